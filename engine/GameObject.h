@@ -1,0 +1,155 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+// A node of a scene: name, tag, layer, active flag, transform, components and children.
+// Its address is stable for its whole life; store Ref<GameObject>, not the pointer.
+class GameObject : public Object {
+ public:
+  // Made in the scene being built, else the active scene; with a parent, as its last child.
+  static GameObject& Create(std::string name, GameObject* parent = nullptr);
+  // A template outside every scene: its components wake only in its copies.
+  static std::unique_ptr<GameObject> CreateTemplate(std::string name);
+
+  explicit GameObject(std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool CompareTag(const std::string& other) const { return tag == other; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  GameObject* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  std::size_t childCount() const { return children_.size(); }
+  GameObject& GetChild(std::size_t index) const { return *children_.at(index); }
+  GameObject* FindChild(const std::string& path) const;  // "a/b/c" below this object
+  void SetParent(GameObject* parent, bool worldPositionStays = true);
+  Scene* scene() const { return scene_; }
+  bool IsTemplate() const { return scene_ == nullptr; }
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Depth first, this object first.
+  template <class Visit>
+  void ForEachInTree(Visit&& visit, bool includeInactive = true);
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  void AttachComponent(std::unique_ptr<Component> component);
+  void RefreshActive();
+  void AssignScene(Scene* scene);
+
+  Transform transform_{*this};
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+};
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *component;
+  if constexpr (std::is_copy_constructible_v<T>) {
+    component->clone_ = [](const Component& source) -> std::unique_ptr<Component> {
+      return std::make_unique<T>(static_cast<const T&>(source));
+    };
+  }
+  AttachComponent(std::move(component));
+  return ref;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (const auto& c : components_)
+    if (!c->IsDestroying())
+      if (auto* match = dynamic_cast<T*>(c.get())) return match;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> found;
+  for (const auto& c : components_)
+    if (!c->IsDestroying())
+      if (auto* match = dynamic_cast<T*>(c.get())) found.push_back(match);
+  return found;
+}
+
+template <class Visit>
+void GameObject::ForEachInTree(Visit&& visit, bool includeInactive) {
+  if (!includeInactive && !activeInHierarchy_ && !IsTemplate()) return;
+  visit(*this);
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    children_[i]->ForEachInTree(visit, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (includeInactive || activeInHierarchy_ || IsTemplate())
+    if (T* own = GetComponent<T>()) return own;
+  for (const auto& child : children_)
+    if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> found;
+  const_cast<GameObject*>(this)->ForEachInTree(
+      [&](GameObject& object) {
+        auto own = object.GetComponents<T>();
+        found.insert(found.end(), own.begin(), own.end());
+      },
+      includeInactive);
+  return found;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* object = this; object; object = object->parent_)
+    if (T* found = object->GetComponent<T>()) return found;
+  return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/Input.h"
+
+#include <array>
+#include <set>
+
+#include "engine/Static.h"
+
+namespace engine {
+namespace {
+struct InputState {
+  std::set<std::string> buttons;
+  std::set<std::string> keys;
+  glm::vec2 mouse{0.0f};
+  std::array<bool, 3> mouseButtons{};
+  std::vector<Touch> touches;
+};
+Static<InputState> state;
+
+void SetMember(std::set<std::string>& set, const std::string& name, bool down) {
+  if (down)
+    set.insert(name);
+  else
+    set.erase(name);
+}
+}  // namespace
+
+bool Input::GetButton(const std::string& name) { return state->buttons.contains(name); }
+void Input::SetButton(const std::string& name, bool down) { SetMember(state->buttons, name, down); }
+bool Input::GetKey(const std::string& key) { return state->keys.contains(key); }
+void Input::SetKey(const std::string& key, bool down) { SetMember(state->keys, key, down); }
+glm::vec2 Input::mousePosition() { return state->mouse; }
+void Input::SetMousePosition(glm::vec2 position) { state->mouse = position; }
+bool Input::GetMouseButton(int button) {
+  return button >= 0 && button < 3 && state->mouseButtons[static_cast<std::size_t>(button)];
+}
+void Input::SetMouseButton(int button, bool down) {
+  if (button >= 0 && button < 3) state->mouseButtons[static_cast<std::size_t>(button)] = down;
+}
+const std::vector<Touch>& Input::touches() { return state->touches; }
+void Input::SetTouches(std::vector<Touch> touches) { state->touches = std::move(touches); }
+
+}  // namespace engine

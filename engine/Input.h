@@ -1,0 +1,30 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};
+};
+
+// What the player is pressing. The window feeds it every frame; tests set it directly.
+class Input {
+ public:
+  static bool GetButton(const std::string& name);
+  static void SetButton(const std::string& name, bool down);
+  static bool GetKey(const std::string& key);
+  static void SetKey(const std::string& key, bool down);
+  static glm::vec2 mousePosition();
+  static void SetMousePosition(glm::vec2 position);
+  static bool GetMouseButton(int button);
+  static void SetMouseButton(int button, bool down);
+  static const std::vector<Touch>& touches();
+  static void SetTouches(std::vector<Touch> touches);
+  static int touchCount() { return static_cast<int>(touches().size()); }
+};
+
+}  // namespace engine

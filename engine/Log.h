@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string message;
+};
+
+// The engine log. Lines go to standard error unless silenced; a capture keeps them for
+// tests and scenarios.
+class Log {
+ public:
+  static void Info(std::string_view message);
+  static void Warning(std::string_view message);
+  static void Error(std::string_view message);
+  static void Write(LogLevel level, std::string_view message);
+
+  // Keeps every line written from now on (until StopCapture) in memory.
+  static void StartCapture();
+  static void StopCapture();
+  static const std::vector<LogLine>& Captured();
+  static bool CapturedContains(std::string_view substring);
+  static void ClearCaptured();
+
+  // Console output on or off (tests keep it off so their output stays readable).
+  static void SetConsole(bool enabled);
+};
+
+const char* ToString(LogLevel level);
+
+}  // namespace engine

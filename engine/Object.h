@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class Object;
+
+// Shared by an object and every reference to it; cleared when the object is destroyed.
+struct Lifetime {
+  Object* target;
+};
+
+// Base of game objects and components: the identity that references point at.
+class Object {
+ public:
+  Object() : lifetime_(std::make_shared<Lifetime>(Lifetime{this})) {}
+  Object(const Object&) : Object() {}
+  Object& operator=(const Object&) { return *this; }
+  virtual ~Object();
+
+  // True once Destroy was asked for; the object goes away at the end of the frame.
+  bool IsDestroying() const { return destroying_; }
+
+ private:
+  friend class RefBase;
+  friend class Engine;
+  std::shared_ptr<Lifetime> lifetime_;
+  bool destroying_ = false;
+};
+
+// Untyped weak reference. Copies made while a template is instantiated are remapped to the
+// copy when they point inside the template.
+class RefBase {
+ public:
+  RefBase() = default;
+  explicit RefBase(Object* target) { Reset(target); }
+  RefBase(const RefBase& other);
+  RefBase& operator=(const RefBase& other);
+  RefBase(RefBase&&) noexcept = default;
+  RefBase& operator=(RefBase&&) noexcept = default;
+  ~RefBase() = default;
+
+  Object* GetObject() const {
+    auto locked = lifetime_.lock();
+    return locked ? locked->target : nullptr;
+  }
+  void Reset(Object* target = nullptr);
+
+ private:
+  std::weak_ptr<Lifetime> lifetime_;
+};
+
+// A reference to an object or component that reads as empty once its target is destroyed.
+template <class T>
+class Ref : public RefBase {
+ public:
+  Ref() = default;
+  Ref(T* target) : RefBase(ToObject(target)) {}  // NOLINT: implicit like a pointer
+  Ref(T& target) : RefBase(ToObject(&target)) {}  // NOLINT
+
+  T* get() const { return Cast(GetObject()); }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const T* other) const { return get() == other; }
+
+ private:
+  static Object* ToObject(T* target) { return target; }
+  static T* Cast(Object* object) { return static_cast<T*>(object); }
+};
+
+}  // namespace engine

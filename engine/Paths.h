@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+// Where the game keeps its files on this machine.
+class Paths {
+ public:
+  // The save folder: CARCOMBAT_DATA_DIR, else $XDG_DATA_HOME/carcombat, else
+  // ~/.local/share/carcombat. An explicit --data-dir overrides all three.
+  static std::filesystem::path DataDir();
+  static void SetDataDirOverride(const std::filesystem::path& dir);
+  // The save file inside the save folder.
+  static std::filesystem::path StoreFile();
+  // $XDG_CONFIG_HOME/carcombat, else ~/.config/carcombat.
+  static std::filesystem::path ConfigDir();
+  // The game's data files: CARCOMBAT_ASSETS_DIR, else the source tree's assets/.
+  static std::filesystem::path AssetsDir();
+};
+
+}  // namespace engine

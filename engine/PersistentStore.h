@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+enum class ValueKind { Integer, Float, String };
+
+struct StoredValue {
+  std::string key;
+  std::variant<std::int32_t, float, std::string> value;
+  ValueKind kind() const { return static_cast<ValueKind>(value.index()); }
+};
+
+// The typed key/value store that holds the player's progress. Every write is committed
+// before the call returns. Reading a key with another kind than it was stored with gives
+// the reader's default.
+class PersistentStore {
+ public:
+  // Opens or creates the store file. A damaged file is moved aside (renamed with a time
+  // stamp, logged) and a fresh store is made in its place. Returns null, with the reason in
+  // `error`, when the file is held by another process or cannot be created.
+  static std::unique_ptr<PersistentStore> Open(const std::filesystem::path& file,
+                                               std::string* error = nullptr);
+  // A store that lives in memory only, for tests and throwaway engines.
+  static std::unique_ptr<PersistentStore> InMemory();
+
+  ~PersistentStore();
+  PersistentStore(const PersistentStore&) = delete;
+  PersistentStore& operator=(const PersistentStore&) = delete;
+
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  void SetInt(std::string_view key, std::int32_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  std::optional<StoredValue> Get(std::string_view key) const;
+  std::vector<StoredValue> List() const;  // sorted by key
+
+  // Empty for an in-memory store.
+  const std::filesystem::path& file() const;
+
+ private:
+  struct Impl;
+  explicit PersistentStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                    glm::scale(glm::mat4(1.0f), localScale);
+  const Transform* p = parent();
+  return p ? p->localToWorldMatrix() * local : local;
+}
+
+glm::vec3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(glm::vec3 world) {
+  const Transform* p = parent();
+  localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(glm::quat world) {
+  const Transform* p = parent();
+  localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+glm::quat Transform::Euler(glm::vec3 degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 Transform::ToEuler(glm::quat q) {
+  // Inverse of Euler(): yaw (y), then pitch (x), then roll (z).
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  const float sinPitch = glm::clamp(-m[2][1], -1.0f, 1.0f);
+  float pitch = std::asin(sinPitch);
+  float yaw;
+  float roll;
+  if (std::abs(sinPitch) < 0.9999f) {
+    yaw = std::atan2(m[2][0], m[2][2]);
+    roll = std::atan2(m[0][1], m[1][1]);
+  } else {
+    yaw = std::atan2(-m[0][2], m[0][0]);
+    roll = 0.0f;
+  }
+  auto wrap = [](float deg) { return deg < 0.0f ? deg + 360.0f : deg; };
+  return {wrap(glm::degrees(pitch)), wrap(glm::degrees(yaw)), wrap(glm::degrees(roll))};
+}
+
+glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(Euler(degrees)); }
+glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation = Euler(degrees); }
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+  return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+  return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+void Transform::Rotate(glm::vec3 eulerDegrees) {
+  localRotation = glm::normalize(localRotation * Euler(eulerDegrees));
+}
+
+void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 worldUp) {
+  const glm::vec3 direction = worldTarget - position();
+  if (glm::length(direction) < 1e-6f) return;
+  SetRotation(glm::quatLookAtLH(glm::normalize(direction), worldUp));
+}
+
+}  // namespace engine

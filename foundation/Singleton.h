@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/Static.h"
+
+namespace game {
+
+// Base of every component that exists once and is reached through Instance(). With
+// dontDestroyOnLoad set, its object becomes a root that survives scene changes.
+template <class T>
+class Singleton : public engine::Component {
+ public:
+  bool dontDestroyOnLoad = false;
+
+  // The registered instance; failing that, the first active T in the loaded scenes.
+  static T* Instance() {
+    if (T* registered = instance.get().get()) return registered;
+    if (T* found = engine::FindObjectOfType<T>()) {
+      instance = engine::Ref<T>(found);
+      return found;
+    }
+    return nullptr;
+  }
+
+ protected:
+  void Awake() override {
+    T* self = static_cast<T*>(this);
+    if (!instance.get())
+      instance = engine::Ref<T>(self);
+    else if (instance.get().get() != self)
+      engine::Destroy(*this);
+    // A destroyed duplicate still makes its object persistent, as the scene asked.
+    if (dontDestroyOnLoad) {
+      gameObject().SetParent(nullptr);
+      engine::DontDestroyOnLoad(gameObject());
+    }
+  }
+
+  // Whichever instance goes, the registration is cleared; the next Instance() finds the
+  // survivor in the scenes again.
+  void OnDestroy() override {
+    if (instance.get()) instance = engine::Ref<T>();
+  }
+
+  inline static engine::Static<engine::Ref<T>> instance{};
+};
+
+}  // namespace game

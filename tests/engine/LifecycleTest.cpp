@@ -1,0 +1,204 @@
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string label = "r") : label_(std::move(label)) {}
+  int updates = 0;
+  int fixedUpdates = 0;
+
+ protected:
+  void Awake() override { calls.push_back(label_ + ".Awake"); }
+  void OnEnable() override { calls.push_back(label_ + ".OnEnable"); }
+  void Start() override { calls.push_back(label_ + ".Start"); }
+  void Update() override {
+    if (updates++ == 0) calls.push_back(label_ + ".Update");
+  }
+  void FixedUpdate() override { ++fixedUpdates; }
+  void LateUpdate() override {}
+  void OnDisable() override { calls.push_back(label_ + ".OnDisable"); }
+  void OnDestroy() override { calls.push_back(label_ + ".OnDestroy"); }
+
+ private:
+  std::string label_;
+};
+
+class LifecycleTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    calls.clear();
+  }
+};
+
+TEST_F(LifecycleTest, CreationEnableFirstFrameThenUpdate) {
+  auto& object = GameObject::Create("car");
+  object.AddComponent<Recorder>();
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenSwitchedOn) {
+  auto& object = GameObject::Create("panel");
+  object.SetActive(false);
+  auto& r = object.AddComponent<Recorder>();
+  Frames(2);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(r.updates, 0);
+  object.SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisableAndDestroyAreDeferredToEndOfFrame) {
+  auto& object = GameObject::Create("car");
+  object.AddComponent<Recorder>();
+  Frames(1);
+  calls.clear();
+  Ref<GameObject> ref(object);
+  Destroy(object);
+  EXPECT_TRUE(ref) << "destroy waits for the end of the frame";
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyAfterDelayUsesGameTime) {
+  auto& object = GameObject::Create("debris");
+  Ref<GameObject> ref(object);
+  Destroy(object, 1.0f);
+  Time::SetTimeScale(0.0f);
+  Seconds(2.0);
+  EXPECT_TRUE(ref);
+  Time::SetTimeScale(1.0f);
+  Seconds(0.9);
+  EXPECT_TRUE(ref);
+  Seconds(0.2);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, SceneObjectsAllWakeBeforeAnyEnables) {
+  SceneManager::Register("Level", [](Scene&) {
+    GameObject::Create("a").AddComponent<Recorder>("a");
+    GameObject::Create("b").AddComponent<Recorder>("b");
+  });
+  SceneManager::LoadScene("Level");
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "b.Awake", "a.OnEnable", "b.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsAccumulateFromScaledTime) {
+  auto& r = GameObject::Create("car").AddComponent<Recorder>();
+  Seconds(1.0);
+  EXPECT_EQ(r.fixedUpdates, 50);  // default step 0.02 s
+  Time::SetFixedDeltaTime(0.004f);
+  Time::SetTimeScale(0.3f);
+  r.fixedUpdates = 0;
+  Seconds(1.0);
+  EXPECT_NEAR(r.fixedUpdates, 75, 1);
+  Time::SetTimeScale(0.0f);
+  r.fixedUpdates = 0;
+  Seconds(1.0);
+  EXPECT_EQ(r.fixedUpdates, 0);
+}
+
+TEST_F(LifecycleTest, ReferencesReadEmptyAfterDestroy) {
+  auto& object = GameObject::Create("enemy");
+  auto& r = object.AddComponent<Recorder>();
+  Ref<Recorder> componentRef(r);
+  Ref<GameObject> objectRef(object);
+  Destroy(r);
+  Frames(1);
+  EXPECT_FALSE(componentRef);
+  EXPECT_TRUE(objectRef);
+  EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, Lookups) {
+  auto& root = GameObject::Create("root");
+  auto& child = GameObject::Create("child", &root);
+  auto& grandchild = GameObject::Create("grandchild", &child);
+  auto& deep = grandchild.AddComponent<Recorder>("deep");
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &deep);
+  EXPECT_EQ(grandchild.GetComponentInParent<Recorder>(), &deep);
+  EXPECT_EQ(FindObjectOfType<Recorder>(), &deep);
+  EXPECT_EQ(FindGameObject("root/child/grandchild"), &grandchild);
+  EXPECT_EQ(FindGameObject("grandchild"), &grandchild);
+  child.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>(true), &deep);
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 1u);
+}
+
+TEST_F(LifecycleTest, WorldTransformFollowsParent) {
+  auto& parent = GameObject::Create("parent");
+  auto& child = GameObject::Create("child", &parent);
+  parent.transform().localPosition = {10, 0, 0};
+  parent.transform().SetEulerAngles({0, 90, 0});
+  child.transform().localPosition = {0, 0, 1};
+  const glm::vec3 world = child.transform().position();
+  EXPECT_NEAR(world.x, 11.0f, 1e-4f);
+  EXPECT_NEAR(world.z, 0.0f, 1e-4f);
+  child.SetParent(nullptr);
+  EXPECT_NEAR(child.transform().position().x, 11.0f, 1e-4f);
+  EXPECT_EQ(child.parent(), nullptr);
+}
+
+class Holder : public Component {
+ public:
+  Ref<GameObject> inside;
+  Ref<GameObject> outside;
+  Ref<Recorder> sibling;
+};
+
+TEST_F(LifecycleTest, InstantiateCopiesTreeAndRemapsInnerReferences) {
+  auto outside = GameObject::CreateTemplate("world");
+  auto prefab = GameObject::CreateTemplate("car");
+  auto& wheel = GameObject::Create("wheel", prefab.get());
+  auto& recorder = wheel.AddComponent<Recorder>("wheel");
+  auto& holder = prefab->AddComponent<Holder>();
+  holder.inside = &wheel;
+  holder.outside = outside.get();
+  holder.sibling = &recorder;
+  EXPECT_TRUE(calls.empty()) << "templates never wake";
+
+  GameObject& copy = Instantiate(*prefab);
+  auto* copiedHolder = copy.GetComponent<Holder>();
+  ASSERT_NE(copiedHolder, nullptr);
+  EXPECT_EQ(copiedHolder->inside.get(), &copy.GetChild(0));
+  EXPECT_EQ(copiedHolder->sibling.get(), copy.GetChild(0).GetComponent<Recorder>());
+  EXPECT_EQ(copiedHolder->outside.get(), outside.get());
+  EXPECT_EQ(holder.inside.get(), &wheel) << "the template keeps its own references";
+  EXPECT_EQ(calls, (std::vector<std::string>{"wheel.Awake", "wheel.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, PersistentObjectsSurviveSceneChange) {
+  SceneManager::Register("A", [](Scene&) {
+    auto& keep = GameObject::Create("keep");
+    keep.AddComponent<Recorder>("keep");
+    GameObject::Create("drop").AddComponent<Recorder>("drop");
+  });
+  SceneManager::Register("B", [](Scene&) {});
+  SceneManager::LoadScene("A");
+  Frames(1);
+  DontDestroyOnLoad(*FindGameObject("keep"));
+  SceneManager::LoadScene("B");
+  Frames(1);
+  EXPECT_NE(FindGameObject("keep"), nullptr);
+  EXPECT_EQ(FindGameObject("drop"), nullptr);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "B");
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+// A fresh engine with a simulated clock and an in-memory store for every test.
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetConsole(false);
+    engine::Log::StartCapture();
+    engine::Log::ClearCaptured();
+    engine = std::make_unique<engine::Engine>();
+  }
+  void TearDown() override {
+    engine.reset();
+    engine::Log::ClearCaptured();
+  }
+
+  void Frames(int n, float dt = 1.0f / 60.0f) { engine->RunFrames(n, dt); }
+  void Seconds(double s, float dt = 1.0f / 60.0f) { engine->RunSeconds(s, dt); }
+
+  std::unique_ptr<engine::Engine> engine;
+};
