@@ -50,6 +50,22 @@ void Engine::AddFixedStepHook(std::function<void(float)> hook) {
   fixedStepHooks_.push_back(std::move(hook));
 }
 
+void Engine::DispatchTriggerEnter(GameObject& target, Collider& other) {
+  std::vector<RefBase> receivers;
+  for (auto& c : target.components_) receivers.emplace_back(c.get());
+  for (auto& ref : receivers)
+    if (auto* c = static_cast<Component*>(ref.GetObject()); c && c->isActiveAndEnabled())
+      c->OnTriggerEnter(other);
+}
+
+void Engine::DispatchCollisionEnter(GameObject& target, const Collision& collision) {
+  std::vector<RefBase> receivers;
+  for (auto& c : target.components_) receivers.emplace_back(c.get());
+  for (auto& ref : receivers)
+    if (auto* c = static_cast<Component*>(ref.GetObject()); c && c->isActiveAndEnabled())
+      c->OnCollisionEnter(collision);
+}
+
 // ---- the frame ----
 
 void Engine::Tick(float realDeltaSeconds) {

@@ -61,6 +61,9 @@ class Engine {
 
   // Called on every fixed step after the fixed updates (the physics step hooks in here).
   void AddFixedStepHook(std::function<void(float)> hook);
+  // Physics contacts, dispatched after the step to every active component of `target`.
+  void DispatchTriggerEnter(GameObject& target, Collider& other);
+  void DispatchCollisionEnter(GameObject& target, const Collision& collision);
 
   // Scenes.
   void RegisterScene(const std::string& name, SceneBuilder builder, double loadSeconds);

@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, TimedWaitTest,
                                            TimedCase{0.3f, false, 1.0, 3.4, true},
                                            TimedCase{0.0f, false, 0.1, 10.0, false},
                                            TimedCase{0.0f, true, 1.0, 1.02, true},
-                                           TimedCase{0.3f, true, 1.0, 0.98, false}));
+                                           TimedCase{0.3f, true, 1.0, 0.98, false}),
+                         [](const ::testing::TestParamInfo<TimedCase>& info) {
+                           return "case" + std::to_string(info.index);
+                         });
 
 TEST_F(RoutineTest, RunsAtOnceUntilFirstWaitThenEachFrame) {
   int steps = 0;

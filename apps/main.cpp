@@ -1,0 +1,75 @@
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/GameRun.h"
+#include "apps/PrefsCommand.h"
+#include "engine/Paths.h"
+#include "engine/PersistentStore.h"
+
+namespace {
+
+struct CommonOptions {
+  std::string dataDir;
+  std::string settingsFile;
+  bool headless = false;
+  std::uint64_t seed = 0;
+};
+
+// Options every command takes, accepted before or after the subcommand.
+void AddCommonOptions(CLI::App& app, CommonOptions& options) {
+  app.add_option("--data-dir", options.dataDir,
+                 "Folder of the save file (default: $CARCOMBAT_DATA_DIR, else "
+                 "$XDG_DATA_HOME/carcombat)");
+  app.add_option("--settings", options.settingsFile, "Settings file overriding the defaults")
+      ->check(CLI::ExistingFile);
+  app.add_flag("--headless", options.headless, "Run without a window or sound");
+  app.add_option("--seed", options.seed, "Seed of the game's random numbers");
+}
+
+std::unique_ptr<engine::PersistentStore> OpenStore(const CommonOptions& options) {
+  if (!options.dataDir.empty()) engine::Paths::SetDataDirOverride(options.dataDir);
+  std::string error;
+  auto store = engine::PersistentStore::Open(engine::Paths::StoreFile(), &error);
+  if (!store) std::cerr << "carcombat: " << error << "\n";
+  return store;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Car combat and stunt driving", "carcombat"};
+  app.set_version_flag("--version", std::string("carcombat ") + CARCOMBAT_VERSION);
+  app.fallthrough();
+  CommonOptions options;
+  AddCommonOptions(app, options);
+
+  auto* prefs = app.add_subcommand("prefs", "Inspect or edit the save file");
+  std::vector<std::string> prefsArgs;
+  prefs->add_option("args", prefsArgs,
+                    "list | get KEY | set-int KEY N | set-float KEY X | set-string KEY S | "
+                    "delete KEY")
+      ->required();
+
+  auto* run = app.add_subcommand("run", "Start the game (the default)");
+  app.require_subcommand(0, 1);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+
+  auto store = OpenStore(options);
+  if (!store) return 1;
+  if (prefs->parsed()) return RunPrefsCommand(*store, prefsArgs, std::cout, std::cerr);
+  (void)run;
+  RunOptions runOptions;
+  runOptions.headless = options.headless;
+  runOptions.seed = options.seed;
+  if (!options.settingsFile.empty()) runOptions.settingsFile = options.settingsFile;
+  return RunGame(std::move(store), runOptions);
+}

@@ -1,0 +1,485 @@
+#include "engine/PersistentStore.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+using Value = std::variant<std::int32_t, float, std::string>;
+
+// Long enough to ride out a previous instance that is still shutting down, short enough
+// that a player starting a second copy gets an answer straight away.
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+    "WITHOUT ROWID";
+
+enum class Verdict { Ok, Damaged, InUse, Failed };
+
+struct Attempt {
+  Verdict verdict = Verdict::Failed;
+  sqlite3* db = nullptr;
+  std::string reason;
+};
+
+Verdict Classify(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_OK:
+      return Verdict::Ok;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return Verdict::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Verdict::InUse;
+    default:
+      return Verdict::Failed;
+  }
+}
+
+Attempt Fail(sqlite3* db, int rc) {
+  Attempt attempt{Classify(rc), nullptr, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+  if (attempt.verdict == Verdict::Ok) attempt.verdict = Verdict::Failed;
+  sqlite3_close_v2(db);
+  return attempt;
+}
+
+Attempt Damaged(sqlite3* db, std::string reason) {
+  sqlite3_close_v2(db);
+  return {Verdict::Damaged, nullptr, std::move(reason)};
+}
+
+const char* Text(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text ? text : "";
+}
+
+struct Column {
+  std::string name;
+  std::string type;
+  bool notNull;
+  bool primaryKey;
+};
+
+// Returns SQLITE_OK with `columns` empty when the table does not exist.
+int ReadColumns(sqlite3* db, std::vector<Column>& columns) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    columns.push_back({Text(stmt, 1), Text(stmt, 2), sqlite3_column_int(stmt, 3) != 0,
+                       sqlite3_column_int(stmt, 5) != 0});
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool IsOurLayout(const std::vector<Column>& columns) {
+  return columns.size() == 3 && columns[0].name == "key" && SameName(columns[0].type, "TEXT") &&
+         columns[0].primaryKey && columns[1].name == "kind" &&
+         SameName(columns[1].type, "INTEGER") && columns[1].notNull && !columns[1].primaryKey &&
+         columns[2].name == "value" && !columns[2].primaryKey;
+}
+
+int CountTables(sqlite3* db, int& count) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    count = sqlite3_column_int(stmt, 0);
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+// Checks and shape come first, while the file is only read: a damaged file must be moved
+// aside byte for byte as it was found, so whatever is left in it can still be rescued.
+Attempt TryOpen(const std::string& path) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(
+      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Until the file has passed its checks, closing must not fold the -wal file into it or
+  // delete it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // Held for the connection's lifetime, so a second copy of the game cannot write
+  // underneath this one; with WAL it also keeps the index in our own memory, not in a
+  // shared -shm file.
+  rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Fail(db, rc);
+
+  sqlite3_stmt* check = nullptr;
+  rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  rc = sqlite3_step(check);
+  std::string verdict = rc == SQLITE_ROW ? Text(check, 0) : "";
+  sqlite3_finalize(check);
+  if (rc != SQLITE_ROW) return Fail(db, rc);
+  if (verdict != "ok") return Damaged(db, "integrity check failed: " + verdict);
+
+  std::vector<Column> columns;
+  if ((rc = ReadColumns(db, columns)) != SQLITE_OK) return Fail(db, rc);
+  bool fresh = columns.empty();
+  if (fresh) {
+    int tables = 0;
+    if ((rc = CountTables(db, tables)) != SQLITE_OK) return Fail(db, rc);
+    if (tables > 0) return Damaged(db, "it holds tables this game does not know");
+  } else if (!IsOurLayout(columns)) {
+    return Damaged(db, "its table has an unexpected layout");
+  }
+
+  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+    rc = sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(db, rc);
+  }
+  if (fresh && (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return Fail(db, rc);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return {Verdict::Ok, db, {}};
+}
+
+std::string TimeStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%S", &local);
+  return buffer;
+}
+
+// The -wal file goes too: left behind, SQLite would replay its pages into the fresh store.
+// The companions keep SQLite's naming, so the moved-aside set still opens as one database.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside,
+               std::string& problem) {
+  namespace fs = std::filesystem;
+  const std::string base = file.string() + ".corrupt-" + TimeStamp();
+  std::error_code ec;
+  aside = base;
+  for (int n = 2; fs::exists(aside, ec) || fs::exists(aside.string() + "-wal", ec); ++n) {
+    if (n > 1000) {
+      problem = "no free name to move it to";
+      return false;
+    }
+    aside = base + "-" + std::to_string(n);
+  }
+  fs::rename(file, aside, ec);
+  if (ec) {
+    problem = ec.message();
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const fs::path companion = file.string() + suffix;
+    if (!fs::exists(companion, ec)) continue;
+    fs::rename(companion, aside.string() + suffix, ec);
+    if (ec) {
+      problem = "moving " + companion.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+void Report(std::string* error, const std::string& message) {
+  if (error)
+    *error = message;
+  else
+    Log::Error(message);
+}
+
+const char* NonNull(std::string_view text) { return text.data() ? text.data() : ""; }
+
+}  // namespace
+
+struct PersistentStore::Impl {
+  sqlite3* db = nullptr;
+  std::filesystem::path file;
+  std::mutex mutex;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* select = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* has = nullptr;
+  sqlite3_stmt* list = nullptr;
+  sqlite3_stmt* clear = nullptr;
+
+  ~Impl() {
+    for (sqlite3_stmt* stmt : {upsert, select, remove, has, list, clear}) sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+  }
+
+  int Prepare() {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&upsert,
+         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&select, "SELECT kind, value FROM prefs WHERE key = ?1"},
+        {&remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&list, "SELECT key, kind, value FROM prefs ORDER BY key"},
+        {&clear, "DELETE FROM prefs"},
+    };
+    for (auto [stmt, sql] : statements) {
+      int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+      if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+  }
+
+  void BindKey(sqlite3_stmt* stmt, std::string_view key) {
+    sqlite3_bind_text64(stmt, 1, NonNull(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+
+  // Runs a statement that returns no rows; `what` names the operation for the log.
+  void Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+    if (!stmt) return;
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE)
+      Log::Error("save file: could not " + std::string(what) + " '" + std::string(key) +
+                 "': " + sqlite3_errmsg(db));
+  }
+
+  template <class BindValue>
+  void Write(std::string_view key, ValueKind kind, BindValue bindValue) {
+    std::lock_guard lock(mutex);
+    if (!upsert) return;
+    BindKey(upsert, key);
+    sqlite3_bind_int(upsert, 2, static_cast<int>(kind));
+    bindValue(upsert);
+    Run(upsert, "save", key);
+  }
+
+  // The file can be edited by hand, so a row whose value does not fit its kind reads as
+  // missing rather than as a wrong number.
+  static std::optional<Value> Decode(sqlite3_stmt* stmt, int kindColumn, int valueColumn) {
+    const int type = sqlite3_column_type(stmt, valueColumn);
+    switch (sqlite3_column_int(stmt, kindColumn)) {
+      case static_cast<int>(ValueKind::Integer): {
+        if (type != SQLITE_INTEGER) break;
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, valueColumn);
+        if (v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max())
+          break;
+        return Value(std::in_place_index<0>, static_cast<std::int32_t>(v));
+      }
+      case static_cast<int>(ValueKind::Float): {
+        // SQLite turns NaN into NULL on the way in.
+        if (type == SQLITE_NULL)
+          return Value(std::in_place_index<1>, std::numeric_limits<float>::quiet_NaN());
+        if (type != SQLITE_FLOAT) break;
+        const double v = sqlite3_column_double(stmt, valueColumn);
+        if (std::isfinite(v) && std::fabs(v) > FLT_MAX) break;
+        return Value(std::in_place_index<1>, static_cast<float>(v));
+      }
+      case static_cast<int>(ValueKind::String): {
+        if (type != SQLITE_TEXT) break;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, valueColumn));
+        return Value(
+            std::in_place_index<2>,
+            std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, valueColumn))));
+      }
+      default:
+        break;
+    }
+    return std::nullopt;
+  }
+
+  static void WarnUnreadable(std::string_view key) {
+    Log::Warning("save file: entry '" + std::string(key) +
+                 "' holds a value that does not match its kind; ignoring it");
+  }
+
+  std::optional<Value> Find(std::string_view key) {
+    std::lock_guard lock(mutex);
+    if (!select) return std::nullopt;
+    BindKey(select, key);
+    std::optional<Value> value;
+    int rc = sqlite3_step(select);
+    if (rc == SQLITE_ROW) {
+      value = Decode(select, 0, 1);
+      if (!value) WarnUnreadable(key);
+    } else if (rc != SQLITE_DONE) {
+      Log::Error("save file: could not read '" + std::string(key) + "': " + sqlite3_errmsg(db));
+    }
+    sqlite3_reset(select);
+    return value;
+  }
+};
+
+PersistentStore::PersistentStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PersistentStore::~PersistentStore() = default;
+
+std::unique_ptr<PersistentStore> PersistentStore::Open(const std::filesystem::path& file,
+                                                       std::string* error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(file, ec);
+  const fs::path& path = ec ? file : absolute;
+  if (path.has_parent_path()) {
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) {
+      Report(error,
+             "cannot create the save folder " + path.parent_path().string() + ": " + ec.message());
+      return nullptr;
+    }
+  }
+
+  Attempt attempt = TryOpen(path.string());
+  if (attempt.verdict == Verdict::Damaged) {
+    fs::path aside;
+    std::string problem;
+    if (!MoveAside(path, aside, problem)) {
+      Report(error, "save file " + path.string() + " is damaged (" + attempt.reason +
+                        ") and could not be moved aside: " + problem);
+      return nullptr;
+    }
+    Log::Error("save file " + path.string() + " was damaged (" + attempt.reason +
+               "); moved it to " + aside.string() + " and started a fresh one");
+    attempt = TryOpen(path.string());
+  }
+
+  switch (attempt.verdict) {
+    case Verdict::Ok:
+      break;
+    case Verdict::InUse:
+      Report(error, "save file " + path.string() +
+                        " is in use by another process (is the game already running?)");
+      return nullptr;
+    case Verdict::Damaged:
+    case Verdict::Failed:
+      Report(error, "cannot open save file " + path.string() + ": " + attempt.reason);
+      return nullptr;
+  }
+
+  auto impl = std::make_unique<Impl>();
+  impl->db = attempt.db;
+  impl->file = path;
+  if (int rc = impl->Prepare(); rc != SQLITE_OK) {
+    Report(error, "cannot open save file " + path.string() + ": " + sqlite3_errmsg(impl->db));
+    return nullptr;
+  }
+  return std::unique_ptr<PersistentStore>(new PersistentStore(std::move(impl)));
+}
+
+std::unique_ptr<PersistentStore> PersistentStore::InMemory() {
+  auto impl = std::make_unique<Impl>();
+  int rc =
+      sqlite3_open_v2(":memory:", &impl->db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(impl->db, kCreateTable, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = impl->Prepare();
+  // Only running out of memory gets here; the store then keeps nothing rather than crash.
+  if (rc != SQLITE_OK)
+    Log::Error(std::string("cannot create an in-memory store: ") +
+               (impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc)));
+  return std::unique_ptr<PersistentStore>(new PersistentStore(std::move(impl)));
+}
+
+std::int32_t PersistentStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  auto value = impl_->Find(key);
+  return value && value->index() == 0 ? std::get<0>(*value) : defaultValue;
+}
+
+float PersistentStore::GetFloat(std::string_view key, float defaultValue) const {
+  auto value = impl_->Find(key);
+  return value && value->index() == 1 ? std::get<1>(*value) : defaultValue;
+}
+
+std::string PersistentStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  auto value = impl_->Find(key);
+  return value && value->index() == 2 ? std::move(std::get<2>(*value)) : std::string(defaultValue);
+}
+
+void PersistentStore::SetInt(std::string_view key, std::int32_t value) {
+  impl_->Write(key, ValueKind::Integer,
+               [value](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
+}
+
+void PersistentStore::SetFloat(std::string_view key, float value) {
+  impl_->Write(key, ValueKind::Float, [value](sqlite3_stmt* stmt) {
+    sqlite3_bind_double(stmt, 3, static_cast<double>(value));
+  });
+}
+
+void PersistentStore::SetString(std::string_view key, std::string_view value) {
+  impl_->Write(key, ValueKind::String, [value](sqlite3_stmt* stmt) {
+    sqlite3_bind_text64(stmt, 3, NonNull(value), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+  });
+}
+
+bool PersistentStore::HasKey(std::string_view key) const {
+  std::lock_guard lock(impl_->mutex);
+  sqlite3_stmt* stmt = impl_->has;
+  if (!stmt) return false;
+  impl_->BindKey(stmt, key);
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    Log::Error("save file: could not look up '" + std::string(key) +
+               "': " + sqlite3_errmsg(impl_->db));
+  return rc == SQLITE_ROW;
+}
+
+void PersistentStore::DeleteKey(std::string_view key) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->remove) return;
+  impl_->BindKey(impl_->remove, key);
+  impl_->Run(impl_->remove, "delete", key);
+}
+
+void PersistentStore::DeleteAll() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->Run(impl_->clear, "delete", "all entries");
+}
+
+std::optional<StoredValue> PersistentStore::Get(std::string_view key) const {
+  auto value = impl_->Find(key);
+  if (!value) return std::nullopt;
+  return StoredValue{std::string(key), std::move(*value)};
+}
+
+std::vector<StoredValue> PersistentStore::List() const {
+  std::lock_guard lock(impl_->mutex);
+  std::vector<StoredValue> entries;
+  sqlite3_stmt* stmt = impl_->list;
+  if (!stmt) return entries;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const char* text = Text(stmt, 0);
+    std::string key(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    if (auto value = Impl::Decode(stmt, 1, 2))
+      entries.push_back({std::move(key), std::move(*value)});
+    else
+      Impl::WarnUnreadable(key);
+  }
+  sqlite3_reset(stmt);
+  if (rc != SQLITE_DONE)
+    Log::Error(std::string("save file: could not list entries: ") + sqlite3_errmsg(impl_->db));
+  return entries;
+}
+
+const std::filesystem::path& PersistentStore::file() const { return impl_->file; }
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "frontend/SceneLoader.h"
+
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using game::SceneLoader;
+
+namespace {
+
+class SceneLoaderTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    SceneManager::Register("MainMenu", [](Scene&) { BuildPanel(); });
+    SceneManager::Register("GamePlay", [](Scene&) { GameObject::Create("gameplayRoot"); }, 1.0);
+    SceneManager::Register("EnviornmentScene", [](Scene&) { GameObject::Create("arena"); }, 1.0);
+    SceneManager::LoadScene("MainMenu");
+    Frames(1);
+    panel = SceneManager::GetActiveScene()->GetRootGameObjects().front();
+    loader = panel->GetComponent<SceneLoader>();
+    bar = panel->GetComponentInChildren<Image>(true);
+    text = panel->GetComponentInChildren<Text>(true);
+  }
+
+  static void BuildPanel() {
+    auto& loadingPanel = GameObject::Create("loadingPanel");
+    auto& sceneLoader = loadingPanel.AddComponent<SceneLoader>();
+    sceneLoader.loadingBar_I = &GameObject::Create("loadingBar_I", &loadingPanel).AddComponent<Image>();
+    sceneLoader.loadingValue_T =
+        &GameObject::Create("loadingValue_T", &loadingPanel).AddComponent<Text>();
+    loadingPanel.SetActive(false);
+  }
+
+  bool InGamePlay() const { return SceneManager::GetActiveScene()->name() == "GamePlay"; }
+
+  GameObject* panel = nullptr;
+  SceneLoader* loader = nullptr;
+  Image* bar = nullptr;
+  Text* text = nullptr;
+};
+
+TEST_F(SceneLoaderTest, StaysUpForTheMinimumTimeThoughTheSceneLoadsSooner) {
+  loader->executeInStart = true;
+  loader->sceneName_s = "GamePlay";
+  panel->SetActive(true);
+  Seconds(4.9);
+  EXPECT_FALSE(InGamePlay());
+  EXPECT_FLOAT_EQ(bar->fillAmount, loader->sceneLoaderEnabledTime / 5.0f);
+  Seconds(0.2);
+  EXPECT_TRUE(InGamePlay());
+}
+
+TEST_F(SceneLoaderTest, WithoutAutoContinueWaitsForTap) {
+  loader->autoLoadNextSceneOnComplete = false;
+  panel->SetActive(true);
+  loader->LoadScene("GamePlay");
+  Seconds(8.0);
+  EXPECT_FALSE(InGamePlay());
+  EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
+  EXPECT_EQ(text->text, "LOADING...     99%") << "the text keeps the last value below the wait";
+  loader->TapToContinue();
+  Frames(2);
+  EXPECT_TRUE(InGamePlay());
+}
+
+TEST_F(SceneLoaderTest, PercentageTextUsesTheIntegerPart) {
+  loader->autoLoadNextSceneOnComplete = false;
+  panel->SetActive(true);
+  loader->LoadScene("GamePlay");
+  Frames(1);
+  loader->sceneLoaderEnabledTime = 2.49f - engine::Time::deltaTime();
+  Frames(1);
+  EXPECT_EQ(text->text, "LOADING...     49%");
+}
+
+TEST_F(SceneLoaderTest, ReenablingRestartsTheElapsedTime) {
+  panel->SetActive(true);
+  Seconds(2.0);
+  EXPECT_GT(loader->sceneLoaderEnabledTime, 1.9f);
+  panel->SetActive(false);
+  panel->SetActive(true);
+  EXPECT_FLOAT_EQ(loader->sceneLoaderEnabledTime, 0.0f);
+}
+
+TEST_F(SceneLoaderTest, FrozenTimeHoldsTheLoadingScreen) {
+  panel->SetActive(true);
+  loader->LoadScene("GamePlay");
+  Time::SetTimeScale(0.0f);
+  Seconds(20.0);
+  EXPECT_FLOAT_EQ(loader->sceneLoaderEnabledTime, 0.0f);
+  EXPECT_FALSE(InGamePlay());
+}
+
+TEST_F(SceneLoaderTest, AdditiveLoadShowsAssetTextAndHidesPanel) {
+  panel->SetActive(true);
+  loader->LoadScene("EnviornmentScene", LoadSceneMode::Additive);
+  Seconds(2.0);
+  EXPECT_EQ(text->text.rfind("LOADING Assets...     ", 0), 0u);
+  Seconds(3.2);
+  EXPECT_NE(FindGameObject("arena"), nullptr);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "MainMenu");
+}
+
+TEST_F(SceneLoaderTest, UnknownSceneKeepsWaitingWithoutCrashing) {
+  panel->SetActive(true);
+  loader->LoadScene("NoSuchScene");
+  Seconds(7.0);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(Log::CapturedContains("NoSuchScene"));
+}
+
+}  // namespace
