@@ -13,5 +13,9 @@ struct RunOptions {
   std::optional<std::filesystem::path> settingsFile;
 };
 
+// Runs a scenario script on the given save; returns the runner's exit code.
+int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& options,
+              const std::filesystem::path& script, double maxSeconds);
+
 // Starts the game on the given save and runs it until it quits. Returns the exit code.
 int RunGame(std::unique_ptr<engine::PersistentStore> store, const RunOptions& options);

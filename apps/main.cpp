@@ -54,6 +54,13 @@ int main(int argc, char** argv) {
                     "delete KEY")
       ->required();
 
+  auto* script = app.add_subcommand("script", "Run a scenario script headless");
+  std::string scriptFile;
+  double maxSeconds = 600.0;
+  script->add_option("file", scriptFile, "The scenario")->required();
+  script->add_option("--max-seconds", maxSeconds, "Simulated seconds before it counts as hung")
+      ->check(CLI::PositiveNumber);
+
   auto* run = app.add_subcommand("run", "Start the game (the default)");
   app.require_subcommand(0, 1);
 
@@ -68,8 +75,9 @@ int main(int argc, char** argv) {
   if (prefs->parsed()) return RunPrefsCommand(*store, prefsArgs, std::cout, std::cerr);
   (void)run;
   RunOptions runOptions;
-  runOptions.headless = options.headless;
+  runOptions.headless = options.headless || script->parsed();
   runOptions.seed = options.seed;
   if (!options.settingsFile.empty()) runOptions.settingsFile = options.settingsFile;
+  if (script->parsed()) return RunScript(std::move(store), runOptions, scriptFile, maxSeconds);
   return RunGame(std::move(store), runOptions);
 }

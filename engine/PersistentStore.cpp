@@ -102,7 +102,7 @@ bool IsOurLayout(const std::vector<Column>& columns) {
          columns[2].name == "value" && !columns[2].primaryKey;
 }
 
-int CountTables(sqlite3* db, int& count) {
+int CountSchemaEntries(sqlite3* db, int& count) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &stmt, nullptr);
   if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -144,9 +144,9 @@ Attempt TryOpen(const std::string& path) {
   if ((rc = ReadColumns(db, columns)) != SQLITE_OK) return Fail(db, rc);
   bool fresh = columns.empty();
   if (fresh) {
-    int tables = 0;
-    if ((rc = CountTables(db, tables)) != SQLITE_OK) return Fail(db, rc);
-    if (tables > 0) return Damaged(db, "it holds tables this game does not know");
+    int entries = 0;
+    if ((rc = CountSchemaEntries(db, entries)) != SQLITE_OK) return Fail(db, rc);
+    if (entries > 0) return Damaged(db, "it holds tables this game does not know");
   } else if (!IsOurLayout(columns)) {
     return Damaged(db, "its table has an unexpected layout");
   }
@@ -170,8 +170,9 @@ std::string TimeStamp() {
   return buffer;
 }
 
-// The -wal file goes too: left behind, SQLite would replay its pages into the fresh store.
-// The companions keep SQLite's naming, so the moved-aside set still opens as one database.
+// The -wal file goes too: it may hold the newest writes, and SQLite deletes a -wal it finds
+// next to a new empty file. The companions keep SQLite's naming, so the moved-aside set
+// still opens as one database.
 bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside,
                std::string& problem) {
   namespace fs = std::filesystem;
@@ -251,14 +252,15 @@ struct PersistentStore::Impl {
     sqlite3_bind_text64(stmt, 1, NonNull(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   }
 
-  // Runs a statement that returns no rows; `what` names the operation for the log.
-  void Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+  // Runs a statement that returns no rows; `what` says what it did, for the log.
+  void Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key = {}) {
     if (!stmt) return;
     int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE)
-      Log::Error("save file: could not " + std::string(what) + " '" + std::string(key) +
-                 "': " + sqlite3_errmsg(db));
+      Log::Error("save file: could not " + std::string(what) +
+                 (key.data() ? " '" + std::string(key) + "'" : std::string()) + ": " +
+                 sqlite3_errmsg(db));
   }
 
   template <class BindValue>
@@ -376,7 +378,7 @@ std::unique_ptr<PersistentStore> PersistentStore::Open(const std::filesystem::pa
   auto impl = std::make_unique<Impl>();
   impl->db = attempt.db;
   impl->file = path;
-  if (int rc = impl->Prepare(); rc != SQLITE_OK) {
+  if (impl->Prepare() != SQLITE_OK) {
     Report(error, "cannot open save file " + path.string() + ": " + sqlite3_errmsg(impl->db));
     return nullptr;
   }
@@ -451,7 +453,7 @@ void PersistentStore::DeleteKey(std::string_view key) {
 
 void PersistentStore::DeleteAll() {
   std::lock_guard lock(impl_->mutex);
-  impl_->Run(impl_->clear, "delete", "all entries");
+  impl_->Run(impl_->clear, "delete all entries");
 }
 
 std::optional<StoredValue> PersistentStore::Get(std::string_view key) const {

@@ -16,8 +16,7 @@
 #include <random>
 #include <sstream>
 
-// The tool lives with the executable's sources, which no library carries into the tests.
-#include "apps/PrefsCommand.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "apps/PrefsCommand.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/PersistentStore.h"

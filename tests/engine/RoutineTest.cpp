@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, TimedWaitTest,
                                            TimedCase{0.0f, false, 0.1, 10.0, false},
                                            TimedCase{0.0f, true, 1.0, 1.02, true},
                                            TimedCase{0.3f, true, 1.0, 0.98, false}),
-                         [](const ::testing::TestParamInfo<TimedCase>& info) {
-                           return "case" + std::to_string(info.index);
+                         [](const ::testing::TestParamInfo<TimedCase>& param) {
+                           return "case" + std::to_string(param.index);
                          });
 
 TEST_F(RoutineTest, RunsAtOnceUntilFirstWaitThenEachFrame) {

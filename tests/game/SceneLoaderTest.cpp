@@ -1,7 +1,6 @@
-#include "frontend/SceneLoader.h"
-
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "frontend/SceneLoader.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -14,8 +13,10 @@ class SceneLoaderTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     SceneManager::Register("MainMenu", [](Scene&) { BuildPanel(); });
-    SceneManager::Register("GamePlay", [](Scene&) { GameObject::Create("gameplayRoot"); }, 1.0);
-    SceneManager::Register("EnviornmentScene", [](Scene&) { GameObject::Create("arena"); }, 1.0);
+    SceneManager::Register(
+        "GamePlay", [](Scene&) { GameObject::Create("gameplayRoot"); }, 1.0);
+    SceneManager::Register(
+        "EnviornmentScene", [](Scene&) { GameObject::Create("arena"); }, 1.0);
     SceneManager::LoadScene("MainMenu");
     Frames(1);
     panel = SceneManager::GetActiveScene()->GetRootGameObjects().front();
@@ -27,7 +28,8 @@ class SceneLoaderTest : public EngineTest {
   static void BuildPanel() {
     auto& loadingPanel = GameObject::Create("loadingPanel");
     auto& sceneLoader = loadingPanel.AddComponent<SceneLoader>();
-    sceneLoader.loadingBar_I = &GameObject::Create("loadingBar_I", &loadingPanel).AddComponent<Image>();
+    sceneLoader.loadingBar_I =
+        &GameObject::Create("loadingBar_I", &loadingPanel).AddComponent<Image>();
     sceneLoader.loadingValue_T =
         &GameObject::Create("loadingValue_T", &loadingPanel).AddComponent<Text>();
     loadingPanel.SetActive(false);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Runs a scenario script against the running engine: loads scenes, steps simulated frames,
+// presses buttons, edits the save and checks what the screens show.
+class ScenarioRunner {
+ public:
+  enum ExitCode { kPassed = 0, kFailed = 1, kMalformed = 2, kHung = 3 };
+
+  struct Options {
+    double maxSeconds = 600.0;  // simulated seconds before a scenario counts as hung
+  };
+
+  explicit ScenarioRunner(std::ostream& out) : out_(out) {}
+
+  int RunFile(const std::filesystem::path& file, const Options& options);
+  int Run(std::string_view text, const std::string& fileName, const Options& options);
+
+ private:
+  std::ostream& out_;
+};
+
+// A JSON snapshot of the loaded scenes: objects, active state, texts, slider and fill values,
+// interactable flags, the time scale and the game time.
+std::string DumpScenes();
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/ui/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/ui/AudioListener.h"
+
+namespace engine {
+
+void AudioSource::SetVolume(float volume) {
+  volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioSource::SetSpatialBlend(float blend) {
+  spatialBlend_ = std::isnan(blend) ? 0.0f : std::clamp(blend, 0.0f, 1.0f);
+}
+
+bool AudioSource::CanPlay(const AudioClip* toPlay) const {
+  if (!isActiveAndEnabled()) {
+    Log::Warning("Audio source on '" + gameObject().name + "' can't play while disabled");
+    return false;
+  }
+  if (!toPlay) {
+    Log::Warning("Audio source on '" + gameObject().name + "' has no clip to play");
+    return false;
+  }
+  return true;
+}
+
+void AudioSource::Play() {
+  if (!CanPlay(clip.get())) return;
+  playing_ = true;
+  paused_ = false;
+  time_ = 0.0f;
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShotClip, float volumeScale) {
+  if (!CanPlay(oneShotClip.get())) return;
+  oneShots_.push_back({std::move(oneShotClip), volumeScale});
+}
+
+void AudioSource::Stop() {
+  playing_ = false;
+  paused_ = false;
+  time_ = 0.0f;
+}
+
+void AudioSource::Pause() {
+  if (playing_) paused_ = true;
+}
+
+void AudioSource::UnPause() { paused_ = false; }
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::Update() {
+  if (!isPlaying() || AudioListener::pause) return;
+  // The clip can be swapped or cleared while it plays.
+  if (!clip) {
+    Stop();
+    return;
+  }
+  time_ += Time::deltaTime();
+  if (time_ < clip->length) return;
+  if (loop && clip->length > 0.0f)
+    time_ = std::fmod(time_, clip->length);
+  else
+    Stop();
+}
+
+}  // namespace engine

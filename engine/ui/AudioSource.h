@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/ui/AudioClip.h"
+
+namespace engine {
+
+// A sound emitter. Headless it keeps what it plays and where playback is, in game time: a
+// clip that doesn't loop stops once its length has passed, unless the listener is paused.
+class AudioSource : public Component {
+ public:
+  struct OneShot {
+    std::shared_ptr<const AudioClip> clip;
+    float volumeScale;
+  };
+
+  std::shared_ptr<const AudioClip> clip;
+  float pitch = 1.0f;
+  bool loop = false;
+  bool playOnAwake = true;
+  bool mute = false;
+  float minDistance = 1.0f;
+  float maxDistance = 500.0f;
+
+  float volume() const { return volume_; }
+  void SetVolume(float volume);  // kept in 0..1
+  float spatialBlend() const { return spatialBlend_; }
+  void SetSpatialBlend(float blend);  // 0 flat, 1 fully 3D; kept in 0..1
+
+  // Starts `clip` from its beginning. Refused, with a warning, without a clip or while the
+  // source is disabled or its object inactive.
+  void Play();
+  // Fires and forgets a clip over whatever plays; refused like Play.
+  void PlayOneShot(std::shared_ptr<const AudioClip> oneShotClip, float volumeScale = 1.0f);
+  void Stop();
+  void Pause();
+  void UnPause();
+  bool isPlaying() const { return playing_ && !paused_; }
+  float time() const { return time_; }  // seconds into the clip
+  // Every one-shot played so far, oldest first.
+  const std::vector<OneShot>& oneShots() const { return oneShots_; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override { Stop(); }
+  void Update() override;
+
+ private:
+  bool CanPlay(const AudioClip* toPlay) const;
+
+  float volume_ = 1.0f;
+  float spatialBlend_ = 0.0f;
+  bool playing_ = false;
+  bool paused_ = false;
+  float time_ = 0.0f;
+  std::vector<OneShot> oneShots_;
+};
+
+}  // namespace engine
