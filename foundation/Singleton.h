@@ -36,10 +36,10 @@ class Singleton : public engine::Component {
     }
   }
 
-  // Whichever instance goes, the registration is cleared; the next Instance() finds the
-  // survivor in the scenes again.
+  // Only the registered instance gives the registration up: were a removed duplicate to clear
+  // it, the next copy to wake would register beside the live first instance.
   void OnDestroy() override {
-    if (instance.get()) instance = engine::Ref<T>();
+    if (instance.get() == static_cast<T*>(this)) instance = engine::Ref<T>();
   }
 
   inline static engine::Static<engine::Ref<T>> instance{};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/ui/Animator.h"
+
+namespace game {
+
+// Fires the animator's "Animate" trigger waitTime seconds after the first frame, then every
+// repeateTime seconds, in game time.
+class WaitAndAnimate : public engine::Component {
+ public:
+  engine::Ref<engine::Animator> _animator;
+  float waitTime = 0.0f;
+  float repeateTime = 0.0f;
+
+  // Only while the animator's object is shown.
+  void Animate();
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Routine AnimateOnSchedule();
+};
+
+}  // namespace game
