@@ -16,6 +16,11 @@ Engine* current = nullptr;
 std::unique_ptr<GameObject> CloneTree(const GameObject& source, RemapScope& scope);
 }  // namespace
 
+// Component::isActiveAndEnabled, inlined for the per-frame loops over every component.
+inline bool Engine::Runs(const Component& c) {
+  return c.enabled_ && c.awoken_ && c.owner_->activeInHierarchy_ && !c.destroying_;
+}
+
 Engine::Engine(std::unique_ptr<PersistentStore> store) {
   if (current) throw std::logic_error("only one engine may run at a time");
   StaticRegistry::ResetAll();
@@ -111,12 +116,12 @@ void Engine::RunFixedSteps() {
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
       Component* c = live_[i];
-      if (!c || !c->isActiveAndEnabled()) continue;
+      if (!c || !Runs(*c)) continue;
       if (!c->started_) {
         c->started_ = true;
         c->Start();
       }
-      if (live_[i] == c && c->isActiveAndEnabled()) c->FixedUpdate();
+      if (live_[i] == c && Runs(*c)) c->FixedUpdate();
     }
     for (auto& hook : fixedStepHooks_) hook(time_.fixedDeltaTime);
     time_.inFixedStep = false;
@@ -128,14 +133,14 @@ void Engine::RunStartsAndUpdates() {
   const std::size_t count = live_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = live_[i];
-    if (c && !c->started_ && c->isActiveAndEnabled()) {
+    if (c && !c->started_ && Runs(*c)) {
       c->started_ = true;
       c->Start();
     }
   }
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = live_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    if (c && c->started_ && Runs(*c)) c->Update();
   }
 }
 
@@ -143,7 +148,7 @@ void Engine::RunLateUpdates() {
   const std::size_t count = live_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = live_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    if (c && c->started_ && Runs(*c)) c->LateUpdate();
   }
 }
 
@@ -352,11 +357,12 @@ void Engine::DestroyObjectNow(GameObject& object) {
   }
   if (!self.GetObject()) return;
   auto& owners = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
-  auto it = std::find_if(owners.begin(), owners.end(),
+  // From the back: unloading a scene destroys its roots last first.
+  auto it = std::find_if(owners.rbegin(), owners.rend(),
                          [&](const auto& owned) { return owned.get() == &object; });
-  if (it == owners.end()) return;
+  if (it == owners.rend()) return;
   std::unique_ptr<GameObject> dying = std::move(*it);
-  owners.erase(it);
+  owners.erase(std::next(it).base());
 }
 
 void Engine::DestroyComponentNow(Component& component) {

@@ -95,6 +95,7 @@ class Engine {
   std::size_t ComponentCount() const;
 
  private:
+  static bool Runs(const Component& component);
   void RunFixedSteps();
   void RunStartsAndUpdates();
   void RunLateUpdates();

@@ -44,13 +44,14 @@ void RoutineHandle::Stop() {
 
 void WaitRequest::await_suspend(std::coroutine_handle<Routine::promise_type> routine) {
   RoutineState* state = routine.promise().state;
-  const TimeState& t = Engine::Current().time();
+  Engine& engine = Engine::Current();
+  const TimeState& t = engine.time();
   state->leaf = routine;
-  state->kind = kind;
   state->condition = std::move(condition);
   state->sinceFrame = t.frameCount;
   state->sinceFixedStep = t.fixedStepCount;
-  state->sinceEpoch = Engine::Current().routines().epoch();
+  state->sinceEpoch = engine.routines().epoch();
+  engine.routines().BeginWait(*state, kind);
   state->until = (kind == WaitKind::RealSeconds ? t.realtime : t.time) + seconds;
 }
 

@@ -50,7 +50,20 @@ void RoutineScheduler::Stop(RoutineState& state) {
   Destroy(state);
 }
 
+void RoutineScheduler::BeginWait(RoutineState& state, WaitKind kind) {
+  state.kind = kind;
+  state.waiting = true;
+  ++waiters_[static_cast<std::size_t>(kind)];
+}
+
+void RoutineScheduler::EndWait(RoutineState& state) {
+  if (!state.waiting) return;
+  state.waiting = false;
+  --waiters_[static_cast<std::size_t>(state.kind)];
+}
+
 void RoutineScheduler::Resume(RoutineState& state) {
+  EndWait(state);
   state.running = true;
   state.leaf.resume();
   state.running = false;
@@ -60,6 +73,7 @@ void RoutineScheduler::Resume(RoutineState& state) {
 
 void RoutineScheduler::Destroy(RoutineState& state) {
   if (state.running || !state.top) return;
+  EndWait(state);
   auto top = state.top;
   state.top = {};
   state.leaf = {};
@@ -68,45 +82,50 @@ void RoutineScheduler::Destroy(RoutineState& state) {
 }
 
 template <class Ready>
-void RoutineScheduler::ResumePass(Ready ready) {
+void RoutineScheduler::ResumePass(std::initializer_list<WaitKind> kinds, Ready ready) {
   ++epoch_;
+  std::size_t waiting = 0;
+  for (WaitKind kind : kinds) waiting += waiters_[static_cast<std::size_t>(kind)];
+  if (waiting == 0) return;
   const std::size_t count = routines_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    std::shared_ptr<RoutineState> state = routines_[i];
-    if (state->Finished() || state->running) continue;
+    // States stay alive until Sweep, even if a resume adds routines and moves the vector.
+    RoutineState* state = routines_[i].get();
+    if (!state->waiting || state->running || state->Finished()) continue;
     if (ready(*state)) Resume(*state);
   }
 }
 
 void RoutineScheduler::ResumeFixedStep() {
   const std::uint64_t step = Engine::Current().time().fixedStepCount;
-  ResumePass([step](const RoutineState& s) {
+  ResumePass({WaitKind::FixedStep}, [step](const RoutineState& s) {
     return s.kind == WaitKind::FixedStep && step > s.sinceFixedStep;
   });
 }
 
 void RoutineScheduler::ResumeFrame() {
   const TimeState& t = Engine::Current().time();
-  ResumePass([&t](const RoutineState& s) {
-    if (t.frameCount <= s.sinceFrame) return false;
-    switch (s.kind) {
-      case WaitKind::Frame:
-        return true;
-      case WaitKind::GameSeconds:
-        return t.time + kTimeSlack >= s.until;
-      case WaitKind::RealSeconds:
-        return t.realtime + kTimeSlack >= s.until;
-      case WaitKind::Until:
-        return !s.condition || s.condition();
-      default:
-        return false;
-    }
-  });
+  ResumePass({WaitKind::Frame, WaitKind::GameSeconds, WaitKind::RealSeconds, WaitKind::Until},
+             [&t](const RoutineState& s) {
+               if (t.frameCount <= s.sinceFrame) return false;
+               switch (s.kind) {
+                 case WaitKind::Frame:
+                   return true;
+                 case WaitKind::GameSeconds:
+                   return t.time + kTimeSlack >= s.until;
+                 case WaitKind::RealSeconds:
+                   return t.realtime + kTimeSlack >= s.until;
+                 case WaitKind::Until:
+                   return !s.condition || s.condition();
+                 default:
+                   return false;
+               }
+             });
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
   const std::uint64_t pass = epoch_ + 1;
-  ResumePass([pass](const RoutineState& s) {
+  ResumePass({WaitKind::EndOfFrame}, [pass](const RoutineState& s) {
     return s.kind == WaitKind::EndOfFrame && s.sinceEpoch < pass;
   });
 }
@@ -118,8 +137,8 @@ void RoutineScheduler::Sweep() {
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
-  return static_cast<std::size_t>(std::count_if(
-      routines_.begin(), routines_.end(), [](const auto& s) { return !s->Finished(); }));
+  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                [](const auto& s) { return !s->Finished(); }));
 }
 
 }  // namespace engine

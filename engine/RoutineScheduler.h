@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,7 @@ struct RoutineState {
   std::uint64_t sinceEpoch = 0;
   bool running = false;
   bool stopped = false;
+  bool waiting = false;  // counted in the scheduler's waiters of `kind`
 
   bool Finished() const { return stopped || !top || top.done(); }
 };
@@ -43,15 +46,19 @@ class RoutineScheduler {
 
   std::size_t RunningCount() const;
   std::uint64_t epoch() const { return epoch_; }
+  // Called by a routine as it suspends on a wait.
+  void BeginWait(RoutineState& state, WaitKind kind);
 
  private:
   template <class Ready>
-  void ResumePass(Ready ready);
+  void ResumePass(std::initializer_list<WaitKind> kinds, Ready ready);
+  void EndWait(RoutineState& state);
   void Resume(RoutineState& state);
   void Destroy(RoutineState& state);
 
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::uint64_t epoch_ = 0;
+  std::array<std::size_t, 6> waiters_{};  // suspended routines per WaitKind
 };
 
 }  // namespace engine
