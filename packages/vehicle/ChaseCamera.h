@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+
+namespace vehicle {
+
+// Follows a target from behind and above, after every update: it turns with the target's
+// heading and rises and falls with it, each lagging by its damping.
+class ChaseCamera : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> target;
+  float distance = 6.0f;  // behind the target, metres
+  float height = 2.5f;    // above the target, metres
+  // Seconds the heading and the height take to close most of a change; 0 follows rigidly.
+  float rotationDamping = 0.3f;
+  float heightDamping = 0.5f;
+
+ protected:
+  void LateUpdate() override;
+
+ private:
+  bool placed_ = false;
+  float yaw_ = 0.0f;  // degrees
+  float y_ = 0.0f;
+};
+
+}  // namespace vehicle
