@@ -1,0 +1,112 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "packages/ai/EnemyDriver.h"
+#include "packages/vehicle/VehicleController.h"
+#include "packages/vehicle/VehicleTemplates.h"
+#include "packages/weapons/Bullet.h"
+#include "packages/weapons/WeaponController.h"
+#include "packages/weapons/WeaponLauncher.h"
+
+namespace {
+
+constexpr int kEnemies = 50;
+constexpr float kArenaSize = 300.0f;
+constexpr float kSpawnRadius = 100.0f;
+
+// A 300 x 300 arena with a ring of eight walls, the player parked in the middle and 50 armed
+// enemy cars on a circle around it, in physics and on the navigation mesh.
+class Arena {
+ public:
+  explicit Arena(bool driven)
+      : sedan_(vehicle::VehicleTemplates::Create("Sedan")),
+        bullet_(weapons::Bullet::CreateTemplate()) {
+    engine::Random::InitState(42);
+    engine::NavMeshGeometry mesh;
+    mesh.AddGroundQuad({0.0f, 0.0f, 0.0f}, {kArenaSize, kArenaSize});
+    AddBox({0.0f, -0.5f, 0.0f}, {kArenaSize, 1.0f, kArenaSize});
+    for (int i = 0; i < 8; ++i) {
+      const float angle = glm::two_pi<float>() * static_cast<float>(i) / 8.0f;
+      const glm::vec3 center{50.0f * std::sin(angle), 1.5f, 50.0f * std::cos(angle)};
+      const glm::vec3 size{18.0f, 3.0f, 2.0f};
+      AddBox(center, size);
+      mesh.AddBoxObstacle(center, size);
+    }
+    engine::NavMesh::Build(mesh);
+    auto& player = engine::Instantiate(*sedan_);
+    player.tag = "Player";
+    for (int i = 0; i < kEnemies; ++i) AddEnemy(i, driven);
+  }
+
+ private:
+  static void AddBox(glm::vec3 center, glm::vec3 size) {
+    auto& box = engine::GameObject::Create("Box");
+    box.transform().localPosition = center;
+    box.AddComponent<engine::BoxCollider>().SetSize(size);
+  }
+
+  void AddEnemy(int index, bool driven) {
+    const float angle = glm::two_pi<float>() * static_cast<float>(index) / kEnemies;
+    auto& car = engine::Instantiate(*sedan_);
+    car.name = "Enemy" + std::to_string(index);
+    car.transform().localPosition = {kSpawnRadius * std::sin(angle), 0.3f,
+                                     kSpawnRadius * std::cos(angle)};
+    car.transform().SetEulerAngles({0.0f, glm::degrees(angle) + 180.0f, 0.0f});
+    auto& arms = engine::GameObject::Create("Weapons", &car);
+    auto& gun = engine::GameObject::Create("Gun", &arms).AddComponent<weapons::WeaponLauncher>();
+    gun.transform().localPosition = {0.0f, 1.4f, 0.0f};
+    gun.projectile = bullet_.get();
+    gun.clipSize = 0;
+    gun.shotsLeft = 1000000;
+    gun.range = 60.0f;
+    arms.AddComponent<weapons::WeaponController>();
+    if (driven) {
+      car.AddComponent<ai::EnemyDriver>().profile = {.aggression = 0.7f, .accuracy = 0.5f};
+    } else {
+      // The same physics load without a brain: every car drives a fixed circle.
+      auto& input = car.GetComponent<vehicle::VehicleController>()->input;
+      input.throttle = 0.6f;
+      input.steering = 0.3f;
+    }
+  }
+
+  std::unique_ptr<engine::GameObject> sedan_;
+  std::unique_ptr<engine::GameObject> bullet_;
+};
+
+// One 0.02 s frame, which holds exactly one fixed step: drivers, vehicles, physics, shots.
+void RunArena(benchmark::State& state, bool driven) {
+  engine::Log::SetConsole(false);
+  engine::Engine engine;
+  Arena arena(driven);
+  for (int i = 0; i < 150; ++i) engine.Tick(0.02f);  // everyone under way
+  double worst = 0.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    engine.Tick(0.02f);
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    worst = std::max(worst, took.count());
+  }
+  state.counters["cars"] = kEnemies + 1;
+  state.counters["worst_step_us"] = worst;
+}
+
+void BM_AiFixedStep50EnemyDrivers(benchmark::State& state) { RunArena(state, true); }
+BENCHMARK(BM_AiFixedStep50EnemyDrivers)->Unit(benchmark::kMicrosecond);
+
+void BM_AiFixedStep50CarsWithoutDrivers(benchmark::State& state) { RunArena(state, false); }
+BENCHMARK(BM_AiFixedStep50CarsWithoutDrivers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
