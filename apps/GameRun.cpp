@@ -2,22 +2,19 @@
 
 #include <iostream>
 
+#include "apps/GameScenes.h"
+#include "apps/PlayCommand.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
-#include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/scenario/ScenarioRunner.h"
-#include "apps/GameScenes.h"
 
-namespace {
-// What every way of running the game sets up once the engine exists.
 void StartServices(const RunOptions& options) {
   engine::Settings::Load(engine::Paths::AssetsDir() / "settings.json", options.settingsFile);
   engine::Random::InitState(options.seed);
   RegisterGameScenes();
 }
-}  // namespace
 
 int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& options,
               const std::filesystem::path& script, double maxSeconds) {
@@ -29,16 +26,11 @@ int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& 
 }
 
 int RunGame(std::unique_ptr<engine::PersistentStore> store, const RunOptions& options) {
-  const std::filesystem::path saveFile = store->file();
-  engine::Engine engine(std::move(store));
-  StartServices(options);
-
   std::cout << "carcombat " << CARCOMBAT_VERSION << "\n"
-            << "The game window and the levels are not built yet: this build runs the engine "
-               "and the save headless.\n"
-            << "Save file: " << saveFile.string() << "\n"
-            << "Coins: " << engine::Prefs::GetInt("Coins", 0) << "\n";
-  engine.RunFrames(60);
-  std::cout << "Ran " << engine.time().frameCount << " frames headless; bye.\n";
-  return 0;
+            << "The game window and the menus are not built yet. Your save is "
+            << store->file().string() << " (Coins: " << store->GetInt("Coins", 0) << ").\n"
+            << "Meanwhile the bot plays the first level headless on a throwaway save:\n";
+  PlayOptions demo;
+  demo.bot = true;
+  return RunPlay(engine::PersistentStore::InMemory(), options, demo, std::cout, std::cerr);
 }

@@ -13,6 +13,10 @@ struct RunOptions {
   std::optional<std::filesystem::path> settingsFile;
 };
 
+// What every way of running the game sets up once its engine exists: settings, the random
+// seed and the game's scenes.
+void StartServices(const RunOptions& options);
+
 // Runs a scenario script on the given save; returns the runner's exit code.
 int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& options,
               const std::filesystem::path& script, double maxSeconds);

@@ -1,11 +1,11 @@
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/GameRun.h"
+#include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
 #include "engine/Paths.h"
 #include "engine/PersistentStore.h"
@@ -49,9 +49,10 @@ int main(int argc, char** argv) {
 
   auto* prefs = app.add_subcommand("prefs", "Inspect or edit the save file");
   std::vector<std::string> prefsArgs;
-  prefs->add_option("args", prefsArgs,
-                    "list | get KEY | set-int KEY N | set-float KEY X | set-string KEY S | "
-                    "delete KEY")
+  prefs
+      ->add_option("args", prefsArgs,
+                   "list | get KEY | set-int KEY N | set-float KEY X | set-string KEY S | "
+                   "delete KEY")
       ->required();
 
   auto* script = app.add_subcommand("script", "Run a scenario script headless");
@@ -59,6 +60,19 @@ int main(int argc, char** argv) {
   double maxSeconds = 600.0;
   script->add_option("file", scriptFile, "The scenario")->required();
   script->add_option("--max-seconds", maxSeconds, "Simulated seconds before it counts as hung")
+      ->check(CLI::PositiveNumber);
+
+  auto* play = app.add_subcommand("play", "Play one level headless with the bot driving");
+  PlayOptions playOptions;
+  play->add_option("--mode", playOptions.mode, "0 levels, 1 survival, 2 free ride, 3 coin run")
+      ->required();
+  play->add_option("--env", playOptions.env, "Environment 0..3")->required();
+  play->add_option("--level", playOptions.level, "Level within the environment (20+ plays 19)")
+      ->required();
+  play->add_option("--vehicle", playOptions.vehicle, "Vehicle index")->required();
+  play->add_flag("--bot", playOptions.bot, "Let the bot drive");
+  play->add_option("--max-seconds", playOptions.maxSeconds,
+                   "Simulated seconds before the run counts as unfinished")
       ->check(CLI::PositiveNumber);
 
   auto* run = app.add_subcommand("run", "Start the game (the default)");
@@ -79,5 +93,9 @@ int main(int argc, char** argv) {
   runOptions.seed = options.seed;
   if (!options.settingsFile.empty()) runOptions.settingsFile = options.settingsFile;
   if (script->parsed()) return RunScript(std::move(store), runOptions, scriptFile, maxSeconds);
+  if (play->parsed()) {
+    runOptions.headless = true;
+    return RunPlay(std::move(store), runOptions, playOptions, std::cout, std::cerr);
+  }
   return RunGame(std::move(store), runOptions);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/GameObject.h"
 #include "foundation/GameDebugExtensions.h"
 
 namespace game::OtherExtentions {
@@ -15,6 +16,10 @@ void SetLayerInTree(engine::GameObject& object, int layer) {
 }
 
 }  // namespace
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool value) {
+  if (engine::GameObject* target = object.get()) target->SetActive(value);
+}
 
 void SetActive(engine::Component* component, bool value) {
   if (!component) {

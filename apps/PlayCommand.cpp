@@ -1,0 +1,135 @@
+#include "apps/PlayCommand.h"
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "frontend/SceneLoader.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameObjectsContainer.h"
+#include "gameplay/GameStateHandler.h"
+#include "gameplay/PlayerBot.h"
+#include "persistence/Constants.h"
+#include "persistence/Data_Container.h"
+#include "persistence/PlayerPrefsHandler.h"
+#include "persistence/PlayerPrefsSubHandler.h"
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr int kVehicleCount = 26;
+
+std::string CheckOptions(const PlayOptions& play) {
+  if (play.mode < 0 || play.mode > 3)
+    return "--mode must be 0..3 (got " + std::to_string(play.mode) + ")";
+  if (play.env < 0 || play.env > 3)
+    return "--env must be 0..3 (got " + std::to_string(play.env) + ")";
+  if (play.level < 0) return "--level must not be negative";
+  if (play.vehicle < 0 || play.vehicle >= kVehicleCount)
+    return "--vehicle must be 0.." + std::to_string(kVehicleCount - 1);
+  if (!play.bot) return "only --bot play is supported headless";
+  return {};
+}
+
+// Writes the selections as the menu does.
+void StoreSelections(const PlayOptions& play) {
+  using game::PlayerPrefsHandler;
+  PlayerPrefsHandler::SetSelectedMode(play.mode);
+  PlayerPrefsHandler::SetSelectedEnvironment(play.env);
+  PlayerPrefsHandler::SetSelectedLevelWRTEnv(play.level);
+  PlayerPrefsHandler::SetPlayerSelected(play.vehicle);
+}
+
+// A one-panel scene that opens "GamePlay" through the loading screen, as the menu does.
+void RegisterLaunchScene() {
+  engine::SceneManager::Register("AutoplayLaunch", [](engine::Scene&) {
+    auto& panel = engine::GameObject::Create("loadingPanel");
+    auto& loader = panel.AddComponent<game::SceneLoader>();
+    loader.sceneName_s = game::Constants::gamePlayName;
+    loader.executeInStart = true;
+  });
+}
+
+enum class Outcome { Running, Win, Fail };
+
+// The final panel of either flow is up and can be left.
+Outcome FinalPanel() {
+  auto* registry = game::GameObjectsContainer::Instance();
+  if (!registry) return Outcome::Running;
+  const auto shown = [](const engine::Ref<engine::GameObject>& o) {
+    return o.get() && o->activeInHierarchy();
+  };
+  if (shown(registry->ui.gameWinPanel) && shown(registry->ui.mainMenuButton_LC))
+    return Outcome::Win;
+  if (shown(registry->ui.gameOverPanel) || shown(registry->ui.gameOverPanelSurvivalMode))
+    return Outcome::Fail;
+  return Outcome::Running;
+}
+
+}  // namespace
+
+int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
+            const PlayOptions& play, std::ostream& out, std::ostream& err) {
+  if (const std::string problem = CheckOptions(play); !problem.empty()) {
+    err << "carcombat play: " << problem << "\n";
+    return 2;
+  }
+  engine::Engine engine(std::move(store));
+  StartServices(run);
+  RegisterLaunchScene();
+
+  StoreSelections(play);
+  const int coinsBefore = game::PlayerPrefsSubHandler::Coins();
+  const int unlockBefore = game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnvFunc(play.env);
+
+  auto& bot = engine::GameObject::Create("autoplayBot");
+  engine::DontDestroyOnLoad(bot);
+  bot.AddComponent<game::PlayerBot>();
+  engine::SceneManager::LoadScene("AutoplayLaunch");
+
+  Outcome outcome = Outcome::Running;
+  int kills = 0;
+  int target = 0;
+  int totalReward = 0;
+  while (outcome == Outcome::Running) {
+    if (engine.time().realtime >= play.maxSeconds) {
+      err << "carcombat play: no outcome after " << play.maxSeconds << " simulated seconds\n";
+      return 3;
+    }
+    engine.Tick(kFrameSeconds);
+    outcome = FinalPanel();
+  }
+  if (auto* state = game::GameStateHandler::Instance()) {
+    kills = state->enemiesKilled;
+    target = state->totalEnimiesToKill;
+  }
+  auto* controller = game::GameController::Instance();
+  if (controller) {
+    totalReward = controller->totalReward;
+    if (outcome == Outcome::Win)
+      controller->MainMenuPressedOnLevelWin();
+    else
+      controller->BtnClick("btnMainMenu");
+  }
+  engine.Tick(kFrameSeconds);
+
+  const nlohmann::ordered_json line{
+      {"mode", play.mode},
+      {"env", play.env},
+      {"level", play.level},
+      {"vehicle", play.vehicle},
+      {"seed", run.seed},
+      {"outcome", outcome == Outcome::Win ? "win" : "fail"},
+      {"kills", kills},
+      {"target", target},
+      {"totalReward", totalReward},
+      {"coins_before", coinsBefore},
+      {"coins_after", game::PlayerPrefsSubHandler::Coins()},
+      {"unlock_before", unlockBefore},
+      {"unlock_after", game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnvFunc(play.env)},
+      {"sim_seconds", engine.time().realtime},
+      {"frames", engine.time().frameCount}};
+  out << line.dump() << "\n";
+  return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+
+#include "apps/GameRun.h"
+#include "engine/PersistentStore.h"
+
+struct PlayOptions {
+  int mode = 0;
+  int env = 0;
+  int level = 0;
+  int vehicle = 0;
+  bool bot = false;
+  double maxSeconds = 900.0;
+};
+
+// Plays one level headless with the bot at the wheel and prints one JSON line with the
+// outcome. Exit 0 when the run finished, 2 on bad options, 3 when it did not finish within
+// maxSeconds of simulated time.
+int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
+            const PlayOptions& play, std::ostream& out, std::ostream& err);

@@ -1,0 +1,7 @@
+#include "combat/ObjectSpawner.h"
+
+namespace game {
+
+ObjectSpawner::~ObjectSpawner() = default;
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "combat/PlayerDead.h"
+
+namespace game {
+
+void PlayerDead::OnEnable() { instance = engine::Ref<PlayerDead>(this); }
+
+}  // namespace game

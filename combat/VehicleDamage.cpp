@@ -1,0 +1,249 @@
+#include "combat/VehicleDamage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "combat/EnemyDeadAI.h"
+#include "combat/RewardOnDeath.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/MeshRenderer.h"
+#include "engine/ui/Text.h"
+#include "foundation/OtherExtentions.h"
+#include "frontend/GlobalAudioPlayer.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameObjectsContainer.h"
+#include "gameplay/GameStateHandler.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/LowHealthWarning.h"
+#include "packages/vehicle/VehicleController.h"
+#include "packages/weapons/ObjectPool.h"
+#include "packages/weapons/PooledObject.h"
+#include "persistence/Constants.h"
+
+namespace game {
+namespace {
+
+constexpr float kDamageLookShare = 0.25f;
+constexpr float kHandOverInterval = 10.0f;
+constexpr float kWreckSeconds = 5.0f;
+constexpr float kPartMass = 9999.0f;
+constexpr float kBentTyreYaw = 10.0f;
+
+constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr engine::Color kYellow{255.0f / 255.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+
+void SetLabel(const UI::Label& label, const std::string& text, engine::Color color) {
+  if (!label) return;
+  label->text = text;
+  label->color = color;
+}
+
+void UpdateHealthSlider() {
+  if (GameController* controller = GameController::Instance()) controller->UpdateHealthSlider();
+}
+
+void HandOverToRecovery() {
+  if (GameController* controller = GameController::Instance())
+    controller->IsNearToDieDangerHealthZone();
+}
+
+bool LevelWinCalled() {
+  GameStateHandler* state = GameStateHandler::Instance();
+  return state && state->isLevelWinCalledFlag;
+}
+
+// Ram damage by the angle between the two headings and who was faster.
+float RamDamage(int hitDamage, float angle, bool faster) {
+  if (angle < 60.0f)
+    return faster ? static_cast<float>(hitDamage) : static_cast<float>(hitDamage / 2);
+  const float share = angle < 120.0f ? 0.7f : 0.3f;
+  return faster ? hitDamage * share : hitDamage * share * 0.5f;
+}
+
+float AngleBetween(glm::vec3 a, glm::vec3 b) {
+  const float cosine = glm::dot(glm::normalize(a), glm::normalize(b));
+  return glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f)));
+}
+
+}  // namespace
+
+void VehicleDamage::Awake() {
+  body_ = GetComponent<engine::Rigidbody>();
+  vehicleController_ = GetComponent<vehicle::VehicleController>();
+  maxXp = static_cast<int>(HP);
+  smokeDamage = HP * kDamageLookShare;
+  tyresDamages = HP * kDamageLookShare;
+}
+
+void VehicleDamage::OnEnable() { HP = static_cast<float>(maxXp); }
+
+void VehicleDamage::Start() {
+  rewardOnDeath = GetComponent<RewardOnDeath>();
+  if (rewardOnDeath)
+    onDeathEvent.AddListener([reward = rewardOnDeath] {
+      if (reward) reward->GiveReward();
+    });
+}
+
+void VehicleDamage::FixedUpdate() {
+  if (body_) velocityBeforeStep_ = body_->velocity();
+}
+
+void VehicleDamage::ApplyDamage(const weapons::DamageRecord& record) {
+  ShowDamageValue();
+  if (HP < 0.0f) return;
+  HP -= record.Damage;
+  LatestHit = record.Owner;
+  if (tyre && tyre->activeInHierarchy() && HP < tyresDamages)
+    tyre->transform().SetLocalEulerAngles({0.0f, kBentTyreYaw, 0.0f});
+  OtherExtentions::SetActive(smokeEffect, HP < smokeDamage);
+  UpdateHealthSlider();
+  const bool isPlayer = gameObject().CompareTag(Constants::playerTag);
+  if (isPlayer) ShowLowHealthWarning();
+  if (HP <= maxXp / 20 && isPlayer &&
+      engine::Time::time() > lastTimeHealthPannelShown + kHandOverInterval) {
+    lastTimeHealthPannelShown = engine::Time::time();
+    // The recovery panel decides whether the vehicle dies.
+    HandOverToRecovery();
+    return;
+  }
+  if (HP <= 0.0f) Dead();
+}
+
+void VehicleDamage::ApplyDamage(int damage) {
+  ShowDamageValue();
+  if (HP < 0.0f) return;
+  HP -= static_cast<float>(damage);
+  UpdateHealthSlider();
+  if (LevelWinCalled()) return;
+  if (HP <= maxXp / 20 && gameObject().CompareTag(Constants::playerTag)) {
+    HandOverToRecovery();
+    return;
+  }
+  if (HP <= 0.0f) Dead();
+}
+
+void VehicleDamage::ShowDamageValue() {
+  if (!gameObject().CompareTag(Constants::enemyTag)) return;
+  const float now = engine::Time::time();
+  if (lastParticleShow + delayBetweenParticles > now) return;
+  lastParticleShow = now;
+  if (GameController* controller = GameController::Instance())
+    controller->PlayDamageValueParticles(transform().position());
+}
+
+void VehicleDamage::ShowLowHealthWarning() const {
+  if (GameObjectsContainer* registry = GameObjectsContainer::Instance())
+    ApplyLowHealthWarning(registry->ui, HP, maxXp, false);
+}
+
+void VehicleDamage::OnCollisionEnter(const engine::Collision& collision) {
+  engine::GameObject* other = collision.gameObject;
+  if (!other || !other->CompareTag(targetTag)) return;
+  auto* victim = other->GetComponent<VehicleDamage>();
+  if (!victim || !collision.rigidbody) return;
+  const float angle = AngleBetween(other->transform().forward(), transform().forward());
+  // Both speeds as they were when the two met.
+  const float ownSpeed = glm::length(velocityBeforeStep_);
+  const float otherSpeed = glm::length(velocityBeforeStep_ + collision.relativeVelocity);
+  const bool faster = ownSpeed > otherSpeed;
+  if (faster && gameObject().CompareTag(Constants::playerTag)) ShowHitRating(angle);
+  victim->ApplyDamage(weapons::DamageRecord{RamDamage(hitDamage, angle, faster), {}});
+}
+
+void VehicleDamage::ShowHitRating(float angle) const {
+  GameObjectsContainer* registry = GameObjectsContainer::Instance();
+  if (!registry || !registry->ui.DamageInfoObject || registry->ui.DamageInfoObject->activeSelf())
+    return;
+  const UI& ui = registry->ui;
+  OtherExtentions::SetActive(ui.DamageInfoObject, true);
+  if (angle < 60.0f) {
+    SetLabel(ui.DamageInfoObjectText, "MAX DAMAGE", kRed);
+    GlobalAudioPlayer::PlaySFXAtPosition("Perfect", transform().position());
+  } else if (angle < 120.0f) {
+    SetLabel(ui.DamageInfoObjectText, "GOOD HIT", kYellow);
+  } else {
+    SetLabel(ui.DamageInfoObjectText, "BAD HIT", engine::Color::White());
+  }
+}
+
+void VehicleDamage::Dead() {
+  // Hits that land in the same frame as the death must not count a second kill.
+  if (gameObject().IsDestroying()) return;
+  engine::GameObject& wreck = BuildWreck();
+  ReportDeath();
+  for (engine::WheelCollider* wheel : gameObject().GetComponentsInChildren<engine::WheelCollider>())
+    engine::Destroy(wheel->gameObject());
+  BreakIntoParts(wreck);
+  onDeathEvent.Invoke();
+  engine::Destroy(wreck, kWreckSeconds);
+  engine::Destroy(gameObject());
+}
+
+engine::GameObject& VehicleDamage::BuildWreck() const {
+  const glm::vec3 position = transform().position();
+  const glm::quat rotation = transform().rotation();
+  engine::GameObject& wreck = engine::GameObject::Create(gameObject().name + " Wreck");
+  wreck.transform().SetPosition(position);
+  wreck.transform().SetRotation(rotation);
+  if (!Effect) return wreck;
+  weapons::ObjectPool* pool = weapons::ObjectPool::Global();
+  if (pool && Effect->GetComponent<weapons::PooledObject>()) {
+    pool->Get(*Effect, position, rotation);
+    return wreck;
+  }
+  engine::GameObject& effect = engine::Instantiate(*Effect, &wreck);
+  effect.transform().SetPosition(position);
+  effect.transform().SetRotation(rotation);
+  return wreck;
+}
+
+void VehicleDamage::ReportDeath() {
+  GameObjectsContainer* registry = GameObjectsContainer::Instance();
+  if (gameObject().CompareTag(Constants::playerTag)) {
+    LevelController* level = registry ? registry->levelController.get() : nullptr;
+    GameController* controller = GameController::Instance();
+    if (level && controller && level->CheckLevelFailCondition()) controller->LevelFail();
+  } else if (gameObject().CompareTag(Constants::enemyTag)) {
+    GlobalAudioPlayer::PlaySFXAtPosition("EnemyKilled", transform().position());
+    if (auto* enemy = GetComponent<EnemyDeadAI>()) enemy->OnDead.Invoke();
+    if (GameController* controller = GameController::Instance()) controller->EnemyKilled();
+  }
+}
+
+void VehicleDamage::BreakIntoParts(engine::GameObject& wreck) const {
+  for (engine::MeshRenderer* renderer :
+       gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+    engine::GameObject& part = renderer->gameObject();
+    if (&part == &gameObject()) continue;
+    if (!part.GetComponent<engine::Collider>())
+      part.AddComponent<engine::MeshCollider>().SetMesh(renderer->mesh);
+    if (auto* hull = part.GetComponent<engine::MeshCollider>()) hull->SetConvex(true);
+    auto* body = part.GetComponent<engine::Rigidbody>();
+    if (!body) body = &part.AddComponent<engine::Rigidbody>();
+    body->SetMass(kPartMass);
+    body->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
+    body->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
+    part.SetParent(&wreck, true);
+  }
+}
+
+void VehicleDamage::RecoverHealth(float value) {
+  HP = std::min(HP + maxXp * value, static_cast<float>(maxXp));
+  if (tyre && HP >= tyresDamages) {
+    tyre->SetActive(true);
+    tyre->transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+  }
+  OtherExtentions::SetActive(smokeEffect, HP <= smokeDamage);
+  UpdateHealthSlider();
+  if (vehicleController_) vehicleController_->repairNow = true;
+}
+
+}  // namespace game

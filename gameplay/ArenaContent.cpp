@@ -1,0 +1,102 @@
+#include "gameplay/ArenaContent.h"
+
+#include <algorithm>
+#include <array>
+#include <glm/geometric.hpp>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/MeshRenderer.h"
+#include "gameplay/ContentEntry.h"
+
+namespace game {
+namespace {
+
+enum class Surface { Drivable, Obstacle };
+
+struct PieceKind {
+  const char* list;
+  Surface surface;
+};
+
+constexpr std::array<PieceKind, 5> kKinds{{{"ground", Surface::Drivable},
+                                           {"walls", Surface::Obstacle},
+                                           {"obstacles", Surface::Obstacle},
+                                           {"ramps", Surface::Drivable},
+                                           {"props", Surface::Obstacle}}};
+
+std::vector<ContentEntry> Arenas() {
+  const nlohmann::json* resource = engine::Resources::Load("environments");
+  if (!resource) return {};
+  return ContentEntry(*resource, "environments").List("environments");
+}
+
+// The top face as two upward-facing triangles.
+void AddTopFace(const engine::Transform& piece, glm::vec3 size, engine::NavMeshGeometry& walkable) {
+  const glm::vec3 half = size * 0.5f;
+  const int first = static_cast<int>(walkable.vertices.size());
+  for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(-1, 1), glm::vec2(1, 1), glm::vec2(1, -1)})
+    walkable.vertices.push_back(
+        piece.TransformPoint({corner.x * half.x, half.y, corner.y * half.z}));
+  const glm::vec3& a = walkable.vertices[first];
+  const bool up =
+      glm::cross(walkable.vertices[first + 1] - a, walkable.vertices[first + 2] - a).y > 0.0f;
+  const std::array<int, 6> order =
+      up ? std::array<int, 6>{0, 1, 2, 0, 2, 3} : std::array<int, 6>{0, 2, 1, 0, 3, 2};
+  for (int corner : order) walkable.indices.push_back(first + corner);
+}
+
+// The axis-aligned box around a turned piece.
+void AddObstacle(const engine::Transform& piece, glm::vec3 size,
+                 engine::NavMeshGeometry& walkable) {
+  glm::vec3 low(std::numeric_limits<float>::max());
+  glm::vec3 high(std::numeric_limits<float>::lowest());
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner((i & 1 ? 0.5f : -0.5f) * size.x, (i & 2 ? 0.5f : -0.5f) * size.y,
+                           (i & 4 ? 0.5f : -0.5f) * size.z);
+    const glm::vec3 world = piece.TransformPoint(corner);
+    low = glm::min(low, world);
+    high = glm::max(high, world);
+  }
+  walkable.AddBoxObstacle((low + high) * 0.5f, high - low);
+}
+
+void BuildPiece(const ContentEntry& entry, const std::string& name, engine::GameObject& group,
+                Surface surface, engine::NavMeshGeometry& walkable) {
+  auto& piece = engine::GameObject::Create(entry.Text("name", name), &group);
+  piece.transform().localPosition = entry.Vector("position", glm::vec3(0.0f));
+  piece.transform().SetLocalEulerAngles(entry.Vector("rotation", glm::vec3(0.0f)));
+  const glm::vec3 size = glm::max(entry.Vector("size", glm::vec3(1.0f)), glm::vec3(0.01f));
+  piece.AddComponent<engine::BoxCollider>().SetSize(size);
+  auto& renderer = piece.AddComponent<engine::MeshRenderer>();
+  renderer.mesh = entry.Text("mesh", "Cube");
+  renderer.color = entry.Colour("colour", engine::Color::White());
+  if (surface == Surface::Drivable)
+    AddTopFace(piece.transform(), size, walkable);
+  else
+    AddObstacle(piece.transform(), size, walkable);
+}
+
+}  // namespace
+
+bool ArenaContent::Build(int environment, engine::NavMeshGeometry& walkable) {
+  const std::vector<ContentEntry> arenas = Arenas();
+  if (environment < 0 || environment >= static_cast<int>(arenas.size())) return false;
+  const ContentEntry& arena = arenas[static_cast<std::size_t>(environment)];
+  auto& root =
+      engine::GameObject::Create("Arena_" + arena.Text("name", std::to_string(environment)));
+  for (const PieceKind& kind : kKinds) {
+    auto& group = engine::GameObject::Create(kind.list, &root);
+    const std::vector<ContentEntry> pieces = arena.List(kind.list);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      BuildPiece(pieces[i], std::string(kind.list) + std::to_string(i), group, kind.surface,
+                 walkable);
+  }
+  return true;
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/navigation/NavMeshGeometry.h"
+
+namespace game {
+
+// The arenas of the four environments, from the "environments" resource: ground, walls,
+// obstacles, ramps and props, each a box collider with a mesh renderer. The ground and the
+// ramps are what cars drive on; everything else is cut out of the navigation mesh.
+class ArenaContent {
+ public:
+  // Builds the arena of `environment` in the scene being built and adds its drivable surfaces
+  // and obstacles to `walkable`. False when there is no such arena.
+  static bool Build(int environment, engine::NavMeshGeometry& walkable);
+};
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#include "gameplay/ContentLibrary.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Resources.h"
+#include "engine/ui/ParticleSystem.h"
+#include "gameplay/ContentEntry.h"
+#include "gameplay/LevelContent.h"
+#include "gameplay/PrefabsContainer.h"
+#include "gameplay/VehicleContent.h"
+
+namespace game {
+namespace {
+
+using Template = PrefabsContainer::Template;
+
+std::vector<Template> Markers(const std::vector<std::string>& names) {
+  std::vector<Template> markers;
+  for (const std::string& name : names) markers.push_back(engine::GameObject::CreateTemplate(name));
+  return markers;
+}
+
+std::vector<Template> Effects(const std::vector<std::string>& names) {
+  std::vector<Template> effects;
+  for (const std::string& name : names) {
+    Template effect = engine::GameObject::CreateTemplate(name);
+    auto& particles = effect->AddComponent<engine::ParticleSystem>();
+    particles.loop = false;
+    particles.duration = 3.0f;
+    effects.push_back(effect);
+  }
+  return effects;
+}
+
+void AddExtras(const ContentEntry& extras, PrefabsContainer& prefabs) {
+  prefabs.rewardsOnKill = Markers(extras.Texts("rewardsOnKill"));
+  prefabs.deathEffectsParticles = Effects(extras.Texts("deathEffectsParticles"));
+  const ContentEntry music = extras.Child("music");
+  prefabs.bgSound = music.Text("bgSound", "");
+  prefabs.bgSoundPanels = music.Text("bgSoundPanels", "");
+  prefabs.levelWinSounds = music.Texts("levelWinSounds");
+  prefabs.levelFailSounds = music.Texts("levelFailSounds");
+  prefabs.inGamePlaySounds = music.Texts("inGamePlaySounds");
+}
+
+}  // namespace
+
+std::shared_ptr<const PrefabsContainer> ContentLibrary::Build() {
+  auto prefabs = std::make_shared<PrefabsContainer>();
+  const VehicleContent::Shared shared = VehicleContent::MakeShared();
+  prefabs->supportTemplates = {shared.bullet, shared.missile, shared.explosion};
+  prefabs->playerPrefabs = VehicleContent::PlayerVehicles(shared);
+  prefabs->enemyPrefabs = VehicleContent::EnemyVehicles(shared);
+
+  LevelContent::Enemies enemies;
+  for (const Template& enemy : prefabs->enemyPrefabs)
+    if (enemy) enemies[enemy->name] = enemy;
+  LevelContent::Build(enemies, *prefabs);
+
+  static const nlohmann::json kNone = nlohmann::json::object();
+  const nlohmann::json* levels = engine::Resources::Load("levels");
+  AddExtras(ContentEntry(levels ? *levels : kNone, "levels").Child("extras"), *prefabs);
+  return prefabs;
+}
+
+}  // namespace game

@@ -1,0 +1,99 @@
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/Text.h"
+#include "foundation/GameDebugExtensions.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameObjectsContainer.h"
+#include "gameplay/GameStateHandler.h"
+#include "gameplay/LevelController.h"
+#include "packages/vehicle/ChaseCamera.h"
+
+namespace game {
+namespace {
+
+constexpr float kMoneyUpwordsSeconds = 2.0f;
+constexpr float kDeathEffectSeconds = 3.0f;
+
+void SetLabel(const UI::Label& label, const std::string& text) {
+  if (label) label->text = text;
+}
+
+void Play(const engine::Ref<engine::GameObject>& object) {
+  if (!object) return;
+  if (auto* particles = object->GetComponent<engine::ParticleSystem>()) particles->Play();
+}
+
+engine::GameObject& Place(engine::GameObject& object, const engine::GameObject& at) {
+  object.transform().SetPosition(at.transform().position());
+  object.transform().SetRotation(at.transform().rotation());
+  return object;
+}
+
+}  // namespace
+
+void GameController::EnemyKilled() {
+  GameStateHandler* state = GameStateHandler::Instance();
+  GameObjectsContainer* registry = GameObjectsContainer::Instance();
+  if (!state || !registry) {
+    GameDebugExtensions::LogError("A kill with no level-run state to count it", this, true);
+    return;
+  }
+  state->enemiesKilled += 1;
+  const std::string kills = std::to_string(state->enemiesKilled);
+  SetLabel(registry->ui.totalKillText, kills);
+  SetLabel(registry->ui.killPopUpText, kills);
+  if (registry->ui.killPopUp) registry->ui.killPopUp->SetActive(true);
+  if (registry->levelController && registry->levelController->CheckLevelWinCondition())
+    StartCoroutine(LevelWin());
+}
+
+void GameController::RewardOnKill(engine::GameObject& position) {
+  GameObjectsContainer* registry = GameObjectsContainer::Instance();
+  if (!registry || !registry->prefabsContainer) return;
+  const auto& rewards = registry->prefabsContainer->rewardsOnKill;
+  if (rewards.empty()) return;
+  const auto& reward =
+      rewards[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(rewards.size())))];
+  if (reward) Place(engine::Instantiate(*reward), position);
+}
+
+void GameController::TriggerDeathParticleEffect(engine::GameObject& position) {
+  GameObjectsContainer* registry = GameObjectsContainer::Instance();
+  if (!registry) return;
+  Play(registry->particleMoneyOnKill);
+  if (engine::GameObject* upwords = registry->particleMoneyUpwords.get()) {
+    engine::GameObject& clone = Place(engine::Instantiate(*upwords, upwords->parent()), *upwords);
+    clone.SetActive(true);
+    engine::Destroy(clone, kMoneyUpwordsSeconds);
+  }
+  if (!registry->prefabsContainer || registry->prefabsContainer->deathEffectsParticles.empty())
+    return;
+  const auto& effects = registry->prefabsContainer->deathEffectsParticles;
+  // The last entry is never picked; a single entry always is.
+  const int last = static_cast<int>(effects.size()) - 1;
+  const auto& effect = effects[static_cast<std::size_t>(engine::Random::Range(0, last))];
+  if (!effect) return;
+  engine::GameObject& burst = Place(engine::Instantiate(*effect, &position), position);
+  engine::Destroy(burst, kDeathEffectSeconds);
+}
+
+void GameController::PlayDamageValueParticles(glm::vec3 position) {
+  GameObjectsContainer* registry = GameObjectsContainer::Instance();
+  if (!registry || !registry->ui.damageValueParticles || !registry->mainCameraChaseScript) return;
+  // The entries are the particle systems under the UI's damage-value object.
+  auto entries =
+      registry->ui.damageValueParticles->GetComponentsInChildren<engine::ParticleSystem>(true);
+  auto* camera =
+      registry->mainCameraChaseScript->gameObject().GetComponentInChildren<engine::Camera>();
+  if (entries.empty() || !camera) return;
+  engine::ParticleSystem* entry =
+      entries[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(entries.size())))];
+  entry->transform().SetPosition(camera->WorldToScreenPoint(position));
+  entry->Play();
+}
+
+}  // namespace game

@@ -1,0 +1,381 @@
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "ads/ShowAdsController.h"
+#include "analytics/GameAnalyticsController.h"
+#include "combat/AIGroup.h"
+#include "engine/Application.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "engine/ui/AudioListener.h"
+#include "foundation/GameDebugExtensions.h"
+#include "foundation/OtherExtentions.h"
+#include "frontend/SceneLoader.h"
+#include "frontend/SoundMangerGP.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameObjectsContainer.h"
+#include "gameplay/GameStateHandler.h"
+#include "gameplay/LevelController.h"
+#include "packages/weapons/WeaponController.h"
+#include "packages/weapons/WeaponLauncher.h"
+#include "persistence/Constants.h"
+#include "persistence/Data_Container.h"
+#include "persistence/PlayerPrefsHandler.h"
+
+namespace game {
+namespace {
+
+constexpr int kTripledRewardAdId = 11;
+constexpr int kWinBaseReward = 1000;
+constexpr int kRewardPerKill = 500;
+constexpr int kRewardMultiplier = 3;
+constexpr int kLastLevel = 19;
+constexpr float kWinTimeScale = 0.3f;
+constexpr float kPauseGraceSeconds = 0.05f;
+constexpr float kPausedTimeScale = 0.0001f;
+
+void Write(const UI::Label& label, const std::string& text) {
+  if (engine::Text* shown = label.get()) shown->text = text;
+}
+
+void ShowResultButtons(const UI& ui, bool visible) {
+  OtherExtentions::SetActive(ui.mainMenuButton_LC, visible);
+  OtherExtentions::SetActive(ui.retryButton_LC, visible);
+  OtherExtentions::SetActive(ui.nextButton_LC, visible);
+}
+
+void Report(void (GameAnalyticsController::*event)(int, int, int)) {
+  if (GameAnalyticsController* analytics = GameAnalyticsController::Instance())
+    (analytics->*event)(PlayerPrefsHandler::SelectedMode(), 0, PlayerPrefsHandler::SelectedLevel());
+}
+
+void SwitchOffPlayerWeapons(const GameObjectsContainer& registry) {
+  engine::GameObject* player = registry.player.get();
+  if (!player) return;
+  for (weapons::WeaponController* weapons :
+       player->GetComponentsInChildren<weapons::WeaponController>(true)) {
+    // A controller on the vehicle's own object must not take the whole vehicle with it.
+    if (&weapons->gameObject() == player)
+      weapons->SetEnabled(false);
+    else
+      weapons->gameObject().SetActive(false);
+  }
+}
+
+// Keeps the launchers collected earlier when the player is gone.
+void CollectPlayerLaunchers(GameController& controller, const GameObjectsContainer& registry) {
+  engine::GameObject* player = registry.player.get();
+  if (!player) return;
+  controller.weaponLaunchers.clear();
+  for (weapons::WeaponLauncher* launcher :
+       player->GetComponentsInChildren<weapons::WeaponLauncher>(true))
+    controller.weaponLaunchers.emplace_back(launcher);
+}
+
+void ShowLauncherDisplays(const GameController& controller, bool visible) {
+  for (const auto& launcher : controller.weaponLaunchers) {
+    if (!launcher) continue;
+    launcher->showCrosshair = visible;
+    launcher->showHud = visible;
+  }
+}
+
+void FillResult(GameController& controller, const UI& ui, int enemiesKilled) {
+  Write(ui.rewardKillTextLW, std::to_string(kWinBaseReward));
+  Write(ui.totalKillTextLW, std::to_string(enemiesKilled));
+  controller.totalReward = enemiesKilled * kRewardPerKill + kWinBaseReward;
+  Write(ui.totalRewardGainTextLW, std::to_string(controller.totalReward));
+  Write(ui.get3XCoinsBaseTextLW,
+        std::to_string(controller.totalReward) + " X " + std::to_string(kRewardMultiplier));
+  Write(ui.get3XCoinsFinalTextLW, std::to_string(controller.totalReward * kRewardMultiplier));
+}
+
+// Only winning the last unlocked level opens the next one; replays unlock nothing.
+void UnlockNextLevel() {
+  const int unlocked = PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv();
+  if (unlocked != PlayerPrefsHandler::SelectedLevelWRTEnv() + 1) return;
+  PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(unlocked + 1);
+  PlayerPrefsHandler::SetLevelsCompleted(PlayerPrefsHandler::LevelsCompleted() + 1);
+  PlayerPrefsHandler::SetIstTutorialCompleted(true);
+}
+
+void SelectNextLevel() {
+  const int next = PlayerPrefsHandler::SelectedLevelWRTEnv() + 1;
+  PlayerPrefsHandler::SetSelectedLevelWRTEnv(next > kLastLevel ? kLastLevel : next);
+}
+
+void LoadScene(const std::string& sceneName) {
+  const GameObjectsContainer* registry = GameObjectsContainer::Instance();
+  SceneLoader* loader = registry ? registry->ui.sceneLoader.get() : nullptr;
+  if (!loader) {
+    GameDebugExtensions::LogError("No scene loader to load " + sceneName, true);
+    return;
+  }
+  loader->sceneName_s = sceneName;
+  loader->gameObject().SetActive(true);
+}
+
+void ReloadScene() {
+  if (const engine::Scene* active = engine::SceneManager::GetActiveScene())
+    LoadScene(active->name());
+}
+
+// Odd completion counts send the player back to the menu between levels.
+void LoadMainMenuOrReload() {
+  if (PlayerPrefsHandler::LevelsCompleted() % 2 != 0)
+    LoadScene(Constants::mainMenuName);
+  else
+    ReloadScene();
+}
+
+// The freeze a pause schedules must not land after the game was resumed or left.
+void Unpause(GameController& controller) {
+  controller.pauseFreeze.Stop();
+  if (GameStateHandler* state = GameStateHandler::Instance()) state->isGamePaused = false;
+}
+
+void CreditReward(const GameController& controller) {
+  // The video already paid the tripled reward.
+  if (!controller.adWatched) Data_Container::CoinsAddition(controller.totalReward);
+}
+
+void Pause(GameController& controller, GameObjectsContainer& registry) {
+  OtherExtentions::SetActive(registry.ui.gamePlayHud, false);
+  OtherExtentions::SetActive(registry.ui.indicationCanvas, false);
+  OtherExtentions::SetActive(registry.ui.pausePanel, true);
+  CollectPlayerLaunchers(controller, registry);
+  ShowLauncherDisplays(controller, false);
+  controller.pauseFreeze.Stop();
+  controller.pauseFreeze =
+      controller.StartCoroutine(controller.SetTimeScale(kPauseGraceSeconds, kPausedTimeScale));
+  if (GameStateHandler* state = GameStateHandler::Instance()) state->isGamePaused = true;
+  engine::AudioListener::volume = 0.0f;
+}
+
+void Resume(GameController& controller, GameObjectsContainer& registry) {
+  engine::AudioListener::volume = 1.0f;
+  controller.SetTimeScale(1.0f);
+  OtherExtentions::SetActive(registry.ui.gamePlayHud, true);
+  OtherExtentions::SetActive(registry.ui.indicationCanvas, true);
+  OtherExtentions::SetActive(registry.ui.pausePanel, false);
+  ShowLauncherDisplays(controller, true);
+  Unpause(controller);
+}
+
+void CloseRecoveryPanel(GameController& controller, GameObjectsContainer& registry) {
+  OtherExtentions::SetActive(registry.ui.recoverHealthPannel, false);
+  OtherExtentions::SetActive(registry.ui.playerControlsPanel, true);
+  controller.SetTimeScale(1.0f);
+  Unpause(controller);
+}
+
+void CloseRewardedRecovery(GameController& controller, GameObjectsContainer& registry) {
+  OtherExtentions::SetActive(registry.ui.playerControlsPanel, true);
+  controller.SetTimeScale(1.0f);
+  Unpause(controller);
+}
+
+using ButtonAction = void (*)(GameController&, GameObjectsContainer&);
+
+const std::unordered_map<std::string_view, ButtonAction>& ButtonActions() {
+  static const std::unordered_map<std::string_view, ButtonAction> actions{
+      {"btnNext",
+       [](GameController& controller, GameObjectsContainer&) {
+         controller.SetTimeScale(1.0f);
+         SelectNextLevel();
+         Unpause(controller);
+         LoadMainMenuOrReload();
+       }},
+      {"btnRetry",
+       [](GameController& controller, GameObjectsContainer&) {
+         engine::AudioListener::volume = 1.0f;
+         controller.SetTimeScale(1.0f);
+         LoadMainMenuOrReload();
+         Unpause(controller);
+       }},
+      {"btnMainMenu",
+       [](GameController& controller, GameObjectsContainer&) {
+         engine::AudioListener::volume = 1.0f;
+         Unpause(controller);
+         controller.SetTimeScale(1.0f);
+         LoadScene(Constants::mainMenuName);
+       }},
+      {"btnPasue", Pause},
+      {"btnResume", Resume},
+      {"btnNotNow", CloseRecoveryPanel},
+      {"btnNotNowRewarded", CloseRewardedRecovery},
+      // The video offers on these panels pay through their own screens.
+      {"btnWatchVideoHealth", [](GameController&, GameObjectsContainer&) {}},
+      {"btnWatchVideoGranade", [](GameController&, GameObjectsContainer&) {}},
+      {"btnWatchVideoGetReward", [](GameController&, GameObjectsContainer&) {}},
+  };
+  return actions;
+}
+
+}  // namespace
+
+engine::Routine GameController::LevelWin() {
+  if (!GameObjectsContainer::Instance()) co_await engine::Wait::Frame();
+  engine::Ref<GameObjectsContainer> registry = GameObjectsContainer::Instance();
+  engine::Ref<GameStateHandler> state = GameStateHandler::Instance();
+  if (!registry || !state) {
+    GameDebugExtensions::LogError("Level won without a gameplay registry or level state", this,
+                                  true);
+    co_return;
+  }
+  Report(&GameAnalyticsController::LevelCompleteEvent);
+  if (state->recoveryHealthPanelPopUpFlag) {
+    OtherExtentions::SetActive(registry->ui.recoverHealthPannel, false);
+    SetTimeScale(1.0f);
+  }
+  ShowResultButtons(registry->ui, false);
+  state->isLevelWinCalledFlag = true;
+  OtherExtentions::SetActive(registry->ui.gamePlayHud, false);
+  if (SoundMangerGP* sound = registry->soundManagerGp.get()) sound->PlayLevelWinSound();
+  SwitchOffPlayerWeapons(*registry);
+  co_await engine::Wait::Seconds(0.4);
+  if (!registry || !state) co_return;
+
+  OtherExtentions::SetActive(registry->ui.congratulationsTextGameObject, true);
+  OtherExtentions::SetActive(registry->ui.survivedTextGameObject, true);
+  co_await engine::Wait::Seconds(2.0);
+  if (!registry || !state) co_return;
+
+  FillResult(*this, registry->ui, state->enemiesKilled);
+  OtherExtentions::SetActive(registry->ui.gamePlayHud, false);
+  OtherExtentions::SetActive(registry->ui.pausePanel, false);
+  OtherExtentions::SetActive(registry->ui.levelWinEffectsContainer, false);
+  OtherExtentions::SetActive(registry->ui.indicationCanvas, false);
+  CollectPlayerLaunchers(*this, *registry);
+  ShowLauncherDisplays(*this, false);
+  state->isLevelWinCalledFlag = true;
+  SetTimeScale(kWinTimeScale);
+  if (!state->isLevelFailedCalledFlag) {
+    UnlockNextLevel();
+    OtherExtentions::SetActive(registry->ui.gameWinPanel, true);
+    OtherExtentions::SetActive(registry->ui.gamePlayHud, false);
+  }
+  co_await engine::Wait::Seconds(1.0);
+  if (registry) ShowResultButtons(registry->ui, true);
+}
+
+void GameController::LevelFail() {
+  Report(&GameAnalyticsController::LevelFailEvent);
+  GameObjectsContainer* registry = GameObjectsContainer::Instance();
+  GameStateHandler* state = GameStateHandler::Instance();
+  if (!registry || !state) {
+    GameDebugExtensions::LogError("Level lost without a gameplay registry or level state", this,
+                                  true);
+    return;
+  }
+  state->isLevelFailedCalledFlag = true;
+  OtherExtentions::SetActive(registry->ui.gamePlayHud, false);
+  OtherExtentions::SetActive(registry->ui.indicationCanvas, false);
+  if (SoundMangerGP* sound = registry->soundManagerGp.get()) sound->PlayLevelFailSound();
+  if (LevelController* level = registry->levelController.get())
+    for (AIGroup* group : level->gameObject().GetComponentsInChildren<AIGroup>(true))
+      group->gameObject().SetActive(false);
+  StartCoroutine(LevelFailCoroutine());
+}
+
+engine::Routine GameController::LevelFailCoroutine() {
+  co_await engine::Wait::Seconds(0.4);
+  engine::Ref<GameObjectsContainer> registry = GameObjectsContainer::Instance();
+  if (!registry) co_return;
+  OtherExtentions::SetActive(registry->ui.filedToSurvivedTextGameObject, true);
+  OtherExtentions::SetActive(registry->ui.tryAgainTextGameObject, true);
+  co_await engine::Wait::Seconds(2.0);
+  if (!registry) co_return;
+
+  OtherExtentions::SetActive(registry->ui.levelFailEffectsContainer, false);
+  const auto mode = static_cast<LevelController::LevelType>(PlayerPrefsHandler::SelectedMode());
+  const bool survivalResult = mode == LevelController::LevelType::SurvivalMode ||
+                              mode == LevelController::LevelType::FreeMode ||
+                              mode == LevelController::LevelType::CashMode;
+  if (survivalResult) {
+    OtherExtentions::SetActive(registry->ui.gameOverPanelSurvivalMode, true);
+    SetTimeScale(1.0f);
+  } else {
+    OtherExtentions::SetActive(registry->ui.gameOverPanel, true);
+    SetTimeScale(0.0f);
+  }
+  OtherExtentions::SetActive(registry->ui.gamePlayHud, false);
+}
+
+void GameController::MainMenuPressedOnLevelWin() {
+  engine::AudioListener::volume = 1.0f;
+  Unpause(*this);
+  SetTimeScale(1.0f);
+  LoadScene(Constants::mainMenuName);
+  CreditReward(*this);
+}
+
+void GameController::RetryPressedOnLevelWin() {
+  engine::AudioListener::volume = 1.0f;
+  SetTimeScale(1.0f);
+  LoadMainMenuOrReload();
+  Unpause(*this);
+  CreditReward(*this);
+}
+
+void GameController::NextPressedOnLevelWin() {
+  SetTimeScale(1.0f);
+  SelectNextLevel();
+  Unpause(*this);
+  CreditReward(*this);
+  LoadMainMenuOrReload();
+}
+
+void GameController::ShowRewardedAdLevelWinPannel() {
+  Data_Container::currentRewardedAdId = kTripledRewardAdId;
+  ShowAdsController* ads = ShowAdsController::Instance();
+  if (ads && ads->showRewardedAdsFlag) ads->ShowRewardedAd(false);
+}
+
+void GameController::RewardedAdCallBack() {
+  // The pending id outlives the video, so a stray second payout must not triple again.
+  if (adWatched) {
+    GameDebugExtensions::LogWarning("The level reward was already tripled", this, true);
+    return;
+  }
+  adWatched = true;
+  totalReward *= kRewardMultiplier;
+  Data_Container::CoinsAddition(totalReward);
+  if (const GameObjectsContainer* registry = GameObjectsContainer::Instance()) {
+    Write(registry->ui.totalRewardGainTextLW, std::to_string(totalReward));
+    OtherExtentions::SetActive(registry->ui.watchVideo3xButton, false);
+  }
+}
+
+void GameController::BtnClick(const std::string& name) {
+  const auto& actions = ButtonActions();
+  const auto action = actions.find(name);
+  if (action == actions.end()) {
+    GameDebugExtensions::LogWarning("No action for the button " + name, this, true);
+    return;
+  }
+  GameObjectsContainer* registry = GameObjectsContainer::Instance();
+  if (!registry) {
+    GameDebugExtensions::LogError("No gameplay registry for the button " + name, this, true);
+    return;
+  }
+  action->second(*this, *registry);
+}
+
+void GameController::SetTimeScale(float timeScaleValue) {
+  engine::Time::SetTimeScale(timeScaleValue);
+}
+
+engine::Routine GameController::SetTimeScale(float waitTime, float timeScaleValue) {
+  co_await engine::Wait::Seconds(waitTime);
+  SetTimeScale(timeScaleValue);
+}
+
+// The configured store page already ends with this app's identifier, so it opens as it is.
+void GameController::RateUs() {
+  engine::Application::OpenURL(engine::Settings::Get("storeDetailsURL"));
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "gameplay/GamePlayScene.h"
+
+#include "ads/ShowAdsController.h"
+#include "analytics/GameAnalyticsController.h"
+#include "engine/GameObject.h"
+#include "engine/ui/AudioListener.h"
+#include "engine/ui/Camera.h"
+#include "foundation/WaitAndDisable.h"
+#include "frontend/SceneLoader.h"
+#include "frontend/SoundMangerGP.h"
+#include "gameplay/ContentLibrary.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameObjectsContainer.h"
+#include "gameplay/GamePlayUi.h"
+#include "gameplay/GameStateHandler.h"
+#include "gameplay/UiLayout.h"
+#include "packages/vehicle/ChaseCamera.h"
+#include "persistence/Data_Container.h"
+
+namespace game {
+namespace {
+
+constexpr int kEnvironments = 4;
+constexpr float kOpeningShotSeconds = 3.0f;
+
+template <class T>
+void AddPersistent(const char* name) {
+  if (T::Instance()) return;
+  engine::GameObject::Create(name).AddComponent<T>().dontDestroyOnLoad = true;
+}
+
+void AddCameras(GameObjectsContainer& registry) {
+  auto& rig = engine::GameObject::Create("mainCameraChaseScript");
+  registry.mainCameraChaseScript = &rig.AddComponent<vehicle::ChaseCamera>();
+  auto& camera = engine::GameObject::Create("mainChaseCamera", &rig);
+  camera.tag = "MainCamera";
+  registry.mainChaseCamera = &camera.AddComponent<engine::Camera>();
+  camera.AddComponent<engine::AudioListener>();
+}
+
+// The opening fly-by of each environment, off until the level starts it.
+void AddOpeningCutScenes(GameObjectsContainer& registry) {
+  auto& holder = engine::GameObject::Create("OpeningCutScenes");
+  for (int environment = 0; environment < kEnvironments; ++environment) {
+    auto& shot =
+        engine::GameObject::Create("OpeningCutScene" + std::to_string(environment), &holder);
+    shot.AddComponent<engine::Camera>();
+    shot.AddComponent<WaitAndDisable>().waitTime = kOpeningShotSeconds;
+    shot.SetActive(false);
+    registry.cutScenesGamesObjects.emplace_back(&shot);
+  }
+}
+
+void TakeFromLayout(const UiLayout& layout, GameObjectsContainer& registry) {
+  registry.AssetsLoader = layout.FindComponent<SceneLoader>("AssetsLoader");
+  registry.particleRewardOnHealthPickUp = layout.Find("particleRewardOnHealthPickUp");
+  registry.particleRewardOnMoneyBriefcasePickUp =
+      layout.Find("particleRewardOnMoneyBriefcasePickUp");
+  registry.particleMoneyOnKill = layout.Find("particleMoneyOnKill");
+  registry.particleMoneyUpwords = layout.Find("particleMoneyUpwords");
+  for (const std::string& name : layout.settings().Texts("gameObjectsToDisableInFreeMode"))
+    registry.gameObjectsToDisableInFreeMode.emplace_back(layout.Find(name));
+}
+
+}  // namespace
+
+void BuildGamePlayScene(engine::Scene&) {
+  AddPersistent<Data_Container>("Data_Container");
+  AddPersistent<ShowAdsController>("ShowAdsController");
+  if (!GameAnalyticsController::Instance())
+    engine::GameObject::Create("GameAnalyticsController").AddComponent<GameAnalyticsController>();
+
+  auto& registry =
+      engine::GameObject::Create("GameObjectsContainer").AddComponent<GameObjectsContainer>();
+  registry.prefabsContainer = ContentLibrary::Build();
+  engine::GameObject::Create("GameStateHandler").AddComponent<GameStateHandler>();
+  auto& controller = engine::GameObject::Create("gameController").AddComponent<GameController>();
+  registry.soundManagerGp =
+      &engine::GameObject::Create("soundManagerGp").AddComponent<SoundMangerGP>();
+  AddCameras(registry);
+  AddOpeningCutScenes(registry);
+
+  const UiLayout layout("gameplay");
+  GamePlayUi::AttachComponents(layout);
+  GamePlayUi::Bind(layout, registry.ui);
+  GamePlayUi::WireButtons(layout, controller);
+  TakeFromLayout(layout, registry);
+}
+
+}  // namespace game

@@ -1,0 +1,252 @@
+#include "gameplay/GamePlayUi.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "foundation/GameDebugExtensions.h"
+#include "foundation/WaitAndDisable.h"
+#include "frontend/SceneLoader.h"
+#include "gameplay/GameController.h"
+#include "gameplay/HealthRecoveryPannel.h"
+#include "gameplay/HoldButton.h"
+#include "gameplay/LevelFailControllerSurvivalMode.h"
+#include "gameplay/PausePannelSettings.h"
+#include "gameplay/RewardPannelController.h"
+#include "gameplay/TutorialPannelController.h"
+#include "gameplay/UI.h"
+#include "gameplay/UiLayout.h"
+
+namespace game {
+namespace {
+
+using Action = std::function<void(GameController&, engine::GameObject& widget)>;
+
+// An operation of the panel component above the widget.
+template <class Panel>
+Action OnPanel(void (Panel::*operation)()) {
+  return [operation](GameController&, engine::GameObject& widget) {
+    if (Panel* panel = widget.GetComponentInParent<Panel>()) (panel->*operation)();
+  };
+}
+
+Action OnController(void (GameController::*operation)()) {
+  return
+      [operation](GameController& controller, engine::GameObject&) { (controller.*operation)(); };
+}
+
+const std::map<std::string, Action>& Actions() {
+  static const std::map<std::string, Action> actions{
+      {"BtnClick", [](GameController& controller,
+                      engine::GameObject& widget) { controller.BtnClick(widget.name); }},
+      {"RecoverHealth",
+       [](GameController& controller, engine::GameObject&) { controller.RecoverHealth(); }},
+      {"OpenInventoryPannel", OnController(&GameController::OpenInventoryPannel)},
+      {"CloseInventoryPannel", OnController(&GameController::CloseInventoryPannel)},
+      {"GetButtonDownNOSGas", OnController(&GameController::GetButtonDownNOSGas)},
+      {"GetButtonUpNOSGas", OnController(&GameController::GetButtonUpNOSGas)},
+      {"GetButtonDownShootBullet", OnController(&GameController::GetButtonDownShootBullet)},
+      {"GetButtonUpShootBullet", OnController(&GameController::GetButtonUpShootBullet)},
+      {"GetButtonDownShootMissile", OnController(&GameController::GetButtonDownShootMissile)},
+      {"GetButtonUpShootMissile", OnController(&GameController::GetButtonUpShootMissile)},
+      {"MainMenuPressedOnLevelWin", OnController(&GameController::MainMenuPressedOnLevelWin)},
+      {"RetryPressedOnLevelWin", OnController(&GameController::RetryPressedOnLevelWin)},
+      {"NextPressedOnLevelWin", OnController(&GameController::NextPressedOnLevelWin)},
+      {"ShowRewardedAdLevelWinPannel", OnController(&GameController::ShowRewardedAdLevelWinPannel)},
+      {"RateUs", OnController(&GameController::RateUs)},
+      {"ConfirmToWatchVideo", OnPanel(&HealthRecoveryPannel::ConfirmToWatchVideo)},
+      {"CancelHealthFill", OnPanel(&HealthRecoveryPannel::CancelHealthFill)},
+      {"SelectSteeringWheel", OnPanel(&PausePannelSettings::SelectSteeringWheel)},
+      {"SelectTouchControl", OnPanel(&PausePannelSettings::SelectTouchControl)},
+      {"ClaimPannel", OnPanel(&RewardPannelController::ClaimPannel)},
+      {"CheckForTutorialLevel", OnPanel(&WaitAndDisable::CheckForTutorialLevel)},
+  };
+  return actions;
+}
+
+engine::Event<>* EventOf(engine::GameObject& widget, const std::string& kind) {
+  if (kind == "onClick") {
+    auto* button = widget.GetComponent<engine::Button>();
+    return button ? &button->onClick : nullptr;
+  }
+  if (kind == "onEnable") {
+    auto* timer = widget.GetComponent<WaitAndDisable>();
+    return timer ? &timer->onEnable : nullptr;
+  }
+  auto* hold = widget.GetComponent<HoldButton>();
+  if (!hold) return nullptr;
+  return kind == "onDown" ? &hold->onDown : &hold->onUp;
+}
+
+void Wire(const UiLayout::Request& request, GameController& controller) {
+  const auto action = Actions().find(request.value);
+  engine::Event<>* event = EventOf(*request.object, request.kind);
+  if (action == Actions().end() || !event) {
+    GameDebugExtensions::LogError(
+        "'" + request.object->name + "' cannot run " + request.kind + " '" + request.value + "'",
+        true);
+    return;
+  }
+  event->AddListener([run = action->second, controllerRef = engine::Ref<GameController>(controller),
+                      widgetRef = engine::Ref<engine::GameObject>(request.object)] {
+    GameController* target = controllerRef.get();
+    engine::GameObject* widget = widgetRef.get();
+    if (target && widget) run(*target, *widget);
+  });
+}
+
+template <class T>
+engine::Ref<T> Widget(const UiLayout& layout, std::string_view name,
+                      const engine::GameObject* within) {
+  return layout.FindComponent<T>(name, within);
+}
+
+void AddSceneLoader(const UiLayout& layout, const UiLayout::Request& request) {
+  auto& loader = request.object->AddComponent<SceneLoader>();
+  const ContentEntry& settings = request.settings;
+  loader.sceneName_s = settings.Text("sceneName_s", "");
+  loader.executeInStart = settings.Flag("executeInStart", loader.executeInStart);
+  loader.autoLoadNextSceneOnComplete =
+      settings.Flag("autoLoadNextSceneOnComplete", loader.autoLoadNextSceneOnComplete);
+  loader.waitTimeToLoad = settings.Number("waitTimeToLoad", loader.waitTimeToLoad);
+  loader.loadingBar_I = Widget<engine::Image>(layout, "loadingBar_I", request.object);
+  loader.loadingValue_T = Widget<engine::Text>(layout, "loadingValue_T", request.object);
+}
+
+void AddRecoveryPanel(const UiLayout& layout, const UiLayout::Request& request) {
+  auto& panel = request.object->AddComponent<HealthRecoveryPannel>();
+  panel.health3DModel = layout.Find("health3DModel", request.object);
+  panel.timerText = Widget<engine::Text>(layout, "timerText", request.object);
+}
+
+void AddPauseSettings(const UiLayout& layout, const UiLayout::Request& request) {
+  auto& settings = request.object->AddComponent<PausePannelSettings>();
+  settings.steeringWheel = Widget<engine::Image>(layout, "steeringWheel", request.object);
+  settings.touchControlsImage = Widget<engine::Image>(layout, "touchControlsImage", request.object);
+  settings.selectedSprite = request.settings.Text("selectedSprite", "");
+  settings.nonSelectedSprite = request.settings.Text("nonSelectedSprite", "");
+}
+
+void AddSurvivalResult(const UiLayout& layout, const UiLayout::Request& request) {
+  auto& result = request.object->AddComponent<LevelFailControllerSurvivalMode>();
+  result.killsText = Widget<engine::Text>(layout, "killsText", request.object);
+  result.totalRewardText = Widget<engine::Text>(layout, "totalRewardText", request.object);
+  for (const std::string& name : request.settings.Texts("oobjectsToDisable"))
+    result.oobjectsToDisable.emplace_back(layout.Find(name, request.object));
+}
+
+void AddRewardPanel(const UiLayout& layout, const UiLayout::Request& request) {
+  auto& panel = request.object->AddComponent<RewardPannelController>();
+  panel.confetiObject = layout.Find("confetiObject", request.object);
+  panel.claimButton = layout.Find("claimButton", request.object);
+}
+
+void AddTutorialPanels(const UiLayout& layout, const UiLayout::Request& request) {
+  auto& tutorial = request.object->AddComponent<TutorialPannelController>();
+  tutorial.isTutorial = request.settings.Flag("isTutorial", false);
+  for (const std::string& name : request.settings.Texts("pannelToEnable"))
+    tutorial.pannelToEnable.emplace_back(layout.Find(name, request.object));
+}
+
+using Attach = void (*)(const UiLayout&, const UiLayout::Request&);
+
+const std::map<std::string, Attach>& Components() {
+  static const std::map<std::string, Attach> components{
+      {"SceneLoader", AddSceneLoader},
+      {"HealthRecoveryPannel", AddRecoveryPanel},
+      {"PausePannelSettings", AddPauseSettings},
+      {"LevelFailControllerSurvivalMode", AddSurvivalResult},
+      {"RewardPannelController", AddRewardPanel},
+      {"TutorialPannelController", AddTutorialPanels},
+  };
+  return components;
+}
+
+}  // namespace
+
+#define UI_FIELD(field) \
+  { #field, &UI::field }
+
+void GamePlayUi::Bind(const UiLayout& layout, UI& ui) {
+  static const std::pair<const char*, UI::Object UI::*> kObjects[] = {
+      UI_FIELD(gamePlayHud),
+      UI_FIELD(pausePanel),
+      UI_FIELD(gameOverPanel),
+      UI_FIELD(gameWinPanel),
+      UI_FIELD(recoverHealthPannel),
+      UI_FIELD(inventoryPannel),
+      UI_FIELD(rewardPannel),
+      UI_FIELD(gameOverPanelSurvivalMode),
+      UI_FIELD(playerControlsPanel),
+      UI_FIELD(indicationCanvas),
+      UI_FIELD(healthRecoveryButton),
+      UI_FIELD(bulletShootingButton),
+      UI_FIELD(missileShootingButton),
+      UI_FIELD(HealthInfoObject),
+      UI_FIELD(frontFlipButton),
+      UI_FIELD(backFlipButton),
+      UI_FIELD(rightBarrelRollButton),
+      UI_FIELD(leftBarrelRollButton),
+      UI_FIELD(rightFlatSpinButton),
+      UI_FIELD(leftFlatSpinButton),
+      UI_FIELD(barrelRollParent),
+      UI_FIELD(FlatSpinParent),
+      UI_FIELD(BackFlipParent),
+      UI_FIELD(FrontFlipParent),
+      UI_FIELD(coinsPickedUpObject),
+      UI_FIELD(killPopUp),
+      UI_FIELD(damageValueParticles),
+      UI_FIELD(DamageInfoObject),
+      UI_FIELD(levelWinEffectsContainer),
+      UI_FIELD(survivedTextGameObject),
+      UI_FIELD(congratulationsTextGameObject),
+      UI_FIELD(mainMenuButton_LC),
+      UI_FIELD(retryButton_LC),
+      UI_FIELD(nextButton_LC),
+      UI_FIELD(watchVideo3xButton),
+      UI_FIELD(levelFailEffectsContainer),
+      UI_FIELD(filedToSurvivedTextGameObject),
+      UI_FIELD(tryAgainTextGameObject),
+      UI_FIELD(bossComingBar),
+      UI_FIELD(enemiesComingBar)};
+  static const std::pair<const char*, UI::Label UI::*> kLabels[] = {
+      UI_FIELD(healthCountText),      UI_FIELD(nosCountText),
+      UI_FIELD(bulletsCountText),     UI_FIELD(missilesCountText),
+      UI_FIELD(HealthInfoObjectText), UI_FIELD(coinsPickedUpObjectText),
+      UI_FIELD(totalKillText),        UI_FIELD(targetKillText),
+      UI_FIELD(killPopUpText),        UI_FIELD(DamageInfoObjectText),
+      UI_FIELD(rewardKillTextLW),     UI_FIELD(totalRewardGainTextLW),
+      UI_FIELD(totalKillTextLW),      UI_FIELD(get3XCoinsBaseTextLW),
+      UI_FIELD(get3XCoinsFinalTextLW)};
+  for (const auto& [name, field] : kObjects) ui.*field = layout.Find(name);
+  for (const auto& [name, field] : kLabels) ui.*field = layout.FindComponent<engine::Text>(name);
+  ui.healthSlider = layout.FindComponent<engine::Slider>("healthSlider");
+  ui.nosImage = layout.FindComponent<engine::Image>("nosImage");
+  ui.sceneLoader = layout.FindComponent<SceneLoader>("sceneLoader");
+}
+
+#undef UI_FIELD
+
+void GamePlayUi::AttachComponents(const UiLayout& layout) {
+  for (const UiLayout::Request& request : layout.requests()) {
+    if (request.kind != "component") continue;
+    const auto attach = Components().find(request.value);
+    if (attach != Components().end())
+      attach->second(layout, request);
+    else
+      GameDebugExtensions::LogError(
+          "'" + request.object->name + "' asks for an unknown component '" + request.value + "'",
+          true);
+  }
+}
+
+void GamePlayUi::WireButtons(const UiLayout& layout, GameController& controller) {
+  for (const UiLayout::Request& request : layout.requests())
+    if (request.kind != "component") Wire(request, controller);
+}
+
+}  // namespace game

@@ -1,0 +1,178 @@
+#include "gameplay/LevelContent.h"
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "combat/AIGroup.h"
+#include "engine/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/LookAtConstraint.h"
+#include "foundation/GameDebugExtensions.h"
+#include "gameplay/ContentEntry.h"
+#include "gameplay/CutSceneCameraController.h"
+#include "gameplay/CutSceneCameraInit.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/PrefabsContainer.h"
+
+namespace game {
+namespace {
+
+using Template = PrefabsContainer::Template;
+using Type = LevelController::LevelType;
+
+constexpr int kEnvironments = 4;
+constexpr int kLevelsPerEnvironment = 20;
+// Where the shot is taken from, seen from the trigger.
+constexpr glm::vec3 kCameraOffset{0.0f, 6.0f, -14.0f};
+
+void Place(engine::GameObject& object, const ContentEntry& entry) {
+  object.transform().localPosition = entry.Vector("position", glm::vec3(0.0f));
+  object.transform().SetLocalEulerAngles({0.0f, entry.Number("yaw", 0.0f), 0.0f});
+}
+
+void AddGroup(const ContentEntry& data, int index, bool waitsForTrigger,
+              const LevelContent::Enemies& enemies, engine::GameObject& level,
+              std::vector<AIGroup*>& groups) {
+  auto& object = engine::GameObject::Create("AIGroup" + std::to_string(index), &level);
+  Place(object, data);
+  auto& group = object.AddComponent<AIGroup>();
+  for (const std::string& name : data.Texts("m_Prefabs")) {
+    const auto found = enemies.find(name);
+    if (found != enemies.end() && found->second)
+      group.m_Prefabs.push_back(found->second);
+    else
+      GameDebugExtensions::LogError(data.where() + ": no enemy car named '" + name + "'", true);
+  }
+  group.m_GroupColor = data.Colour("m_GroupColor", group.m_GroupColor);
+  group.m_EnableSpawning = data.Flag("m_EnableSpawning", group.m_EnableSpawning);
+  group.m_MakeAgentsChildren = data.Flag("m_MakeAgentsChildren", group.m_MakeAgentsChildren);
+  group.m_IsSequntial = data.Flag("m_IsSequntial", group.m_IsSequntial);
+  group.maxObjectsToInstantiate =
+      data.Integer("maxObjectsToInstantiate", group.maxObjectsToInstantiate);
+  group.m_GroupRadius = data.Number("m_GroupRadius", group.m_GroupRadius);
+  group.m_MaxCountAtATime = data.Integer("m_MaxCountAtATime", group.m_MaxCountAtATime);
+  group.m_SpawnInterval = data.Number("m_SpawnInterval", group.m_SpawnInterval);
+  group.instantiateOnFacingPlayerFlag =
+      data.Flag("instantiateOnFacingPlayerFlag", group.instantiateOnFacingPlayerFlag);
+  group.initialWaitTimeToStart =
+      data.Number("initialWaitTimeToStart", group.initialWaitTimeToStart);
+  group.canShootBullets = data.Flag("canShootBullets", group.canShootBullets);
+  group.canShootMissiles = data.Flag("canShootMissiles", group.canShootMissiles);
+  if (waitsForTrigger) object.SetActive(false);
+  groups.push_back(&group);
+}
+
+// The shot's camera: the controller on cameraObject, the camera and its aim one level down.
+engine::GameObject& AddShotCamera(engine::GameObject& trigger) {
+  auto& cameraObject = engine::GameObject::Create("cameraObject", &trigger);
+  cameraObject.transform().localPosition = kCameraOffset;
+  auto& aim = engine::GameObject::Create("lookAtConstraint", &cameraObject);
+  aim.AddComponent<engine::Camera>();
+  auto& constraint = aim.AddComponent<engine::LookAtConstraint>();
+  constraint.AddSource({});
+  cameraObject.AddComponent<CutSceneCameraController>().lookAtConstraint = &constraint;
+  cameraObject.SetActive(false);
+  return cameraObject;
+}
+
+void AddTrigger(const ContentEntry& data, int index, const std::vector<AIGroup*>& groups,
+                engine::GameObject& level) {
+  auto& trigger = engine::GameObject::Create("CutScene" + std::to_string(index), &level);
+  Place(trigger, data);
+  auto& box = trigger.AddComponent<engine::BoxCollider>();
+  box.SetSize(data.Vector("size", {16.0f, 6.0f, 16.0f}));
+  box.SetIsTrigger(true);
+  auto& init = trigger.AddComponent<CutSceneCameraInit>();
+  init.cameraObject = &AddShotCamera(trigger);
+  for (int group : data.Integers("EnemyInstantiatorToEnable")) {
+    if (group >= 0 && group < static_cast<int>(groups.size()))
+      init.EnemyInstantiatorToEnable.emplace_back(groups[static_cast<std::size_t>(group)]);
+    else
+      GameDebugExtensions::LogError(data.where() + ": no spawn group " + std::to_string(group),
+                                    true);
+  }
+}
+
+// Plain markers until the pick-ups and the stunt triggers are built on them.
+void AddMarkers(const ContentEntry& level, const char* list, const char* typeKey,
+                const std::string& prefix, const std::string& suffix, engine::GameObject& root) {
+  auto& group = engine::GameObject::Create(list, &root);
+  for (const ContentEntry& marker : level.List(list))
+    Place(engine::GameObject::Create(prefix + marker.Text(typeKey, "Any") + suffix, &group),
+          marker);
+}
+
+std::set<int> GroupsWaitingForTriggers(const ContentEntry& level) {
+  std::set<int> waiting;
+  for (const ContentEntry& trigger : level.List("cutSceneTriggers"))
+    for (int group : trigger.Integers("EnemyInstantiatorToEnable")) waiting.insert(group);
+  return waiting;
+}
+
+Template BuildLevel(const ContentEntry& data, const std::string& name, Type type,
+                    const LevelContent::Enemies& enemies) {
+  Template root = engine::GameObject::CreateTemplate(name);
+  auto& spawn = engine::GameObject::Create("playerPosition", root.get());
+  Place(spawn, data.Child("playerPosition"));
+  auto& controller = root->AddComponent<LevelController>();
+  controller.levelType = type;
+  controller.playerPosition = &spawn;
+  controller.tagetkill = data.Integer("tagetkill", controller.tagetkill);
+
+  const std::set<int> waiting = GroupsWaitingForTriggers(data);
+  std::vector<AIGroup*> groups;
+  const std::vector<ContentEntry> groupData = data.List("AIGroups");
+  for (std::size_t i = 0; i < groupData.size(); ++i) {
+    const int index = static_cast<int>(i);
+    AddGroup(groupData[i], index, waiting.contains(index), enemies, *root, groups);
+  }
+  const std::vector<ContentEntry> triggers = data.List("cutSceneTriggers");
+  for (std::size_t i = 0; i < triggers.size(); ++i)
+    AddTrigger(triggers[i], static_cast<int>(i), groups, *root);
+  AddMarkers(data, "pickUps", "type", "", "PickUp", *root);
+  AddMarkers(data, "stuntRamps", "stuntType", "StuntRamp_", "", *root);
+  return root;
+}
+
+// `count` templates from the list under key; entries missing from the data stay null.
+std::vector<Template> BuildList(const std::vector<ContentEntry>& list, std::size_t count,
+                                const std::string& prefix, Type type,
+                                const LevelContent::Enemies& enemies) {
+  std::vector<Template> built(count);
+  if (list.size() != count)
+    GameDebugExtensions::LogError(prefix + ": " + std::to_string(list.size()) +
+                                      " templates in the data, " + std::to_string(count) +
+                                      " expected",
+                                  true);
+  for (std::size_t i = 0; i < std::min(count, list.size()); ++i)
+    built[i] = BuildLevel(list[i], prefix + std::to_string(i), type, enemies);
+  return built;
+}
+
+std::vector<ContentEntry> Environment(const ContentEntry& file, int environment) {
+  const std::vector<ContentEntry> environments = file.List("arcade");
+  if (environment < static_cast<int>(environments.size()))
+    return environments[static_cast<std::size_t>(environment)].List("levels");
+  return {};
+}
+
+}  // namespace
+
+void LevelContent::Build(const Enemies& enemies, PrefabsContainer& prefabs) {
+  static const nlohmann::json kNoLevels = nlohmann::json::object();
+  const nlohmann::json* resource = engine::Resources::Load("levels");
+  const ContentEntry file(resource ? *resource : kNoLevels, "levels");
+  std::vector<Template>* arcade[kEnvironments] = {&prefabs.ENV_1_levels, &prefabs.ENV_2_levels,
+                                                  &prefabs.ENV_3_levels, &prefabs.ENV_4_levels};
+  for (int e = 0; e < kEnvironments; ++e)
+    *arcade[e] = BuildList(Environment(file, e), kLevelsPerEnvironment,
+                           "Level_" + std::to_string(e) + "_", Type::ArcadeMode, enemies);
+  prefabs.survivalModeLevels =
+      BuildList(file.List("survival"), kEnvironments, "Survival_", Type::SurvivalMode, enemies);
+  prefabs.coinModeLevels =
+      BuildList(file.List("coinRun"), kEnvironments, "CoinRun_", Type::CashMode, enemies);
+  prefabs.freeMode = BuildLevel(file.Child("freeRide"), "FreeRide", Type::FreeMode, enemies);
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+// The survival result panel: counts the kills and the survival reward up on screen, with
+// the panel's buttons hidden until the counters are done. It only shows the reward.
+class LevelFailControllerSurvivalMode : public engine::Component {
+ public:
+  engine::Ref<engine::Text> killsText;
+  engine::Ref<engine::Text> totalRewardText;
+  std::vector<engine::Ref<engine::GameObject>> oobjectsToDisable;
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  engine::Routine RunCounters();
+  engine::Routine CountUpTo(const engine::Ref<engine::Text>& label, int target);
+  void ShowObjects(bool visible) const;
+
+  int kills_ = 0;
+  int reward_ = 0;
+  float counter_ = 0.0f;
+};
+
+}  // namespace game

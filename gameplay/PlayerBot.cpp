@@ -1,0 +1,120 @@
+#include "gameplay/PlayerBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "combat/VehicleDamage.h"
+#include "engine/Time.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameObjectsContainer.h"
+#include "gameplay/GameStateHandler.h"
+#include "gameplay/HealthRecoveryPannel.h"
+#include "packages/vehicle/VehicleController.h"
+#include "persistence/PlayerPrefsHandler.h"
+
+namespace game {
+namespace {
+
+engine::GameObject* NearestEnemy(GameObjectsContainer& registry, glm::vec3 from) {
+  engine::GameObject* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (auto& enemy : registry.enemiesCarContainer) {
+    engine::GameObject* e = enemy.get();
+    if (!e || !e->activeInHierarchy() || e->IsDestroying()) continue;
+    const float d = glm::length(e->transform().position() - from);
+    if (d < best) {
+      best = d;
+      nearest = e;
+    }
+  }
+  return nearest;
+}
+
+// Signed angle in degrees from the player's heading to the target, and its distance.
+std::pair<float, float> Bearing(engine::GameObject& player, engine::GameObject& target) {
+  const glm::vec3 local = player.transform().InverseTransformDirection(
+      target.transform().position() - player.transform().position());
+  return {glm::degrees(std::atan2(local.x, local.z)), glm::length(local)};
+}
+
+}  // namespace
+
+void PlayerBot::Update() {
+  auto* registry = GameObjectsContainer::Instance();
+  auto* state = GameStateHandler::Instance();
+  if (!registry || !state || state->isLevelWinCalledFlag || state->isLevelFailedCalledFlag) return;
+  LookAfterHealth();
+  engine::GameObject* player = registry->player.get();
+  if (!player) return;
+  engine::GameObject* target = NearestEnemy(*registry, player->transform().position());
+  Drive(*player, target);
+  Shoot(*player, target);
+}
+
+void PlayerBot::LookAfterHealth() {
+  auto* registry = GameObjectsContainer::Instance();
+  if (auto* panel = registry->ui.recoverHealthPannel.get(); panel && panel->activeInHierarchy()) {
+    if (auto* recovery = panel->GetComponentInChildren<HealthRecoveryPannel>())
+      recovery->CancelHealthFill();
+    return;
+  }
+  auto* damage = registry->Player_Damage_Component();
+  auto* controller = GameController::Instance();
+  if (damage && controller && damage->HP < 0.4f * static_cast<float>(damage->maxXp) &&
+      PlayerPrefsHandler::HealthCount() > 0)
+    controller->RecoverHealth();
+}
+
+void PlayerBot::Drive(engine::GameObject& player, engine::GameObject* target) {
+  auto* vehicle = GameObjectsContainer::Instance()->Player_Vehicle_Component();
+  if (!vehicle) return;
+  const float dt = engine::Time::deltaTime();
+  vehicle::DrivingInput input;
+  if (reverseSeconds_ > 0.0f) {
+    reverseSeconds_ -= dt;
+    input.throttle = -1.0f;
+    input.steering = -0.8f;
+    vehicle->input = input;
+    return;
+  }
+  if (target) {
+    const auto [angle, distance] = Bearing(player, *target);
+    input.steering = std::clamp(angle / 35.0f, -1.0f, 1.0f);
+    input.throttle = 1.0f;
+    input.boost = distance > 40.0f && std::abs(angle) < 10.0f && vehicle->nitrous > 20.0f;
+  } else {
+    // No enemy yet: circle, so that groups behind the player get to spawn.
+    input.throttle = 0.6f;
+    input.steering = 0.5f;
+  }
+  stuckSeconds_ = std::abs(vehicle->forwardSpeed()) < 0.5f ? stuckSeconds_ + dt : 0.0f;
+  if (stuckSeconds_ > 2.0f) {
+    stuckSeconds_ = 0.0f;
+    reverseSeconds_ = 1.2f;
+  }
+  vehicle->input = input;
+}
+
+void PlayerBot::Shoot(engine::GameObject& player, engine::GameObject* target) {
+  auto* controller = GameController::Instance();
+  if (!controller) return;
+  bool bullets = false;
+  bool missiles = false;
+  if (target) {
+    const auto [angle, distance] = Bearing(player, *target);
+    const bool facing = std::abs(angle) < fireAngleDegrees;
+    bullets = facing && distance < bulletRange && PlayerPrefsHandler::BulletCount() > 0;
+    missiles = facing && distance < missileRange && PlayerPrefsHandler::MissileCount() > 0;
+  }
+  if (bullets)
+    controller->GetButtonDownShootBullet();
+  else
+    controller->GetButtonUpShootBullet();
+  if (missiles)
+    controller->GetButtonDownShootMissile();
+  else
+    controller->GetButtonUpShootMissile();
+}
+
+}  // namespace game

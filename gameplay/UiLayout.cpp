@@ -1,0 +1,132 @@
+#include "gameplay/UiLayout.h"
+
+#include "engine/Resources.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "foundation/GameDebugExtensions.h"
+#include "foundation/WaitAndDisable.h"
+#include "gameplay/HoldButton.h"
+
+namespace game {
+namespace {
+
+void Layout(const ContentEntry& rect, engine::RectTransform& transform) {
+  transform.anchorMin = rect.Vector2("anchorMin", transform.anchorMin);
+  transform.anchorMax = rect.Vector2("anchorMax", transform.anchorMax);
+  transform.pivot = rect.Vector2("pivot", transform.pivot);
+  transform.anchoredPosition = rect.Vector2("position", transform.anchoredPosition);
+  transform.sizeDelta = rect.Vector2("size", transform.sizeDelta);
+}
+
+void AddImage(const ContentEntry& node, engine::GameObject& object) {
+  auto& image = object.AddComponent<engine::Image>();
+  image.sprite = node.Text("sprite", "");
+  image.color = node.Colour("colour", image.color);
+  if (node.Has("fillAmount")) {
+    image.type = engine::Image::Type::Filled;
+    image.fillAmount = node.Number("fillAmount", 1.0f);
+  }
+}
+
+void AddText(const ContentEntry& node, engine::GameObject& object) {
+  auto& text = object.AddComponent<engine::Text>();
+  text.text = node.Text("text", "");
+  text.color = node.Colour("colour", engine::Color::White());
+  text.fontSize = node.Integer("fontSize", text.fontSize);
+}
+
+void AddSlider(const ContentEntry& node, engine::GameObject& object) {
+  auto& slider = object.AddComponent<engine::Slider>();
+  slider.SetValueWithoutNotify(node.Number("value", 1.0f));
+}
+
+void AddParticles(const ContentEntry& node, engine::GameObject& object) {
+  auto& particles = object.AddComponent<engine::ParticleSystem>();
+  particles.playOnAwake = node.Flag("playOnAwake", false);
+  particles.loop = node.Flag("loop", false);
+  particles.duration = node.Number("duration", 2.0f);
+}
+
+bool Within(const engine::GameObject& object, const engine::GameObject* root) {
+  for (const engine::GameObject* at = &object; at; at = at->parent())
+    if (at == root) return true;
+  return false;
+}
+
+}  // namespace
+
+UiLayout::UiLayout(const std::string& name) : name_("ui/" + name) {
+  std::string error;
+  auto read = engine::Resources::ReadJsonFile(
+      engine::Resources::AssetsDir() / "ui" / (name + ".json"), error);
+  if (!read) {
+    GameDebugExtensions::LogError("The layout " + name_ + " could not be read: " + error, true);
+    layout_ = nlohmann::json::object();
+    return;
+  }
+  layout_ = std::move(*read);
+  for (const ContentEntry& root : settings().List("roots")) BuildNode(root, nullptr);
+}
+
+engine::GameObject& UiLayout::BuildNode(const ContentEntry& node, engine::GameObject* parent) {
+  auto& object = engine::GameObject::Create(node.Text("name", "Unnamed"), parent);
+  built_.push_back(&object);
+  Layout(node.Child("rect"), object.AddComponent<engine::RectTransform>());
+  AddWidget(node, object);
+  if (node.Flag("animator", false)) object.AddComponent<engine::Animator>();
+  if (node.Has("disableAfter"))
+    object.AddComponent<WaitAndDisable>().waitTime = node.Number("disableAfter", 2.0f);
+  NoteRequests(node, object);
+  for (const ContentEntry& child : node.List("children")) BuildNode(child, &object);
+  object.SetActive(node.Flag("active", true));
+  return object;
+}
+
+void UiLayout::AddWidget(const ContentEntry& node, engine::GameObject& object) {
+  const std::string widget = node.Text("widget", "empty");
+  if (widget == "canvas") {
+    object.AddComponent<engine::Canvas>().sortingOrder = node.Integer("sortingOrder", 0);
+  } else if (widget == "panel" || widget == "image") {
+    AddImage(node, object);
+  } else if (widget == "text") {
+    AddText(node, object);
+  } else if (widget == "button") {
+    AddImage(node, object);
+    object.AddComponent<engine::Button>();
+  } else if (widget == "holdButton") {
+    AddImage(node, object);
+    object.AddComponent<HoldButton>();
+  } else if (widget == "slider") {
+    AddSlider(node, object);
+  } else if (widget == "particles") {
+    AddParticles(node, object);
+  } else if (widget != "empty") {
+    GameDebugExtensions::LogError(node.where() + ": unknown widget '" + widget + "'", true);
+  }
+}
+
+void UiLayout::NoteRequests(const ContentEntry& node, engine::GameObject& object) {
+  for (const char* event : {"onClick", "onDown", "onUp", "onEnable"})
+    for (const std::string& action : node.Texts(event))
+      requests_.push_back({&object, event, action, node});
+  const ContentEntry component = node.Child("component");
+  if (component.Has("type"))
+    requests_.push_back({&object, "component", component.Text("type", ""), component});
+}
+
+engine::GameObject* UiLayout::Find(std::string_view name, const engine::GameObject* within) const {
+  for (engine::GameObject* object : built_)
+    if (object->name == name && (!within || Within(*object, within))) return object;
+  GameDebugExtensions::LogError(name_ + " has no object named '" + std::string(name) + "'" +
+                                    (within ? " under '" + within->name + "'" : ""),
+                                true);
+  return nullptr;
+}
+
+}  // namespace game

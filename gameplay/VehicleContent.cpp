@@ -1,0 +1,239 @@
+#include "gameplay/VehicleContent.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "combat/EnemiesShootingReferences.h"
+#include "combat/EnemyDeadAI.h"
+#include "combat/PlayerDead.h"
+#include "combat/VehicleDamage.h"
+#include "engine/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshLibrary.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/ui/MeshRenderer.h"
+#include "engine/ui/ParticleSystem.h"
+#include "foundation/GameDebugExtensions.h"
+#include "gameplay/ContentEntry.h"
+#include "gameplay/PlayerConsumables.h"
+#include "packages/ai/EnemyDriver.h"
+#include "packages/vehicle/VehicleTemplates.h"
+#include "packages/weapons/Bullet.h"
+#include "packages/weapons/Missile.h"
+#include "packages/weapons/WeaponController.h"
+#include "packages/weapons/WeaponLauncher.h"
+#include "persistence/Constants.h"
+
+namespace game {
+namespace {
+
+using Template = VehicleContent::Template;
+using nlohmann::json;
+
+// What differs between the player's car and an enemy's: tags and the names of the weapon
+// objects, which are named after the fields that point at them.
+struct Role {
+  std::string tag;
+  std::string targetTag;
+  std::string weaponsName;
+  std::string bulletName;
+  std::string missileName;
+  bool weaponsOn;  // an enemy's weapons wait for its spawn group
+};
+
+const Role kPlayer{Constants::playerTag,  Constants::enemyTag,    "Weapons",
+                   "bulletShooterObject", "missileShooterObject", true};
+const Role kEnemy{Constants::enemyTag,         Constants::playerTag,         "weaponController",
+                  "bulletGameOjectReferences", "missileGameOjectReferences", false};
+
+// The package's own entry named `base`, overlaid with the game's entry.
+json Merged(const json& list, const ContentEntry& entry) {
+  const std::string base = entry.Text("base", "");
+  json merged = json::object();
+  if (!base.empty()) {
+    for (const json& vehicle : list)
+      if (vehicle.is_object() && vehicle.value("name", std::string()) == base) merged = vehicle;
+    if (merged.empty())
+      GameDebugExtensions::LogError(entry.where() + ": no base vehicle named '" + base + "'", true);
+  }
+  merged.merge_patch(entry.data());
+  return merged;
+}
+
+glm::vec3 BodySize(const engine::GameObject& root) {
+  const auto* box = root.GetComponent<engine::BoxCollider>();
+  return box ? box->size() : glm::vec3(2.0f, 1.0f, 4.0f);
+}
+
+glm::vec3 BodyCentre(const engine::GameObject& root) {
+  const auto* box = root.GetComponent<engine::BoxCollider>();
+  return box ? box->center() : glm::vec3(0.0f, 0.5f, 0.0f);
+}
+
+// A box standing in for the model, so that a wreck's parts collide in the model's size.
+void RegisterBoxMesh(const std::string& name, glm::vec3 size) {
+  auto cube = engine::MeshLibrary::Find("Cube");
+  engine::MeshData box = *cube;
+  for (glm::vec3& vertex : box.vertices) vertex *= size;
+  engine::MeshLibrary::Register(name, std::move(box));
+}
+
+void AddLook(engine::GameObject& root, const ContentEntry& look) {
+  auto& body = engine::GameObject::Create("Body", &root);
+  body.transform().localPosition = BodyCentre(root);
+  auto& renderer = body.AddComponent<engine::MeshRenderer>();
+  renderer.mesh = look.Text("mesh", "Cube");
+  renderer.color = look.Colour("colour", engine::Color::White());
+  if (renderer.mesh != "Cube") RegisterBoxMesh(renderer.mesh, BodySize(root));
+}
+
+engine::GameObject& AddEffect(engine::GameObject& parent, const std::string& name, bool loop) {
+  auto& effect = engine::GameObject::Create(name, &parent);
+  auto& particles = effect.AddComponent<engine::ParticleSystem>();
+  particles.loop = loop;
+  particles.duration = loop ? 5.0f : 2.0f;
+  return effect;
+}
+
+void AddDamage(engine::GameObject& root, const ContentEntry& entry, const Role& role,
+               const VehicleContent::Shared& shared) {
+  auto& damage = root.AddComponent<VehicleDamage>();
+  damage.HP = entry.Number("HP", damage.HP);
+  damage.maxXp = static_cast<int>(damage.HP);
+  damage.hitDamage = entry.Integer("hitDamage", damage.hitDamage);
+  damage.targetTag = role.targetTag;
+  damage.Effect = shared.explosion.get();
+
+  engine::GameObject& smoke = AddEffect(root, "smokeEffect", true);
+  smoke.transform().localPosition = BodyCentre(root) + glm::vec3(0.0f, 0.5f, 0.0f);
+  smoke.SetActive(false);
+  damage.smokeEffect = &smoke;
+
+  const auto wheels = root.GetComponentsInChildren<engine::WheelCollider>(true);
+  if (wheels.empty()) return;
+  auto& tyre = engine::GameObject::Create("tyre", &wheels.front()->gameObject());
+  const float diameter = wheels.front()->radius * 2.0f;
+  const std::string mesh = "Tyre_" + root.name;
+  tyre.AddComponent<engine::MeshRenderer>().mesh = mesh;
+  RegisterBoxMesh(mesh, {diameter * 0.4f, diameter, diameter});
+  damage.tyre = &tyre;
+}
+
+weapons::WeaponLauncher& AddLauncher(engine::GameObject& arms, const std::string& name, int kind,
+                                     const ContentEntry& data, engine::GameObject& projectile,
+                                     float muzzleAhead) {
+  auto& object = engine::GameObject::Create(name, &arms);
+  auto& muzzle = engine::GameObject::Create("Muzzle", &object);
+  muzzle.transform().localPosition = {0.0f, 0.0f, muzzleAhead};
+  auto& launcher = object.AddComponent<weapons::WeaponLauncher>();
+  launcher.kind = kind;
+  launcher.clipSize = data.Integer("clipSize", launcher.clipSize);
+  launcher.shotsLeft = launcher.clipSize;
+  launcher.fullClips = data.Integer("fullClips", 0);
+  launcher.fireInterval = data.Number("fireInterval", launcher.fireInterval);
+  launcher.reloadTime = data.Number("reloadTime", launcher.reloadTime);
+  launcher.damage = data.Number("damage", launcher.damage);
+  launcher.range = data.Number("range", launcher.range);
+  launcher.projectileSpeed = data.Number("projectileSpeed", launcher.projectileSpeed);
+  launcher.prewarmCount = data.Integer("prewarmCount", 4);
+  launcher.projectile = &projectile;
+  launcher.muzzle = &muzzle;
+  return launcher;
+}
+
+struct Arms {
+  engine::GameObject* controllerObject;
+  weapons::WeaponController* controller;
+  engine::GameObject* bullets;
+  engine::GameObject* missiles;
+};
+
+Arms AddWeapons(engine::GameObject& root, const ContentEntry& data, const Role& role,
+                const VehicleContent::Shared& shared) {
+  auto& arms = engine::GameObject::Create(role.weaponsName, &root);
+  const glm::vec3 size = BodySize(root);
+  arms.transform().localPosition = BodyCentre(root) + glm::vec3(0.0f, size.y * 0.5f, 0.0f);
+  const float ahead = size.z * 0.5f + 0.5f;
+  auto& bullets = AddLauncher(arms, role.bulletName, weapons::WeaponLauncher::kBullets,
+                              data.Child("bullet"), *shared.bullet, ahead);
+  auto& missiles = AddLauncher(arms, role.missileName, weapons::WeaponLauncher::kMissiles,
+                               data.Child("missile"), *shared.missile, ahead);
+  auto& controller = arms.AddComponent<weapons::WeaponController>();
+  if (!role.weaponsOn) {
+    arms.SetActive(false);
+    bullets.gameObject().SetActive(false);
+    missiles.gameObject().SetActive(false);
+  }
+  return {&arms, &controller, &bullets.gameObject(), &missiles.gameObject()};
+}
+
+void AddEnemyParts(engine::GameObject& root, const ContentEntry& entry, const Arms& arms) {
+  auto& references = root.AddComponent<EnemiesShootingReferences>();
+  references.bulletGameOjectReferences = arms.bullets;
+  references.missileGameOjectReferences = arms.missiles;
+  references.weaponController = arms.controller;
+  references.isBoss = entry.Flag("isBoss", false);
+  root.AddComponent<EnemyDeadAI>();
+  root.AddComponent<ai::EnemyDriver>().profile =
+      ai::DriverProfile::FromTemplate(entry.data(), root.name);
+}
+
+Template Build(const json& list, const ContentEntry& entry, const Role& role,
+               const VehicleContent::Shared& shared) {
+  const std::string name = entry.Text("name", "");
+  if (name.empty()) {
+    GameDebugExtensions::LogError(entry.where() + " has no name; it is left out", true);
+    return nullptr;
+  }
+  std::shared_ptr<engine::GameObject> root =
+      vehicle::VehicleTemplates::Create(name, Merged(list, entry));
+  if (!root) return nullptr;
+  root->tag = role.tag;
+  AddLook(*root, entry.Child("look"));
+  AddDamage(*root, entry, role, shared);
+  const Arms arms = AddWeapons(*root, entry.Child("weapons"), role, shared);
+  root->AddComponent<PlayerConsumables>();
+  if (role.tag == Constants::playerTag)
+    root->AddComponent<PlayerDead>();
+  else
+    AddEnemyParts(*root, entry, arms);
+  return root;
+}
+
+std::vector<Template> BuildList(const char* key, const Role& role,
+                                const VehicleContent::Shared& shared) {
+  std::vector<Template> built;
+  const json* resource = engine::Resources::Load("vehicles");
+  if (!resource) return built;
+  const ContentEntry file(*resource, "vehicles");
+  static const json kNoList = json::array();
+  const auto packaged = resource->find("vehicles");
+  const json& list = packaged != resource->end() ? *packaged : kNoList;
+  for (const ContentEntry& entry : file.List(key))
+    built.push_back(Build(list, entry, role, shared));
+  return built;
+}
+
+std::shared_ptr<engine::GameObject> MakeExplosion() {
+  std::shared_ptr<engine::GameObject> explosion = engine::GameObject::CreateTemplate("Effect");
+  auto& particles = explosion->AddComponent<engine::ParticleSystem>();
+  particles.loop = false;
+  particles.duration = 2.0f;
+  return explosion;
+}
+
+}  // namespace
+
+VehicleContent::Shared VehicleContent::MakeShared() {
+  return {weapons::Bullet::CreateTemplate(), weapons::Missile::CreateTemplate(), MakeExplosion()};
+}
+
+std::vector<Template> VehicleContent::PlayerVehicles(const Shared& shared) {
+  return BuildList("playerVehicles", kPlayer, shared);
+}
+
+std::vector<Template> VehicleContent::EnemyVehicles(const Shared& shared) {
+  return BuildList("enemyVehicles", kEnemy, shared);
+}
+
+}  // namespace game

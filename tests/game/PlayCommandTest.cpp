@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "apps/PlayCommand.h"
+#include "engine/Log.h"
+
+namespace {
+
+struct PlayRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+PlayRun Play(PlayOptions play, std::uint64_t seed = 1) {
+  engine::Log::SetConsole(false);
+  RunOptions run;
+  run.seed = seed;
+  play.bot = true;
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = RunPlay(engine::PersistentStore::InMemory(), run, play, out, err);
+  return {code, out.str(), err.str()};
+}
+
+TEST(PlayCommandTest, FirstLevelIsWonAndPaidWhenLeavingThroughTheMenuButton) {
+  const PlayRun run = Play({0, 0, 0, 0, true, 900.0});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const auto line = nlohmann::json::parse(run.out);
+  EXPECT_EQ(line["outcome"], "win");
+  EXPECT_EQ(line["kills"], line["target"]);
+  EXPECT_EQ(line["totalReward"], 1000 + 500 * line["kills"].get<int>());
+  EXPECT_EQ(line["coins_after"].get<int>() - line["coins_before"].get<int>(),
+            line["totalReward"].get<int>());
+  EXPECT_EQ(line["unlock_after"].get<int>(), line["unlock_before"].get<int>() + 1);
+}
+
+TEST(PlayCommandTest, SameSeedAndSaveGiveTheSameLine) {
+  const PlayOptions options{1, 2, 0, 4, true, 900.0};
+  const PlayRun first = Play(options, 42);
+  const PlayRun second = Play(options, 42);
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+}
+
+TEST(PlayCommandTest, BadOptionsAreRefusedWithAReason) {
+  struct Case {
+    PlayOptions options;
+    const char* reason;
+  };
+  const Case cases[] = {{{7, 0, 0, 0, true, 900.0}, "--mode"},
+                        {{0, 9, 0, 0, true, 900.0}, "--env"},
+                        {{0, 0, -1, 0, true, 900.0}, "--level"},
+                        {{0, 0, 0, 99, true, 900.0}, "--vehicle"}};
+  for (const Case& c : cases) {
+    const PlayRun run = Play(c.options);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
+TEST(PlayCommandTest, LevelAbove19PlaysTheLastLevel) {
+  const PlayRun run = Play({0, 2, 25, 5, true, 900.0}, 7);
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out)["level"], 25);
+}
+
+TEST(PlayCommandTest, RunThatDoesNotEndInTimeExitsWith3) {
+  const PlayRun run = Play({0, 0, 0, 0, true, 5.0});
+  EXPECT_EQ(run.code, 3);
+  EXPECT_TRUE(run.out.empty());
+}
+
+}  // namespace
