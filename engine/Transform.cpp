@@ -11,27 +11,30 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1.0f), localScale);
-  const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * local : local;
+Transform::Pose Transform::WorldPose() const {
+  Pose pose{localPosition, localRotation, localScale};
+  for (const Transform* p = parent(); p; p = p->parent()) {
+    pose.position = p->localPosition + p->localRotation * (p->localScale * pose.position);
+    pose.rotation = p->localRotation * pose.rotation;
+    pose.scale = p->localScale * pose.scale;
+  }
+  return pose;
 }
 
-glm::vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+glm::mat4 Transform::localToWorldMatrix() const {
+  const Pose pose = WorldPose();
+  return glm::translate(glm::mat4(1.0f), pose.position) * glm::mat4_cast(pose.rotation) *
+         glm::scale(glm::mat4(1.0f), pose.scale);
 }
+
+glm::vec3 Transform::position() const { return WorldPose().position; }
 
 void Transform::SetPosition(glm::vec3 world) {
   const Transform* p = parent();
   localPosition = p ? p->InverseTransformPoint(world) : world;
 }
 
-glm::quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation : localRotation;
-}
+glm::quat Transform::rotation() const { return WorldPose().rotation; }
 
 void Transform::SetRotation(glm::quat world) {
   const Transform* p = parent();
@@ -68,11 +71,13 @@ glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation); }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation = Euler(degrees); }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-  return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+  const Pose pose = WorldPose();
+  return pose.position + pose.rotation * (pose.scale * local);
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-  return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+  const Pose pose = WorldPose();
+  return (glm::inverse(pose.rotation) * (world - pose.position)) / pose.scale;
 }
 
 void Transform::Rotate(glm::vec3 eulerDegrees) {

@@ -50,6 +50,15 @@ class Transform {
   static glm::quat Euler(glm::vec3 degrees);
   static glm::vec3 ToEuler(glm::quat rotation);
 
+  // The world pose in one walk up the parents. Scale composes per axis, as with uniform
+  // scales; a skew from non-uniform scales under rotations is not represented.
+  struct Pose {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+  Pose WorldPose() const;
+
  private:
   GameObject* owner_;
 };

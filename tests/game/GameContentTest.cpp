@@ -110,7 +110,9 @@ TEST_F(GameContentTest, EveryModeHasATemplateForEveryIndexItCanAskFor) {
   for (const auto& level : prefabs->survivalModeLevels) EXPECT_NE(level, nullptr);
   for (const auto& level : prefabs->coinModeLevels) EXPECT_NE(level, nullptr);
   ASSERT_NE(prefabs->freeMode, nullptr);
-  EXPECT_TRUE(prefabs->freeMode->GetComponentsInChildren<game::AIGroup>(true).empty());
+  // A ride ends like every mode, at its kill target, so it needs enemies to meet.
+  EXPECT_FALSE(prefabs->freeMode->GetComponentsInChildren<game::AIGroup>(true).empty());
+  EXPECT_GT(prefabs->freeMode->GetComponent<game::LevelController>()->tagetkill, 0);
 }
 
 struct Difficulty {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -35,6 +37,34 @@ TEST(PlayCommandTest, FirstLevelIsWonAndPaidWhenLeavingThroughTheMenuButton) {
   EXPECT_EQ(line["coins_after"].get<int>() - line["coins_before"].get<int>(),
             line["totalReward"].get<int>());
   EXPECT_EQ(line["unlock_after"].get<int>(), line["unlock_before"].get<int>() + 1);
+}
+
+TEST(PlayCommandTest, ReplayingAWonLevelUnlocksNothingMore) {
+  char pattern[] = "/tmp/carcombat-play-XXXXXX";
+  const std::filesystem::path dir = ::mkdtemp(pattern);
+  const auto playOnSave = [&] {
+    RunOptions run;
+    run.seed = 1;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunPlay(engine::PersistentStore::Open(dir / "prefs.db"), run,
+                             {0, 0, 0, 0, true, 900.0}, out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    return nlohmann::json::parse(out.str());
+  };
+  const auto first = playOnSave();
+  ASSERT_EQ(first["outcome"], "win");
+  EXPECT_EQ(first["unlock_after"], 2);
+  const auto second = playOnSave();
+  ASSERT_EQ(second["outcome"], "win");
+  EXPECT_EQ(second["unlock_before"], 2);
+  EXPECT_EQ(second["unlock_after"], 2);
+  EXPECT_EQ(second["coins_before"], first["coins_after"]);
+  auto store = engine::PersistentStore::Open(dir / "prefs.db");
+  EXPECT_EQ(store->GetInt("LevelsCompleted"), 1);
+  EXPECT_EQ(store->GetInt("UnlockLevelWRTEnv0"), 2);
+  store.reset();
+  std::filesystem::remove_all(dir);
 }
 
 TEST(PlayCommandTest, SameSeedAndSaveGiveTheSameLine) {

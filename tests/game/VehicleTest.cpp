@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -301,7 +303,10 @@ class BadTemplateTest : public VehicleTest, public ::testing::WithParamInterface
     std::filesystem::remove_all(dir_);
     VehicleTest::TearDown();
   }
-  std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "vehicle-templates-test";
+  // One folder per case and process: CTest runs the cases in parallel.
+  std::filesystem::path dir_ =
+      std::filesystem::temp_directory_path() /
+      ("vehicle-templates-" + std::string(GetParam().name) + "-" + std::to_string(::getpid()));
 };
 
 TEST_P(BadTemplateTest, IsRefusedWithALineNamingTheFault) {
