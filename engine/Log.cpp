@@ -67,6 +67,15 @@ const std::vector<LogLine>& Log::Captured() { return State().captured; }
 void Log::ClearCaptured() { State().captured.clear(); }
 void Log::SetConsole(bool enabled) { State().console = enabled; }
 
+std::string Log::ForLine(std::string_view text) {
+  constexpr std::size_t kMax = 80;
+  std::string out;
+  for (unsigned char c : text.substr(0, kMax))
+    out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+  if (text.size() > kMax) out += "...";
+  return out;
+}
+
 bool Log::CapturedContains(std::string_view substring) {
   for (const auto& line : State().captured)
     if (line.message.find(substring) != std::string::npos) return true;

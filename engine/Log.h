@@ -30,6 +30,10 @@ class Log {
   static bool CapturedContains(std::string_view substring);
   static void ClearCaptured();
 
+  // Text from outside (file names, keys from user files), made safe for one short log line:
+  // control characters become '?', and it is cut after 80 characters.
+  static std::string ForLine(std::string_view text);
+
   // Console output on or off (tests keep it off so their output stays readable).
   static void SetConsole(bool enabled);
 };

@@ -22,15 +22,6 @@ using Cache = std::map<std::string, std::optional<nlohmann::json>, std::less<>>;
 Static<Cache> cache;
 Static<std::optional<fs::path>> assetsDirOverride;
 
-// Names come from data and may be hostile; keep log lines on one line and short.
-std::string ForLog(std::string_view text) {
-  constexpr std::size_t kMax = 80;
-  std::string out;
-  for (unsigned char c : text.substr(0, kMax)) out += (c < 0x20 || c == 0x7f) ? '?' : char(c);
-  if (text.size() > kMax) out += "...";
-  return out;
-}
-
 std::optional<std::string_view> WhyNotAResourceName(std::string_view name) {
   if (name.empty()) return "the name is empty";
   if (name.size() > 200) return "the name is too long";
@@ -102,7 +93,7 @@ std::optional<nlohmann::json> Resources::ReadJsonFile(const fs::path& file, std:
 
 const nlohmann::json* Resources::Load(std::string_view name) {
   if (auto why = WhyNotAResourceName(name)) {
-    Log::Error("Resources: refused to load '" + ForLog(name) + "': " + std::string(*why));
+    Log::Error("Resources: refused to load '" + Log::ForLine(name) + "': " + std::string(*why));
     return nullptr;
   }
   auto& loaded = cache.get();

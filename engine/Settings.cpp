@@ -29,15 +29,6 @@ struct SettingsState {
 
 Static<SettingsState> state;
 
-// Keys come from user files; keep log lines on one line and short.
-std::string ForLog(std::string_view text) {
-  constexpr std::size_t kMax = 80;
-  std::string out;
-  for (unsigned char c : text.substr(0, kMax)) out += (c < 0x20 || c == 0x7f) ? '?' : char(c);
-  if (text.size() > kMax) out += "...";
-  return out;
-}
-
 SettingsState& Loaded() {
   if (!state->loaded) Settings::Load(Paths::AssetsDir() / "settings.json", std::nullopt);
   return state.get();
@@ -66,7 +57,7 @@ std::map<std::string, Entry, std::less<>> ReadDefaults(const fs::path& file) {
   for (const auto& [key, declaration] : json->items()) {
     if (!declaration.is_object() || !declaration.contains("value") ||
         !declaration["value"].is_string()) {
-      Log::Warning("Settings: '" + ForLog(key) + "' in " + file.string() +
+      Log::Warning("Settings: '" + Log::ForLine(key) + "' in " + file.string() +
                    " has no string \"value\"; skipped");
       continue;
     }
@@ -77,7 +68,7 @@ std::map<std::string, Entry, std::less<>> ReadDefaults(const fs::path& file) {
       // Masking a value that did not need it costs nothing; leaking one does.
       entry.secret = !secret->is_boolean() || secret->get<bool>();
       if (!secret->is_boolean())
-        Log::Warning("Settings: '" + ForLog(key) + "' in " + file.string() +
+        Log::Warning("Settings: '" + Log::ForLine(key) + "' in " + file.string() +
                      " has a non-boolean \"secret\"; treated as secret");
     }
     entries.emplace(key, std::move(entry));
@@ -101,7 +92,8 @@ void ApplyOverrides(std::map<std::string, Entry, std::less<>>& entries, const fs
   for (const auto& [key, value] : json->items()) {
     const auto it = entries.find(key);
     if (it == entries.end()) {
-      Log::Warning("Settings: unknown key '" + ForLog(key) + "' in " + file.string() + "; ignored");
+      Log::Warning("Settings: unknown key '" + Log::ForLine(key) + "' in " + file.string() +
+                   "; ignored");
       continue;
     }
     if (!value.is_string()) {
@@ -131,7 +123,7 @@ void Settings::Load(const fs::path& defaults, const std::optional<fs::path>& ove
 
 std::string Settings::Get(std::string_view key) {
   if (const auto* entry = Find(key)) return entry->value;
-  Log::Warning("Settings: unknown key '" + ForLog(key) + "'");
+  Log::Warning("Settings: unknown key '" + Log::ForLine(key) + "'");
   return {};
 }
 
