@@ -29,6 +29,7 @@
 #include "packages/vehicle/VehicleController.h"
 #include "packages/vehicle/VehicleTemplates.h"
 #include "support/EngineFixture.h"
+#include "support/UiDoubles.h"
 
 // The gameplay scene cut down to what damage and kills touch: ground, the level-run state,
 // the registry with the health, kill and hit widgets, the chase camera, the controller and a
@@ -131,17 +132,6 @@ class DamageTest : public EngineTest {
     return car;
   }
 
-  static engine::Ref<engine::GameObject> Object(const std::string& name, engine::GameObject& parent,
-                                                bool active) {
-    engine::GameObject& object = engine::GameObject::Create(name, &parent);
-    object.SetActive(active);
-    return object;
-  }
-
-  static engine::Ref<engine::Text> Label(const std::string& name, engine::GameObject& parent) {
-    return engine::GameObject::Create(name, &parent).AddComponent<engine::Text>();
-  }
-
   static engine::ParticleSystem& Particles(engine::GameObject& object) {
     auto& particles = object.AddComponent<engine::ParticleSystem>();
     particles.playOnAwake = false;
@@ -181,30 +171,30 @@ class DamageTest : public EngineTest {
 
   void BuildUi(game::UI& holder) {
     engine::GameObject& canvas = engine::GameObject::Create("Canvas");
-    holder.gamePlayHud = Object("gamePlayHud", canvas, true);
+    holder.gamePlayHud = UiObject("gamePlayHud", canvas, true);
     engine::GameObject& hud = *holder.gamePlayHud;
     holder.healthSlider =
         engine::GameObject::Create("healthSlider", &hud).AddComponent<engine::Slider>();
-    holder.healthRecoveryButton = Object("healthRecoveryButton", hud, true);
+    holder.healthRecoveryButton = UiObject("healthRecoveryButton", hud, true);
     holder.healthRecoveryButton->AddComponent<engine::Animator>();
-    holder.healthCountText = Label("healthCountText", hud);
-    holder.HealthInfoObject = Object("HealthInfoObject", hud, false);
-    holder.HealthInfoObjectText = Label("HealthInfoObjectText", *holder.HealthInfoObject);
-    holder.DamageInfoObject = Object("DamageInfoObject", hud, false);
-    holder.DamageInfoObjectText = Label("DamageInfoObjectText", *holder.DamageInfoObject);
-    holder.totalKillText = Label("totalKillText", hud);
-    holder.targetKillText = Label("targetKillText", hud);
-    holder.killPopUp = Object("killPopUp", hud, false);
-    holder.killPopUpText = Label("killPopUpText", *holder.killPopUp);
-    holder.damageValueParticles = Object("damageValueParticles", hud, true);
+    holder.healthCountText = UiLabel("healthCountText", hud);
+    holder.HealthInfoObject = UiObject("HealthInfoObject", hud, false);
+    holder.HealthInfoObjectText = UiLabel("HealthInfoObjectText", *holder.HealthInfoObject);
+    holder.DamageInfoObject = UiObject("DamageInfoObject", hud, false);
+    holder.DamageInfoObjectText = UiLabel("DamageInfoObjectText", *holder.DamageInfoObject);
+    holder.totalKillText = UiLabel("totalKillText", hud);
+    holder.targetKillText = UiLabel("targetKillText", hud);
+    holder.killPopUp = UiObject("killPopUp", hud, false);
+    holder.killPopUpText = UiLabel("killPopUpText", *holder.killPopUp);
+    holder.damageValueParticles = UiObject("damageValueParticles", hud, true);
     for (const char* name : {"DamageValue1", "DamageValue2"})
       damageValues.push_back(
           &Particles(engine::GameObject::Create(name, holder.damageValueParticles.get())));
-    holder.playerControlsPanel = Object("playerControlsPanel", canvas, true);
-    holder.indicationCanvas = Object("indicationCanvas", canvas, true);
-    holder.recoverHealthPannel = Object("recoverHealthPannel", canvas, false);
-    holder.gameOverPanel = Object("gameOverPanel", canvas, false);
-    holder.gameWinPanel = Object("gameWinPanel", canvas, false);
+    holder.playerControlsPanel = UiObject("playerControlsPanel", canvas, true);
+    holder.indicationCanvas = UiObject("indicationCanvas", canvas, true);
+    holder.recoverHealthPannel = UiObject("recoverHealthPannel", canvas, false);
+    holder.gameOverPanel = UiObject("gameOverPanel", canvas, false);
+    holder.gameWinPanel = UiObject("gameWinPanel", canvas, false);
   }
 
   void BuildCamera() {

@@ -27,6 +27,7 @@
 #include "persistence/Data_Container.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/EngineFixture.h"
+#include "support/UiDoubles.h"
 
 // The gameplay scene cut down to what the outcome flow touches: the registry with every
 // panel, label and button named as its UI field, the level-run state, the controller, the
@@ -115,17 +116,6 @@ class OutcomeTest : public EngineTest {
     return root;
   }
 
-  static engine::Ref<engine::GameObject> Object(const std::string& name, engine::GameObject& parent,
-                                                bool active) {
-    engine::GameObject& object = engine::GameObject::Create(name, &parent);
-    object.SetActive(active);
-    return object;
-  }
-
-  static engine::Ref<engine::Text> Label(const std::string& name, engine::GameObject& parent) {
-    return engine::GameObject::Create(name, &parent).AddComponent<engine::Text>();
-  }
-
   void BuildGamePlay() {
     wallet = &engine::GameObject::Create("Data_Container").AddComponent<game::Data_Container>();
     ads = &engine::GameObject::Create("ShowAdsController").AddComponent<game::ShowAdsController>();
@@ -146,50 +136,50 @@ class OutcomeTest : public EngineTest {
 
   void BuildUi(game::UI& holder) {
     engine::GameObject& canvas = engine::GameObject::Create("Canvas");
-    holder.gamePlayHud = Object("gamePlayHud", canvas, true);
-    holder.pausePanel = Object("pausePanel", canvas, false);
-    holder.gameOverPanel = Object("gameOverPanel", canvas, false);
-    holder.recoverHealthPannel = Object("recoverHealthPannel", canvas, false);
-    holder.playerControlsPanel = Object("playerControlsPanel", canvas, true);
-    holder.indicationCanvas = Object("indicationCanvas", canvas, true);
-    holder.healthRecoveryButton = Object("healthRecoveryButton", *holder.gamePlayHud, true);
-    holder.healthCountText = Label("healthCountText", *holder.gamePlayHud);
-    holder.nosCountText = Label("nosCountText", *holder.gamePlayHud);
-    holder.bulletShootingButton = Object("bulletShootingButton", *holder.gamePlayHud, true);
-    holder.missileShootingButton = Object("missileShootingButton", *holder.gamePlayHud, true);
-    holder.bulletsCountText = Label("bulletsCountText", *holder.gamePlayHud);
-    holder.missilesCountText = Label("missilesCountText", *holder.gamePlayHud);
+    holder.gamePlayHud = UiObject("gamePlayHud", canvas, true);
+    holder.pausePanel = UiObject("pausePanel", canvas, false);
+    holder.gameOverPanel = UiObject("gameOverPanel", canvas, false);
+    holder.recoverHealthPannel = UiObject("recoverHealthPannel", canvas, false);
+    holder.playerControlsPanel = UiObject("playerControlsPanel", canvas, true);
+    holder.indicationCanvas = UiObject("indicationCanvas", canvas, true);
+    holder.healthRecoveryButton = UiObject("healthRecoveryButton", *holder.gamePlayHud, true);
+    holder.healthCountText = UiLabel("healthCountText", *holder.gamePlayHud);
+    holder.nosCountText = UiLabel("nosCountText", *holder.gamePlayHud);
+    holder.bulletShootingButton = UiObject("bulletShootingButton", *holder.gamePlayHud, true);
+    holder.missileShootingButton = UiObject("missileShootingButton", *holder.gamePlayHud, true);
+    holder.bulletsCountText = UiLabel("bulletsCountText", *holder.gamePlayHud);
+    holder.missilesCountText = UiLabel("missilesCountText", *holder.gamePlayHud);
 
-    holder.gameWinPanel = Object("gameWinPanel", canvas, false);
+    holder.gameWinPanel = UiObject("gameWinPanel", canvas, false);
     engine::GameObject& win = *holder.gameWinPanel;
-    holder.rewardKillTextLW = Label("rewardKillTextLW", win);
-    holder.totalRewardGainTextLW = Label("totalRewardGainTextLW", win);
-    holder.totalKillTextLW = Label("totalKillTextLW", win);
-    holder.get3XCoinsBaseTextLW = Label("get3XCoinsBaseTextLW", win);
-    holder.get3XCoinsFinalTextLW = Label("get3XCoinsFinalTextLW", win);
-    holder.mainMenuButton_LC = Object("mainMenuButton_LC", win, true);
-    holder.retryButton_LC = Object("retryButton_LC", win, true);
-    holder.nextButton_LC = Object("nextButton_LC", win, true);
-    holder.watchVideo3xButton = Object("watchVideo3xButton", win, true);
-    holder.levelWinEffectsContainer = Object("levelWinEffectsContainer", canvas, true);
-    holder.survivedTextGameObject = Object("survivedTextGameObject", canvas, false);
-    holder.congratulationsTextGameObject = Object("congratulationsTextGameObject", canvas, false);
-    holder.levelFailEffectsContainer = Object("levelFailEffectsContainer", canvas, true);
-    holder.filedToSurvivedTextGameObject = Object("filedToSurvivedTextGameObject", canvas, false);
-    holder.tryAgainTextGameObject = Object("tryAgainTextGameObject", canvas, false);
+    holder.rewardKillTextLW = UiLabel("rewardKillTextLW", win);
+    holder.totalRewardGainTextLW = UiLabel("totalRewardGainTextLW", win);
+    holder.totalKillTextLW = UiLabel("totalKillTextLW", win);
+    holder.get3XCoinsBaseTextLW = UiLabel("get3XCoinsBaseTextLW", win);
+    holder.get3XCoinsFinalTextLW = UiLabel("get3XCoinsFinalTextLW", win);
+    holder.mainMenuButton_LC = UiObject("mainMenuButton_LC", win, true);
+    holder.retryButton_LC = UiObject("retryButton_LC", win, true);
+    holder.nextButton_LC = UiObject("nextButton_LC", win, true);
+    holder.watchVideo3xButton = UiObject("watchVideo3xButton", win, true);
+    holder.levelWinEffectsContainer = UiObject("levelWinEffectsContainer", canvas, true);
+    holder.survivedTextGameObject = UiObject("survivedTextGameObject", canvas, false);
+    holder.congratulationsTextGameObject = UiObject("congratulationsTextGameObject", canvas, false);
+    holder.levelFailEffectsContainer = UiObject("levelFailEffectsContainer", canvas, true);
+    holder.filedToSurvivedTextGameObject = UiObject("filedToSurvivedTextGameObject", canvas, false);
+    holder.tryAgainTextGameObject = UiObject("tryAgainTextGameObject", canvas, false);
 
     // Switched off before its component is added, so its counters start when it is raised.
-    holder.gameOverPanelSurvivalMode = Object("gameOverPanelSurvivalMode", canvas, false);
+    holder.gameOverPanelSurvivalMode = UiObject("gameOverPanelSurvivalMode", canvas, false);
     engine::GameObject& survival = *holder.gameOverPanelSurvivalMode;
     survivalResult = &survival.AddComponent<game::LevelFailControllerSurvivalMode>();
-    survivalResult->killsText = Label("killsText", survival);
-    survivalResult->totalRewardText = Label("totalRewardText", survival);
+    survivalResult->killsText = UiLabel("killsText", survival);
+    survivalResult->totalRewardText = UiLabel("totalRewardText", survival);
     for (const char* name : {"btnRetry", "btnMainMenu"}) {
-      survivalButtons.push_back(Object(name, survival, true).get());
+      survivalButtons.push_back(UiObject(name, survival, true).get());
       survivalResult->oobjectsToDisable.emplace_back(survivalButtons.back());
     }
 
-    engine::GameObject& loading = *Object("sceneLoader", canvas, false);
+    engine::GameObject& loading = *UiObject("sceneLoader", canvas, false);
     loader = &loading.AddComponent<game::SceneLoader>();
     loader->executeInStart = true;
     loader->waitTimeToLoad = kLoaderSeconds;
