@@ -27,9 +27,9 @@ int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& 
 
 int RunGame(std::unique_ptr<engine::PersistentStore> store, const RunOptions& options) {
   std::cout << "carcombat " << CARCOMBAT_VERSION << "\n"
-            << "The game window and the menus are not built yet. Your save is "
-            << store->file().string() << " (Coins: " << store->GetInt("Coins", 0) << ").\n"
-            << "Meanwhile the bot plays the first level headless on a throwaway save:\n";
+            << "Headless: no window. Your save is " << store->file().string()
+            << " (Coins: " << store->GetInt("Coins", 0) << ").\n"
+            << "The bot plays the first level on a throwaway save:\n";
   PlayOptions demo;
   demo.bot = true;
   return RunPlay(engine::PersistentStore::InMemory(), options, demo, std::cout, std::cerr);

@@ -7,6 +7,7 @@
 #include "apps/GameRun.h"
 #include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
+#include "apps/WindowRun.h"
 #include "engine/Paths.h"
 #include "engine/PersistentStore.h"
 
@@ -17,6 +18,8 @@ struct CommonOptions {
   std::string settingsFile;
   bool headless = false;
   std::uint64_t seed = 0;
+  std::string screenshot;
+  int frames = 120;
 };
 
 // Options every command takes, accepted before or after the subcommand.
@@ -28,6 +31,10 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
       ->check(CLI::ExistingFile);
   app.add_flag("--headless", options.headless, "Run without a window or sound");
   app.add_option("--seed", options.seed, "Seed of the game's random numbers");
+  app.add_option("--screenshot", options.screenshot,
+                 "Render --frames frames of 1/60 s in the window, save the last as this PNG, exit");
+  app.add_option("--frames", options.frames, "Frames before the screenshot (default 120)")
+      ->check(CLI::PositiveNumber);
 }
 
 std::unique_ptr<engine::PersistentStore> OpenStore(const CommonOptions& options) {
@@ -62,7 +69,7 @@ int main(int argc, char** argv) {
   script->add_option("--max-seconds", maxSeconds, "Simulated seconds before it counts as hung")
       ->check(CLI::PositiveNumber);
 
-  auto* play = app.add_subcommand("play", "Play one level headless with the bot driving");
+  auto* play = app.add_subcommand("play", "Play one level: in a window, or headless with --bot");
   PlayOptions playOptions;
   play->add_option("--mode", playOptions.mode, "0 levels, 1 survival, 2 free ride, 3 coin run")
       ->required();
@@ -93,9 +100,20 @@ int main(int argc, char** argv) {
   runOptions.seed = options.seed;
   if (!options.settingsFile.empty()) runOptions.settingsFile = options.settingsFile;
   if (script->parsed()) return RunScript(std::move(store), runOptions, scriptFile, maxSeconds);
+  WindowOptions windowOptions;
+  if (!options.screenshot.empty()) windowOptions.screenshot = options.screenshot;
+  windowOptions.frames = options.frames;
+  if (windowOptions.screenshot && options.headless) {
+    std::cerr << "carcombat: --screenshot needs a window; drop --headless\n";
+    return 2;
+  }
   if (play->parsed()) {
+    if (!options.headless && !playOptions.bot)
+      return RunWindowed(std::move(store), runOptions, playOptions, windowOptions, std::cerr);
     runOptions.headless = true;
     return RunPlay(std::move(store), runOptions, playOptions, std::cout, std::cerr);
   }
+  if (!options.headless)
+    return RunWindowed(std::move(store), runOptions, PlayOptions{}, windowOptions, std::cerr);
   return RunGame(std::move(store), runOptions);
 }

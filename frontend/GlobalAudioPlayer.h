@@ -10,8 +10,8 @@ class GameObject;
 
 namespace game {
 
-// Plays named sound effects and music. Until the audio player is built, what was asked is
-// only kept (played()), so tests can see it; nothing is heard.
+// Plays named sound effects and music through the engine's audio back end (silent headless);
+// what was asked is also kept (played()), so tests can see it.
 class GlobalAudioPlayer {
  public:
   static void PlaySFX(const std::string& sfxName);

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/ui/AudioListener.h"
 
 namespace engine {
@@ -36,10 +37,12 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   time_ = 0.0f;
+  AudioBackend::Current().Play(this, clip->name, mute ? 0.0f : volume_, loop);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShotClip, float volumeScale) {
   if (!CanPlay(oneShotClip.get())) return;
+  AudioBackend::Current().PlayOneShot(oneShotClip->name, (mute ? 0.0f : volume_) * volumeScale);
   oneShots_.push_back({std::move(oneShotClip), volumeScale});
 }
 
@@ -47,6 +50,7 @@ void AudioSource::Stop() {
   playing_ = false;
   paused_ = false;
   time_ = 0.0f;
+  AudioBackend::Current().Stop(this);
 }
 
 void AudioSource::Pause() {

@@ -1,0 +1,174 @@
+#include "apps/WindowRun.h"
+
+#include <SDL2/SDL_events.h>
+
+#include <ostream>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/render/InputRouter.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "frontend/SceneLoader.h"
+#include "gameplay/GameObjectsContainer.h"
+#include "gameplay/KeyboardDriving.h"
+#include "persistence/Constants.h"
+#include "persistence/PlayerPrefsHandler.h"
+
+namespace {
+
+constexpr float kScreenshotStep = 1.0f / 60.0f;
+constexpr int kVehicleCount = 26;
+
+std::string CheckOptions(const PlayOptions& play, const WindowOptions& window) {
+  if (play.mode < 0 || play.mode > 3) return "--mode must be 0..3";
+  if (play.env < 0 || play.env > 3) return "--env must be 0..3";
+  if (play.level < 0) return "--level must not be negative";
+  if (play.vehicle < 0 || play.vehicle >= kVehicleCount)
+    return "--vehicle must be 0.." + std::to_string(kVehicleCount - 1);
+  if (window.screenshot && window.frames < 1) return "--frames must be at least 1";
+  return {};
+}
+
+void StoreSelections(const PlayOptions& play) {
+  using game::PlayerPrefsHandler;
+  PlayerPrefsHandler::SetSelectedMode(play.mode);
+  PlayerPrefsHandler::SetSelectedEnvironment(play.env);
+  PlayerPrefsHandler::SetSelectedLevelWRTEnv(play.level);
+  PlayerPrefsHandler::SetPlayerSelected(play.vehicle);
+}
+
+engine::RectTransform& AddRect(engine::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                               glm::vec2 size) {
+  auto& rect = object.AddComponent<engine::RectTransform>();
+  rect.anchorMin = anchorMin;
+  rect.anchorMax = anchorMax;
+  rect.sizeDelta = size;
+  return rect;
+}
+
+// A loading screen (backdrop, bar, percentage) that opens "GamePlay", as the menu does.
+void RegisterLaunchScene() {
+  engine::SceneManager::Register("WindowLaunch", [](engine::Scene&) {
+    auto& canvas = engine::GameObject::Create("loadingCanvas");
+    canvas.AddComponent<engine::Canvas>();
+    AddRect(canvas, {0, 0}, {1, 1}, {0, 0});
+    canvas.AddComponent<engine::Image>().color = {0.08f, 0.09f, 0.12f, 1.0f};
+
+    auto& bar = engine::GameObject::Create("loadingBar", &canvas);
+    AddRect(bar, {0.5f, 0.3f}, {0.5f, 0.3f}, {900, 40});
+    auto& barImage = bar.AddComponent<engine::Image>();
+    barImage.color = {0.95f, 0.62f, 0.12f, 1.0f};
+    barImage.type = engine::Image::Type::Filled;
+    barImage.fillAmount = 0.0f;
+
+    auto& value = engine::GameObject::Create("loadingValue", &canvas);
+    AddRect(value, {0.5f, 0.4f}, {0.5f, 0.4f}, {600, 80});
+    auto& text = value.AddComponent<engine::Text>();
+    text.color = engine::Color::White();
+    text.fontSize = 48;
+
+    auto& loader = canvas.AddComponent<game::SceneLoader>();
+    loader.sceneName_s = game::Constants::gamePlayName;
+    loader.executeInStart = true;
+    loader.loadingBar_I = &barImage;
+    loader.loadingValue_T = &text;
+  });
+}
+
+struct Renderers {
+  engine::WorldRenderer world;
+  engine::UiRenderer ui;
+  engine::InputRouter input;
+};
+
+// Drains the window's events; false once the player closed the window.
+bool PumpEvents(engine::Window& window, engine::InputRouter& input) {
+  bool open = true;
+  SDL_Event event;
+  while (window.PollEvent(event)) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      window.RefreshSize();
+    if (input.Handle(event, window.pixelWidth(), window.pixelHeight())) open = false;
+  }
+  return open;
+}
+
+// A screenshot counts its frames from the moment the player's car is in the level, so it
+// shows play rather than the loading screen; a level that never loads is shot all the same.
+bool LevelIsIn() {
+  const auto* registry = game::GameObjectsContainer::Instance();
+  return registry && registry->player.get();
+}
+
+// The mixer is open for the life of one windowed run.
+struct Speakers {
+  explicit Speakers(bool open) {
+    if (open) engine::AudioBackend::OpenSdl();
+  }
+  ~Speakers() { engine::AudioBackend::SetCurrent(nullptr); }
+  Speakers(const Speakers&) = delete;
+  Speakers& operator=(const Speakers&) = delete;
+};
+
+void DrawFrame(engine::Window& window, Renderers& renderers) {
+  renderers.world.Draw(window.pixelWidth(), window.pixelHeight());
+  renderers.ui.Draw(window.pixelWidth(), window.pixelHeight());
+}
+
+}  // namespace
+
+int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
+                const PlayOptions& play, const WindowOptions& options, std::ostream& err) {
+  if (const std::string problem = CheckOptions(play, options); !problem.empty()) {
+    err << "carcombat: " << problem << "\n";
+    return 2;
+  }
+  std::string error;
+  const auto window = engine::Window::Open({}, &error);
+  if (!window) {
+    err << "carcombat: " << error << "\n";
+    return 1;
+  }
+  engine::Engine engine(std::move(store));
+  window->RefreshSize();  // the new engine reset the screen size
+  StartServices(run);
+  RegisterLaunchScene();
+  StoreSelections(play);
+  const Speakers speakers(!options.screenshot);
+  auto& keyboard = engine::GameObject::Create("keyboardDriving");
+  engine::DontDestroyOnLoad(keyboard);
+  keyboard.AddComponent<game::KeyboardDriving>();
+  engine::SceneManager::LoadScene("WindowLaunch");
+
+  Renderers renderers;
+  constexpr int kLoadingFramesAtMost = 60 * 60;
+  int shotFrames = 0;
+  for (int frame = 1; !engine::Application::IsQuitRequested(); ++frame) {
+    if (!PumpEvents(*window, renderers.input)) break;
+    renderers.input.BeginFrame();
+    engine.Tick(options.screenshot ? kScreenshotStep : window->PaceFrame());
+    engine::AudioBackend::Current().Update();
+    DrawFrame(*window, renderers);
+    if (LevelIsIn() || frame > kLoadingFramesAtMost) ++shotFrames;
+    if (options.screenshot && shotFrames >= options.frames) {
+      if (!engine::PngFile::Write(*options.screenshot, window->pixelWidth(), window->pixelHeight(),
+                                  window->ReadPixels())) {
+        err << "carcombat: cannot write " << options.screenshot->string() << "\n";
+        return 1;
+      }
+      return 0;
+    }
+    window->Swap();
+  }
+  return 0;
+}

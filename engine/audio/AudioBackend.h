@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Where sounds are heard. The engine's audio models call the current back end; it is the
+// null one (silent) in every new engine, so headless runs and tests never touch a device.
+// The listener applies here: master volume scales every sound, and while it is paused
+// nothing starts.
+class AudioBackend {
+ public:
+  // What reaches a back end: the source's own volume and the listener's master volume.
+  struct Gain {
+    float source;
+    float master;
+    float heard() const { return source * master; }
+  };
+
+  virtual ~AudioBackend() = default;
+
+  static AudioBackend& Current();
+  // Back to the null back end when given none.
+  static void SetCurrent(std::shared_ptr<AudioBackend> backend);
+  // Opens the audio device and makes SDL_mixer the current back end, playing
+  // <soundsDir>/<clip>.wav; false, with a warning, if there is no device.
+  static bool OpenSdl(const std::filesystem::path& soundsDir = DefaultSoundsDir());
+  // <exe dir>/../sounds, where the build writes them.
+  static std::filesystem::path DefaultSoundsDir();
+
+  // `source` identifies the emitter, so a later Stop stops what it started.
+  void Play(const void* source, const std::string& clip, float volume, bool loop);
+  void Stop(const void* source);
+  void PlayOneShot(const std::string& clip, float volume);
+  // Once a frame: follows the listener's master volume and pause into what is playing.
+  virtual void Update() {}
+
+ protected:
+  virtual void StartClip(const void* source, const std::string& clip, Gain gain, bool loop) = 0;
+  virtual void StopClip(const void* source) = 0;
+  virtual void StartOneShot(const std::string& clip, Gain gain) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,371 @@
+#include "engine/audio/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <map>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr float kRate = static_cast<float>(Synth::kSampleRate);
+constexpr float kTwoPi = 6.28318530718f;
+
+enum class Wave { Square, Pulse, Triangle, Saw, Sine };
+
+float Oscillate(Wave wave, float phase) {
+  switch (wave) {
+    case Wave::Square:
+      return phase < 0.5f ? 1.0f : -1.0f;
+    case Wave::Pulse:
+      return phase < 0.25f ? 1.0f : -1.0f;
+    case Wave::Triangle:
+      return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+    case Wave::Saw:
+      return 2.0f * phase - 1.0f;
+    case Wave::Sine:
+      return std::sin(kTwoPi * phase);
+  }
+  return 0.0f;
+}
+
+float NoteHz(int midi) { return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f); }
+
+// Xorshift rather than std::rand or <random> distributions, whose output may differ
+// between standard libraries.
+class NoiseSource {
+ public:
+  explicit NoiseSource(std::uint32_t seed) : state_(seed ? seed : 1u) {}
+  float Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_ & 0xFFFFu) / 32767.5f - 1.0f;
+  }
+
+ private:
+  std::uint32_t state_;
+};
+
+struct Tone {
+  Wave wave;
+  float fromHz;
+  float toHz;  // the pitch glides linearly to here
+  float gain;
+  float decay = 0.0f;  // seconds to fall to 1/e; 0 holds
+  float attack = 0.004f;
+  float release = 0.02f;
+};
+
+struct Noise {
+  float gain;
+  float decay;           // seconds to fall to 1/e
+  float fromBrightness;  // one-pole low-pass coefficient, 0 dull .. 1 white
+  float toBrightness;
+  float attack = 0.002f;
+  std::uint32_t seed = 1u;
+};
+
+// A mono mix in floats, rendered to 16 bits at the end.
+class Track {
+ public:
+  explicit Track(float seconds) : mix_(static_cast<std::size_t>(seconds * kRate)) {}
+
+  float length() const { return static_cast<float>(mix_.size()) / kRate; }
+
+  void Add(float start, float seconds, const Tone& tone) {
+    float phase = 0.0f;
+    Each(start, seconds, [&](float t, float& out) {
+      const float hz = tone.fromHz + (tone.toHz - tone.fromHz) * (t / seconds);
+      out += tone.gain * Envelope(t, seconds, tone.attack, tone.release, tone.decay) *
+             Oscillate(tone.wave, phase);
+      phase = std::fmod(phase + hz / kRate, 1.0f);
+    });
+  }
+
+  void Add(float start, float seconds, const Noise& noise) {
+    NoiseSource source(noise.seed);
+    float filtered = 0.0f;
+    Each(start, seconds, [&](float t, float& out) {
+      const float brightness =
+          noise.fromBrightness + (noise.toBrightness - noise.fromBrightness) * (t / seconds);
+      filtered += brightness * (source.Next() - filtered);
+      out += noise.gain * Envelope(t, seconds, noise.attack, 0.01f, noise.decay) * filtered;
+    });
+  }
+
+  // Tremolo over the whole track, in whole cycles so loops stay seamless.
+  void Tremolo(int cycles, float depth) {
+    for (std::size_t i = 0; i < mix_.size(); ++i) {
+      const float phase =
+          static_cast<float>(cycles) * static_cast<float>(i) / static_cast<float>(mix_.size());
+      mix_[i] *= 1.0f - depth * 0.5f * (1.0f + std::sin(kTwoPi * phase));
+    }
+  }
+
+  Synth::Samples ToSamples() const {
+    Synth::Samples samples;
+    samples.reserve(mix_.size());
+    for (float value : mix_)
+      samples.push_back(
+          static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f)));
+    return samples;
+  }
+
+ private:
+  static float Envelope(float t, float seconds, float attack, float release, float decay) {
+    float level = 1.0f;
+    if (t < attack) level = t / attack;
+    if (t > seconds - release) level = std::min(level, (seconds - t) / release);
+    if (decay > 0.0f) level *= std::exp(-t / decay);
+    return std::max(level, 0.0f);
+  }
+
+  template <class Fn>
+  void Each(float start, float seconds, Fn&& fn) {
+    const auto first = static_cast<std::size_t>(start * kRate);
+    const auto count = static_cast<std::size_t>(seconds * kRate);
+    for (std::size_t i = 0; i < count && first + i < mix_.size(); ++i)
+      fn(static_cast<float>(i) / kRate, mix_[first + i]);
+  }
+
+  std::vector<float> mix_;
+};
+
+// --- Music: a sixteenth-note step sequencer over one chord per bar. ---
+
+struct Chord {
+  int root;  // midi note
+  bool minor;
+};
+
+struct Song {
+  float stepSeconds;
+  std::vector<Chord> bars;  // sixteen steps each
+  int arpEvery;             // lead note every n steps
+  const char* drums;        // per step of a bar: k kick, s snare, h hat, . rest
+  float leadGain;
+};
+
+void AddDrum(Track& track, float at, char hit, std::uint32_t seed) {
+  switch (hit) {
+    case 'k':
+      track.Add(at, 0.15f, Tone{Wave::Sine, 150.0f, 40.0f, 0.55f, 0.06f});
+      break;
+    case 's':
+      track.Add(at, 0.14f, Noise{0.35f, 0.045f, 0.55f, 0.35f, 0.002f, seed});
+      track.Add(at, 0.08f, Tone{Wave::Triangle, 220.0f, 160.0f, 0.2f, 0.03f});
+      break;
+    case 'h':
+      track.Add(at, 0.04f, Noise{0.12f, 0.012f, 1.0f, 1.0f, 0.001f, seed});
+      break;
+    default:
+      break;
+  }
+}
+
+Synth::Samples RenderSong(const Song& song) {
+  const int steps = static_cast<int>(song.bars.size()) * 16;
+  Track track(song.stepSeconds * static_cast<float>(steps));
+  for (int step = 0; step < steps; ++step) {
+    const Chord& chord = song.bars[static_cast<std::size_t>(step / 16)];
+    const int tones[] = {0, chord.minor ? 3 : 4, 7, 12};
+    const float at = song.stepSeconds * static_cast<float>(step);
+    if (step % 2 == 0) {
+      const int bassNote = chord.root - 24 + ((step / 2) % 2 == 1 ? 12 : 0);
+      track.Add(at, song.stepSeconds * 1.8f,
+                Tone{Wave::Triangle, NoteHz(bassNote), NoteHz(bassNote), 0.35f});
+    }
+    if (step % song.arpEvery == 0) {
+      const int note = chord.root + tones[(step / song.arpEvery) % 4];
+      track.Add(at, song.stepSeconds * 0.9f * static_cast<float>(song.arpEvery),
+                Tone{Wave::Pulse, NoteHz(note), NoteHz(note), song.leadGain, 0.25f});
+    }
+    AddDrum(track, at, song.drums[step % 16], 1000u + static_cast<std::uint32_t>(step));
+  }
+  return track.ToSamples();
+}
+
+// --- Effects ---
+
+Synth::Samples Arpeggio(const std::vector<int>& notes, float noteSeconds, float lastSeconds,
+                        Wave wave) {
+  Track track(noteSeconds * static_cast<float>(notes.size() - 1) + lastSeconds);
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    const bool last = i + 1 == notes.size();
+    const float hz = NoteHz(notes[i]);
+    track.Add(noteSeconds * static_cast<float>(i), last ? lastSeconds : noteSeconds,
+              Tone{wave, hz, hz, 0.45f, last ? lastSeconds * 0.4f : 0.0f});
+  }
+  return track.ToSamples();
+}
+
+Synth::Samples Click() {
+  Track track(0.04f);
+  track.Add(0.0f, 0.04f, Tone{Wave::Square, 1400.0f, 900.0f, 0.4f, 0.008f, 0.001f, 0.005f});
+  return track.ToSamples();
+}
+
+Synth::Samples Coin() {
+  Track track(0.35f);
+  track.Add(0.0f, 0.07f, Tone{Wave::Square, NoteHz(83), NoteHz(83), 0.35f});
+  track.Add(0.07f, 0.28f, Tone{Wave::Square, NoteHz(88), NoteHz(88), 0.35f, 0.1f});
+  return track.ToSamples();
+}
+
+Synth::Samples Explosion(float seconds, float gain) {
+  Track track(seconds);
+  track.Add(0.0f, seconds, Noise{gain, seconds * 0.3f, 0.6f, 0.03f, 0.002f, 7u});
+  track.Add(0.0f, seconds * 0.5f, Tone{Wave::Sine, 90.0f, 30.0f, gain * 0.8f, seconds * 0.15f});
+  return track.ToSamples();
+}
+
+Synth::Samples EngineLoop() {
+  // Whole cycles of every partial in the two seconds, so the loop has no seam.
+  Track track(2.0f);
+  track.Add(0.0f, 2.0f, Tone{Wave::Saw, 55.0f, 55.0f, 0.3f, 0.0f, 0.0f, 0.0f});
+  track.Add(0.0f, 2.0f, Tone{Wave::Square, 110.0f, 110.0f, 0.12f, 0.0f, 0.0f, 0.0f});
+  track.Add(0.0f, 2.0f, Tone{Wave::Sine, 27.5f, 27.5f, 0.25f, 0.0f, 0.0f, 0.0f});
+  track.Tremolo(24, 0.3f);
+  return track.ToSamples();
+}
+
+Synth::Samples Nitrous() {
+  Track track(1.4f);
+  track.Add(0.0f, 1.4f, Noise{0.5f, 0.0f, 0.15f, 0.8f, 0.15f, 11u});
+  track.Add(0.0f, 1.4f, Tone{Wave::Saw, 220.0f, 660.0f, 0.08f, 0.8f, 0.1f, 0.3f});
+  return track.ToSamples();
+}
+
+Synth::Samples EnemyKilled() {
+  Track track(0.7f);
+  track.Add(0.0f, 0.7f, Noise{0.5f, 0.2f, 0.5f, 0.05f, 0.002f, 23u});
+  track.Add(0.0f, 0.3f, Tone{Wave::Square, 880.0f, 110.0f, 0.25f, 0.15f});
+  return track.ToSamples();
+}
+
+Synth::Samples Perfect() {
+  Track track(0.6f);
+  track.Add(0.0f, 0.1f, Tone{Wave::Pulse, NoteHz(84), NoteHz(84), 0.35f});
+  track.Add(0.1f, 0.5f, Tone{Wave::Pulse, NoteHz(91), NoteHz(91), 0.35f, 0.18f});
+  track.Add(0.1f, 0.5f, Tone{Wave::Triangle, NoteHz(96), NoteHz(96), 0.2f, 0.12f});
+  return track.ToSamples();
+}
+
+Synth::Samples Stunt() {
+  Track track(0.6f);
+  track.Add(0.0f, 0.6f, Tone{Wave::Square, 300.0f, 1500.0f, 0.3f, 0.0f, 0.01f, 0.15f});
+  track.Add(0.0f, 0.6f, Noise{0.12f, 0.3f, 0.3f, 0.9f, 0.01f, 31u});
+  return track.ToSamples();
+}
+
+const std::map<std::string, std::function<Synth::Samples()>>& Recipes() {
+  static const std::map<std::string, std::function<Synth::Samples()>> recipes = {
+      {"click", Click},
+      {"coin", Coin},
+      {"purchase",
+       [] {
+         return Arpeggio({72, 76, 79, 84}, 0.06f, 0.3f, Wave::Square);
+       }},
+      {"explosion", [] { return Explosion(1.4f, 0.8f); }},
+      {"engine_loop", EngineLoop},
+      {"nitrous", Nitrous},
+      {"music_menu",
+       [] {
+         return RenderSong({0.125f,
+                            {{69, true}, {65, false}, {72, false}, {67, false}},
+                            2,
+                            "k...h...s...h...",
+                            0.16f});
+       }},
+      {"music_gameplay",
+       [] {
+         return RenderSong({0.1f,
+                            {{64, true}, {60, false}, {62, false}, {59, false}},
+                            1,
+                            "k.h.s.hkk.h.s.hh",
+                            0.12f});
+       }},
+      {"music_result",
+       [] {
+         return RenderSong({0.125f, {{72, false}, {77, false}}, 2, "k.......s.......", 0.16f});
+       }},
+      {"win_stinger",
+       [] {
+         return Arpeggio({72, 76, 79, 84, 88}, 0.1f, 0.9f, Wave::Pulse);
+       }},
+      {"fail_stinger",
+       [] {
+         return Arpeggio({67, 66, 65, 64}, 0.25f, 1.0f, Wave::Triangle);
+       }},
+      {"EnemyKilled", EnemyKilled},
+      {"Perfect", Perfect},
+      {"Stunt", Stunt},
+      {"Success",
+       [] {
+         return Arpeggio({79, 84, 88}, 0.08f, 0.35f, Wave::Square);
+       }},
+  };
+  return recipes;
+}
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFFu));
+  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFFu));
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  PutU16(out, value & 0xFFFFu);
+  PutU16(out, value >> 16);
+}
+
+void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
+
+}  // namespace
+
+const std::vector<std::string>& Synth::ClipNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const auto& [name, recipe] : Recipes()) all.push_back(name);
+    return all;
+  }();
+  return names;
+}
+
+Synth::Samples Synth::Render(const std::string& name) {
+  const auto found = Recipes().find(name);
+  if (found == Recipes().end()) {
+    Log::Warning("No sound recipe named '" + name + "'");
+    return {};
+  }
+  return found->second();
+}
+
+std::vector<std::uint8_t> Synth::EncodeWav(const Samples& samples) {
+  constexpr std::uint32_t kBytesPerSample = 2;
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size()) * kBytesPerSample;
+  std::vector<std::uint8_t> out;
+  out.reserve(44 + dataBytes);
+  PutTag(out, "RIFF");
+  PutU32(out, 36 + dataBytes);
+  PutTag(out, "WAVE");
+  PutTag(out, "fmt ");
+  PutU32(out, 16);  // PCM format chunk size
+  PutU16(out, 1);   // PCM
+  PutU16(out, 1);   // mono
+  PutU32(out, kSampleRate);
+  PutU32(out, kSampleRate * kBytesPerSample);
+  PutU16(out, kBytesPerSample);
+  PutU16(out, 16);
+  PutTag(out, "data");
+  PutU32(out, dataBytes);
+  for (std::int16_t sample : samples) PutU16(out, static_cast<std::uint16_t>(sample));
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,364 @@
+#include "engine/render/UiRenderer.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/render/UiPointer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Strings not drawn for this many frames give their texture back (counters change often).
+constexpr std::int64_t kTextKeepFrames = 300;
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+uniform vec2 viewport;
+out vec2 texCoord;
+void main() {
+  texCoord = uv;
+  gl_Position = vec4(position / viewport * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec2 texCoord;
+uniform vec4 colour;
+uniform bool textured;
+uniform sampler2D image;
+out vec4 fragColour;
+void main() {
+  fragColour = textured ? texture(image, texCoord) * colour : colour;
+})";
+
+const Color kPanel{0.22f, 0.25f, 0.3f, 0.85f};
+const Color kEdge{0.05f, 0.05f, 0.08f, 0.9f};
+const Color kTrack{0.1f, 0.1f, 0.12f, 0.8f};
+const Color kFill{0.3f, 0.75f, 0.35f, 1.0f};
+const Color kHandle{0.92f, 0.92f, 0.95f, 1.0f};
+
+Color Tinted(Color c, Color by) { return {c.r * by.r, c.g * by.g, c.b * by.b, c.a * by.a}; }
+
+Color Scaled(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+
+// Out of reach widgets go grey and see-through.
+Color Greyed(Color c) {
+  const float grey = (c.r + c.g + c.b) / 3.0f * 0.6f + 0.2f;
+  return {grey, grey, grey, c.a * 0.5f};
+}
+
+Rect Inset(const Rect& r, float by) {
+  const float x = std::min(by, r.width * 0.5f);
+  const float y = std::min(by, r.height * 0.5f);
+  return {r.x + x, r.y + y, r.width - 2.0f * x, r.height - 2.0f * y};
+}
+
+using TextKey = std::tuple<std::string, int, std::uint32_t>;
+
+std::uint32_t Packed(const Color& c) {
+  auto byte = [](float v) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
+}
+
+struct TextTexture {
+  GLuint texture = 0;
+  float width = 0.0f;
+  float height = 0.0f;
+  std::int64_t lastUsed = 0;
+};
+
+GLuint Compile(GLenum kind, const char* source) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return shader;
+  std::array<char, 512> info{};
+  glGetShaderInfoLog(shader, static_cast<GLsizei>(info.size()), nullptr, info.data());
+  Log::Error(std::string("UI shader did not compile: ") + info.data());
+  glDeleteShader(shader);
+  return 0;
+}
+
+}  // namespace
+
+struct UiRenderer::Impl {
+  bool triedSetUp = false;
+  GLuint program = 0;
+  GLuint vao = 0;
+  GLuint vbo = 0;
+  GLint viewportAt = -1, colourAt = -1, texturedAt = -1;
+  bool ttfStarted = false;
+  bool fontMissing = false;
+  std::map<int, TTF_Font*> fonts;
+  std::map<TextKey, TextTexture> texts;
+  std::int64_t frame = 0;
+
+  // Per draw.
+  CanvasFit fit;
+
+  ~Impl() {
+    for (auto& [key, text] : texts) glDeleteTextures(1, &text.texture);
+    for (auto& [size, font] : fonts) TTF_CloseFont(font);
+    if (ttfStarted) TTF_Quit();
+    if (program) glDeleteProgram(program);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+  }
+
+  bool SetUp() {
+    if (triedSetUp) return program != 0;
+    triedSetUp = true;
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (vertex && fragment) {
+      program = glCreateProgram();
+      glAttachShader(program, vertex);
+      glAttachShader(program, fragment);
+      glLinkProgram(program);
+      GLint ok = GL_FALSE;
+      glGetProgramiv(program, GL_LINK_STATUS, &ok);
+      if (ok != GL_TRUE) {
+        Log::Error("UI shader did not link; the UI is not drawn");
+        glDeleteProgram(program);
+        program = 0;
+      }
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (!program) return false;
+    viewportAt = glGetUniformLocation(program, "viewport");
+    colourAt = glGetUniformLocation(program, "colour");
+    texturedAt = glGetUniformLocation(program, "textured");
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
+    return true;
+  }
+
+  // A quad in window pixels, lower-left origin.
+  void Quad(const Rect& pixels, const Color& colour, GLuint texture = 0) {
+    if (colour.a <= 0.0f || pixels.width <= 0.0f || pixels.height <= 0.0f) return;
+    const float x0 = pixels.x, y0 = pixels.y;
+    const float x1 = x0 + pixels.width, y1 = y0 + pixels.height;
+    // Bitmaps come top row first.
+    const std::array<float, 16> vertices{x0, y0, 0, 1, x1, y0, 1, 1, x0, y1, 0, 0, x1, y1, 1, 0};
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices.data());
+    glUniform4f(colourAt, colour.r, colour.g, colour.b, colour.a);
+    glUniform1i(texturedAt, texture ? 1 : 0);
+    if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
+
+  Rect ToPixels(const Rect& r) const {
+    return {r.x * fit.scale + fit.offset.x, r.y * fit.scale + fit.offset.y, r.width * fit.scale,
+            r.height * fit.scale};
+  }
+
+  void Box(const Rect& canvasRect, const Color& colour) { Quad(ToPixels(canvasRect), colour); }
+
+  void Panel(const Rect& canvasRect, const Color& fill) {
+    const Rect pixels = ToPixels(canvasRect);
+    Quad(pixels, {kEdge.r, kEdge.g, kEdge.b, kEdge.a * fill.a});
+    Quad(Inset(pixels, 2.0f), fill);
+  }
+
+  TTF_Font* Font(int pixelSize) {
+    if (fontMissing) return nullptr;
+    if (auto found = fonts.find(pixelSize); found != fonts.end()) return found->second;
+    if (!ttfStarted) {
+      if (TTF_Init() != 0) {
+        Log::Error(std::string("Text is not drawn: SDL_ttf did not start: ") + TTF_GetError());
+        fontMissing = true;
+        return nullptr;
+      }
+      ttfStarted = true;
+    }
+    TTF_Font* font = TTF_OpenFont(kFontPath, pixelSize);
+    if (!font) {
+      Log::Error(std::string("Text is not drawn: the font ") + kFontPath +
+                 " did not open: " + TTF_GetError());
+      fontMissing = true;
+      return nullptr;
+    }
+    fonts[pixelSize] = font;
+    return font;
+  }
+
+  const TextTexture* RenderedText(const std::string& text, int pixelSize, const Color& colour) {
+    const TextKey key{text, pixelSize, Packed(colour)};
+    if (auto found = texts.find(key); found != texts.end()) {
+      found->second.lastUsed = frame;
+      return &found->second;
+    }
+    TTF_Font* font = Font(pixelSize);
+    if (!font) return nullptr;
+    const SDL_Color ink{static_cast<Uint8>(colour.r * 255.0f),
+                        static_cast<Uint8>(colour.g * 255.0f),
+                        static_cast<Uint8>(colour.b * 255.0f), 255};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), ink);
+    if (!rendered) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return nullptr;
+    TextTexture made{0, static_cast<float>(rgba->w), static_cast<float>(rgba->h), frame};
+    glGenTextures(1, &made.texture);
+    glBindTexture(GL_TEXTURE_2D, made.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    SDL_FreeSurface(rgba);
+    return &texts.emplace(key, made).first->second;
+  }
+
+  void Label(const std::string& text, int fontSize, const Color& colour, TextAnchor alignment,
+             const Rect& canvasRect) {
+    if (text.empty() || colour.a <= 0.0f) return;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * fit.scale)));
+    const TextTexture* rendered = RenderedText(text, pixelSize, colour);
+    if (!rendered) return;
+    const Rect area = ToPixels(canvasRect);
+    const int index = static_cast<int>(alignment);
+    const float column = static_cast<float>(index % 3) * 0.5f;      // left, centre, right
+    const float row = 1.0f - static_cast<float>(index / 3) * 0.5f;  // upper, middle, lower
+    const float x = area.x + (area.width - rendered->width) * column;
+    const float y = area.y + (area.height - rendered->height) * row;
+    Quad({std::round(x), std::round(y), rendered->width, rendered->height},
+         {1.0f, 1.0f, 1.0f, colour.a}, rendered->texture);
+  }
+
+  void ForgetUnusedTexts() {
+    for (auto at = texts.begin(); at != texts.end();) {
+      if (frame - at->second.lastUsed <= kTextKeepFrames) {
+        ++at;
+        continue;
+      }
+      glDeleteTextures(1, &at->second.texture);
+      at = texts.erase(at);
+    }
+  }
+
+  Color WidgetColour(const Selectable& widget, Color base) const {
+    if (!widget.IsInteractable()) return Greyed(base);
+    return UiPointer::Pressed() == &widget ? Scaled(base, 0.65f) : base;
+  }
+
+  void DrawImage(const Image& image, const Rect& rect, const Selectable* widget) {
+    // Without sprite pictures a white button would hide its white label: tint the panel.
+    const Color colour = widget ? WidgetColour(*widget, Tinted(kPanel, image.color)) : image.color;
+    Rect shown = rect;
+    if (image.type == Image::Type::Filled) shown.width *= std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (widget)
+      Panel(shown, colour);
+    else
+      Box(shown, colour);
+  }
+
+  void DrawBar(const Selectable& widget, const Rect& rect, float fraction, bool handleOnly) {
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    Box(rect, WidgetColour(widget, kTrack));
+    const Rect track = Inset(rect, 3.0f);
+    const float handleWidth = handleOnly ? track.width * 0.2f : track.height * 0.6f;
+    if (!handleOnly)
+      Box({track.x, track.y, track.width * fraction, track.height}, WidgetColour(widget, kFill));
+    const float travel = handleOnly ? track.width - handleWidth : track.width;
+    const float handleX = track.x + travel * fraction - (handleOnly ? 0.0f : handleWidth * 0.5f);
+    Box({handleX, rect.y, handleWidth, rect.height}, WidgetColour(widget, kHandle));
+  }
+
+  void DrawObject(const GameObject& object) {
+    const auto* transform = object.GetComponent<RectTransform>();
+    if (!transform) return;
+    const Rect rect = transform->ScreenRect(fit.size);
+    const auto* widget = object.GetComponent<Selectable>();
+    if (const auto* image = object.GetComponent<Image>(); image && image->isActiveAndEnabled())
+      DrawImage(*image, rect, widget);
+    else if (widget && !dynamic_cast<const Slider*>(widget) &&
+             !dynamic_cast<const Scrollbar*>(widget))
+      Panel(rect, WidgetColour(*widget, kPanel));
+    if (const auto* toggle = dynamic_cast<const Toggle*>(widget); toggle && toggle->isOn())
+      Box(Inset(rect, std::min(rect.width, rect.height) * 0.25f), WidgetColour(*toggle, kFill));
+    if (const auto* slider = dynamic_cast<const Slider*>(widget)) {
+      const float range = slider->maxValue() - slider->minValue();
+      DrawBar(*slider, rect, range > 0.0f ? (slider->value() - slider->minValue()) / range : 1.0f,
+              false);
+    }
+    if (const auto* scrollbar = dynamic_cast<const Scrollbar*>(widget))
+      DrawBar(*scrollbar, rect, scrollbar->value(), true);
+    if (const auto* field = dynamic_cast<const InputField*>(widget))
+      Label(field->text(), static_cast<int>(rect.height * 0.5f), Color::White(),
+            TextAnchor::MiddleLeft, Inset(rect, 8.0f));
+    if (const auto* text = object.GetComponent<Text>(); text && text->isActiveAndEnabled())
+      Label(text->text, text->fontSize, text->color, text->alignment, rect);
+  }
+};
+
+UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {}
+UiRenderer::~UiRenderer() = default;
+
+void UiRenderer::Draw(int pixelWidth, int pixelHeight) {
+  if (pixelWidth <= 0 || pixelHeight <= 0 || !Engine::HasCurrent() || !impl_->SetUp()) return;
+  Impl& ui = *impl_;
+  ++ui.frame;
+  const bool depthWasOn = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glViewport(0, 0, pixelWidth, pixelHeight);
+  glUseProgram(ui.program);
+  glUniform2f(ui.viewportAt, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(ui.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, ui.vbo);
+  const glm::vec2 window{static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
+  for (Canvas* canvas : UiPointer::DrawOrder()) {
+    ui.fit = CanvasFit::Of(*canvas, window);
+    canvas->gameObject().ForEachInTree([&](GameObject& object) { ui.DrawObject(object); }, false);
+  }
+  ui.ForgetUnusedTexts();
+  glBindVertexArray(0);
+  glUseProgram(0);
+  if (depthWasOn) glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace engine

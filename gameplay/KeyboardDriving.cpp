@@ -1,0 +1,88 @@
+#include "gameplay/KeyboardDriving.h"
+
+#include "engine/Input.h"
+#include "engine/render/UiPointer.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameObjectsContainer.h"
+#include "gameplay/GameStateHandler.h"
+#include "gameplay/HoldButton.h"
+#include "packages/vehicle/VehicleController.h"
+
+namespace game {
+namespace {
+
+bool Key(const char* name) { return engine::Input::GetKey(name); }
+
+float Axis(bool negative, bool positive) {
+  return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
+}
+
+// True on the frame the button goes down or comes up; `held` follows it.
+bool Changed(const char* button, bool& held) {
+  const bool now = engine::Input::GetButton(button);
+  if (now == held) return false;
+  held = now;
+  return true;
+}
+
+}  // namespace
+
+void KeyboardDriving::Update() {
+  Drive();
+  Actions();
+  HoldUnderPointer();
+}
+
+void KeyboardDriving::OnDisable() {
+  if (HoldButton* button = held_.get()) button->Release();
+  held_ = nullptr;
+}
+
+void KeyboardDriving::Drive() {
+  GameObjectsContainer* registry = GameObjectsContainer::Instance();
+  vehicle::VehicleController* car = registry ? registry->Player_Vehicle_Component() : nullptr;
+  if (!car) return;
+  vehicle::DrivingInput& input = car->input;
+  const bool ahead = Key("W") || Key("Up");
+  const bool back = Key("S") || Key("Down");
+  const bool braking = back && !ahead && car->forwardSpeed() > brakeAboveSpeed;
+  input.throttle = braking ? 0.0f : Axis(back, ahead);
+  input.brake = braking ? 1.0f : 0.0f;
+  input.steering = Axis(Key("A") || Key("Left"), Key("D") || Key("Right"));
+  input.handbrake = Key("Space");
+  // The on-screen nitrous button raises the same flag the key stands in for.
+  const GameStateHandler* state = GameStateHandler::Instance();
+  input.boost = engine::Input::GetButton("Nitro") || (state && state->NOSInputFlag);
+}
+
+void KeyboardDriving::Actions() {
+  GameController* controller = GameController::Instance();
+  if (!controller) return;
+  if (Changed("Fire1", bulletDown_)) {
+    if (bulletDown_)
+      controller->GetButtonDownShootBullet();
+    else
+      controller->GetButtonUpShootBullet();
+  }
+  if (Changed("Fire2", missileDown_)) {
+    if (missileDown_)
+      controller->GetButtonDownShootMissile();
+    else
+      controller->GetButtonUpShootMissile();
+  }
+  if (Changed("Health", healthDown_) && healthDown_) controller->RecoverHealth();
+  if (Changed("Pause", pauseDown_) && pauseDown_) {
+    const GameStateHandler* state = GameStateHandler::Instance();
+    controller->BtnClick(state && state->isGamePaused ? "btnResume" : "btnPasue");
+  }
+}
+
+void KeyboardDriving::HoldUnderPointer() {
+  auto* under = dynamic_cast<HoldButton*>(engine::UiPointer::Pressed());
+  if (held_ == under) return;
+  if (HoldButton* previous = held_.get()) previous->Release();
+  held_ = under;
+  if (under) under->Press();
+}
+
+}  // namespace game

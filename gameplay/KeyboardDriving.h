@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace game {
+
+class HoldButton;
+
+// The desktop player's controls: the driving keys into the player's vehicle, the named
+// actions ("Fire1", "Fire2", "Health", "Pause", "Nitro") into the game controller, and the
+// pointer holding an on-screen held button (fire, nitrous) for as long as it stays down.
+class KeyboardDriving : public engine::Component {
+ public:
+  // Above this forward speed (metres per second) the reverse key brakes instead.
+  float brakeAboveSpeed = 0.5f;
+
+ protected:
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void Drive();
+  void Actions();
+  void HoldUnderPointer();
+
+  bool bulletDown_ = false;
+  bool missileDown_ = false;
+  bool healthDown_ = false;
+  bool pauseDown_ = false;
+  engine::Ref<HoldButton> held_;
+};
+
+}  // namespace game

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/render/PngFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t BigEndian(const Bytes& data, std::size_t at) {
+  return (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
+         (std::uint32_t{data[at + 2]} << 8) | data[at + 3];
+}
+
+int Distance(const std::uint8_t* a, const std::uint8_t* b) {
+  int sum = 0;
+  for (int i = 0; i < 3; ++i) sum += std::abs(a[i] - b[i]);
+  return sum;
+}
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  Bytes rgba;
+  std::string problem;
+
+  const std::uint8_t* At(int x, int y) const {
+    return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)) *
+                 4];
+  }
+};
+
+Image Failed(std::string problem) {
+  Image image;
+  image.problem = std::move(problem);
+  return image;
+}
+
+// Reads the PNGs our writer makes (RGBA, filter none, stored deflate blocks), checking the
+// zlib checksum on the way.
+Image ReadStoredPng(const fs::path& file) {
+  Image image;
+  std::ifstream in(file, std::ios::binary);
+  const Bytes png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Bytes signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (png.size() < 8 || !std::equal(signature.begin(), signature.end(), png.begin()))
+    return Failed("no PNG signature");
+  Bytes zlib;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::uint32_t length = BigEndian(png, at);
+    const std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                           png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    if (type == "IHDR") {
+      image.width = static_cast<int>(BigEndian(png, at + 8));
+      image.height = static_cast<int>(BigEndian(png, at + 12));
+    } else if (type == "IDAT") {
+      zlib.insert(zlib.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                  png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+    }
+    at += 12 + length;
+  }
+  Bytes raw;
+  std::size_t at = 2;
+  for (bool last = false; !last && at + 5 <= zlib.size();) {
+    last = zlib[at] & 1;
+    if ((zlib[at] >> 1) != 0) return Failed("not a stored block");
+    const std::size_t length = zlib[at + 1] | (zlib[at + 2] << 8);
+    raw.insert(raw.end(), zlib.begin() + static_cast<std::ptrdiff_t>(at + 5),
+               zlib.begin() + static_cast<std::ptrdiff_t>(at + 5 + length));
+    at += 5 + length;
+  }
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t byte : raw) {
+    a = (a + byte) % 65521u;
+    b = (b + a) % 65521u;
+  }
+  if (at + 4 > zlib.size() || BigEndian(zlib, at) != ((b << 16) | a))
+    return Failed("Adler32 mismatch");
+  const auto rowBytes = static_cast<std::size_t>(image.width) * 4;
+  if (raw.size() != (rowBytes + 1) * static_cast<std::size_t>(image.height))
+    return Failed("pixel data does not match the size");
+  for (std::size_t row = 0; row < static_cast<std::size_t>(image.height); ++row) {
+    const auto begin = raw.begin() + static_cast<std::ptrdiff_t>(row * (rowBytes + 1) + 1);
+    image.rgba.insert(image.rgba.end(), begin, begin + static_cast<std::ptrdiff_t>(rowBytes));
+  }
+  return image;
+}
+
+TEST(PngFileTest, WritesAReadableImageWithValidChecksums) {
+  // Wider than one stored block, so the block split and the running Adler32 are exercised.
+  const int width = 150, height = 120;
+  Bytes rgba(static_cast<std::size_t>(width * height * 4));
+  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7 % 251);
+  const fs::path file = fs::temp_directory_path() / "carcombat-png-test.png";
+  ASSERT_TRUE(engine::PngFile::Write(file, width, height, rgba));
+  const Image image = ReadStoredPng(file);
+  ASSERT_EQ(image.problem, "");
+  EXPECT_EQ(image.width, width);
+  EXPECT_EQ(image.height, height);
+  EXPECT_EQ(image.rgba, rgba);
+  // The IEND chunk's CRC is fixed by the format.
+  std::ifstream in(file, std::ios::binary);
+  const Bytes png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(BigEndian(png, png.size() - 4), 0xAE426082u);
+  fs::remove(file);
+}
+
+TEST(PngFileTest, RefusesPixelsThatDoNotMatchTheSize) {
+  const fs::path file = fs::temp_directory_path() / "carcombat-png-bad.png";
+  EXPECT_FALSE(engine::PngFile::Write(file, 4, 4, Bytes(10)));
+  EXPECT_FALSE(engine::PngFile::Write(file, 0, 4, {}));
+}
+
+class WindowedGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "carcombat-window-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  int Run(const std::string& prefix, const std::string& args) {
+    const std::string command = prefix + " \"" CARCOMBAT_BIN "\" --data-dir \"" + dir_.string() +
+                                "\" " + args + " >\"" + (dir_ / "out.txt").string() + "\" 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Output() const {
+    std::ifstream in(dir_ / "out.txt");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(WindowedGameTest, WithoutADisplaySaysSoAndFails) {
+  EXPECT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", ""), 1);
+  EXPECT_NE(Output().find("no display: run with --headless"), std::string::npos) << Output();
+}
+
+TEST_F(WindowedGameTest, ScreenshotShowsTheWorldAndTheHud) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not on PATH (apt-get install xvfb xauth)";
+  // A returning player with bullets: no first-run gift over the HUD, and the fire button up.
+  ASSERT_EQ(Run("", "prefs set-int IsTutorialCompleted 1"), 0) << Output();
+  ASSERT_EQ(Run("", "prefs set-int bulletCount 50"), 0) << Output();
+  const fs::path shot = dir_ / "shot.png";
+  ASSERT_EQ(Run("xvfb-run -a", "--screenshot \"" + shot.string() + "\" --frames 600"), 0)
+      << Output();
+  const Image image = ReadStoredPng(shot);
+  ASSERT_EQ(image.problem, "");
+  ASSERT_EQ(image.width, 1280);
+  ASSERT_EQ(image.height, 720);
+
+  int differing = 0;
+  const std::uint8_t* first = image.At(0, 0);
+  for (int y = 0; y < image.height; y += 37)
+    for (int x = 0; x < image.width; x += 41)
+      if (!std::equal(first, first + 3, image.At(x, y))) ++differing;
+  EXPECT_GT(differing, 50) << "the picture is almost one colour";
+
+  // The world around the player's car is lit ground, not the sky's clear colour.
+  const std::uint8_t* sky = image.At(640, 5);
+  const std::uint8_t* ground = image.At(640, 600);
+  EXPECT_FALSE(std::equal(sky, sky + 3, ground));
+  // The fire button: anchored bottom right at (-220, 260), 130 wide, on a 1920x1080 canvas.
+  const std::uint8_t* fire = image.At(1090, 503);
+  EXPECT_FALSE(std::equal(sky, sky + 3, fire));
+  EXPECT_GT(Distance(fire, image.At(1090, 400)), 60) << "no button over the ground below it";
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/audio/Synth.h"
+#include "support/EngineFixture.h"
+
+using engine::Synth;
+
+namespace {
+
+std::uint32_t U16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return bytes[at] | (bytes[at + 1] << 8);
+}
+
+std::uint32_t U32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return U16(bytes, at) | (U16(bytes, at + 2) << 16);
+}
+
+std::string Tag(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
+}
+
+float LengthSeconds(const Synth::Samples& samples) {
+  return static_cast<float>(samples.size()) / Synth::kSampleRate;
+}
+
+class SynthTest : public EngineTest {};
+
+TEST_F(SynthTest, ShipsEverySoundTheGameAsksFor) {
+  const std::vector<std::string> asked = {
+      "click",        "coin",        "purchase",       "explosion",    "engine_loop",
+      "nitrous",      "music_menu",  "music_gameplay", "music_result", "win_stinger",
+      "fail_stinger", "EnemyKilled", "Perfect",        "Stunt",        "Success"};
+  for (const auto& name : asked)
+    EXPECT_NE(std::find(Synth::ClipNames().begin(), Synth::ClipNames().end(), name),
+              Synth::ClipNames().end())
+        << name;
+}
+
+TEST_F(SynthTest, EveryClipIsAMonoPcmWavOfItsSamples) {
+  for (const auto& name : Synth::ClipNames()) {
+    SCOPED_TRACE(name);
+    const auto samples = Synth::Render(name);
+    ASSERT_FALSE(samples.empty());
+    const auto wav = Synth::EncodeWav(samples);
+    ASSERT_EQ(wav.size(), 44 + 2 * samples.size());
+    EXPECT_EQ(Tag(wav, 0), "RIFF");
+    EXPECT_EQ(U32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(Tag(wav, 8), "WAVE");
+    EXPECT_EQ(Tag(wav, 12), "fmt ");
+    EXPECT_EQ(U32(wav, 16), 16u);
+    EXPECT_EQ(U16(wav, 20), 1u) << "PCM";
+    EXPECT_EQ(U16(wav, 22), 1u) << "mono";
+    EXPECT_EQ(U32(wav, 24), 44100u);
+    EXPECT_EQ(U32(wav, 28), 88200u) << "byte rate";
+    EXPECT_EQ(U16(wav, 32), 2u) << "block align";
+    EXPECT_EQ(U16(wav, 34), 16u);
+    EXPECT_EQ(Tag(wav, 36), "data");
+    EXPECT_EQ(U32(wav, 40), 2 * samples.size());
+    // Little-endian, two's complement: the loudest sample decodes back exactly.
+    const auto loudest = std::max_element(samples.begin(), samples.end(),
+                                          [](auto a, auto b) { return std::abs(a) < std::abs(b); });
+    const auto at = 44 + 2 * static_cast<std::size_t>(loudest - samples.begin());
+    EXPECT_EQ(static_cast<std::int16_t>(U16(wav, at)), *loudest);
+  }
+}
+
+TEST_F(SynthTest, EveryClipIsAudibleWithoutClippingThroughout) {
+  for (const auto& name : Synth::ClipNames()) {
+    SCOPED_TRACE(name);
+    const auto samples = Synth::Render(name);
+    int peak = 0;
+    std::size_t pinned = 0;
+    for (std::int16_t sample : samples) {
+      peak = std::max(peak, std::abs(static_cast<int>(sample)));
+      if (std::abs(static_cast<int>(sample)) >= 32767) ++pinned;
+    }
+    EXPECT_GT(peak, 3000) << "too quiet to hear";
+    EXPECT_LT(pinned, samples.size() / 100) << "the mix saturates";
+  }
+}
+
+TEST_F(SynthTest, RendersTheSameBytesEveryTime) {
+  for (const auto& name : Synth::ClipNames())
+    EXPECT_EQ(Synth::EncodeWav(Synth::Render(name)), Synth::EncodeWav(Synth::Render(name))) << name;
+}
+
+TEST_F(SynthTest, MusicLoopsRunFourToEightSeconds) {
+  for (const auto& name : Synth::ClipNames()) {
+    if (!name.starts_with("music_")) continue;
+    const float seconds = LengthSeconds(Synth::Render(name));
+    EXPECT_GE(seconds, 4.0f) << name;
+    EXPECT_LE(seconds, 8.0f) << name;
+  }
+}
+
+TEST_F(SynthTest, UnknownNameWarnsAndGivesNoSamples) {
+  EXPECT_TRUE(Synth::Render("kazoo").empty());
+  EXPECT_TRUE(engine::Log::CapturedContains("No sound recipe named 'kazoo'"));
+}
+
+}  // namespace

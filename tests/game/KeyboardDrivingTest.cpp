@@ -1,0 +1,200 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "combat/VehicleDamage.h"
+#include "engine/Engine.h"
+#include "engine/render/InputRouter.h"
+#include "engine/ui/RectTransform.h"
+#include "gameplay/HoldButton.h"
+#include "gameplay/KeyboardDriving.h"
+#include "packages/vehicle/VehicleController.h"
+#include "persistence/PlayerPrefsHandler.h"
+#include "support/GameplayFixture.h"
+
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 540;
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.keysym.sym = key;
+  return event;
+}
+
+SDL_Event MouseEvent(Uint32 type, glm::vec2 pixel) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.x = static_cast<Sint32>(pixel.x);
+  event.button.y = static_cast<Sint32>(pixel.y);
+  return event;
+}
+
+// The level as the windowed run plays it: the keyboard component next to the scene, the
+// window's events going through the router before each frame.
+class KeyboardDrivingTest : public GameplayTest {
+ protected:
+  void Load() {
+    ASSERT_TRUE(LoadGamePlay());
+    ASSERT_NE(registry()->Player_Vehicle_Component(), nullptr);
+    engine::GameObject::Create("keyboard").AddComponent<game::KeyboardDriving>();
+  }
+
+  void Hold(const std::vector<SDL_Keycode>& keys, bool down) {
+    for (SDL_Keycode key : keys)
+      router.Handle(KeyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, key), kWidth, kHeight);
+  }
+  void Tap(SDL_Keycode key) {
+    Hold({key}, true);
+    Step();
+    Hold({key}, false);
+    Step();
+  }
+  void Step() {
+    router.BeginFrame();
+    Frames(1);
+  }
+  // The window pixel (rows from the top) at the middle of a HUD widget.
+  static glm::vec2 MiddleOf(const std::string& name) {
+    engine::GameObject* object = engine::FindGameObject(name);
+    EXPECT_NE(object, nullptr);
+    const engine::Rect rect =
+        object->GetComponent<engine::RectTransform>()->ScreenRect({1920.0f, 1080.0f});
+    const float scale = static_cast<float>(kWidth) / 1920.0f;
+    return {(rect.x + rect.width / 2) * scale, kHeight - (rect.y + rect.height / 2) * scale};
+  }
+  static vehicle::DrivingInput& input() { return registry()->Player_Vehicle_Component()->input; }
+
+  engine::InputRouter router;
+};
+
+struct DrivingCase {
+  const char* name;
+  std::vector<SDL_Keycode> keys;
+  vehicle::DrivingInput expected;
+};
+
+class KeyboardDrivingCaseTest : public KeyboardDrivingTest,
+                                public ::testing::WithParamInterface<DrivingCase> {};
+
+TEST_P(KeyboardDrivingCaseTest, HeldKeysDriveThePlayersCarAndLettingGoStopsIt) {
+  const DrivingCase& c = GetParam();
+  Load();
+  Hold(c.keys, true);
+  Step();
+  EXPECT_FLOAT_EQ(input().throttle, c.expected.throttle);
+  EXPECT_FLOAT_EQ(input().brake, c.expected.brake);
+  EXPECT_FLOAT_EQ(input().steering, c.expected.steering);
+  EXPECT_EQ(input().handbrake, c.expected.handbrake);
+  EXPECT_EQ(input().boost, c.expected.boost);
+  Hold(c.keys, false);
+  Step();
+  EXPECT_FLOAT_EQ(input().throttle, 0.0f);
+  EXPECT_FLOAT_EQ(input().steering, 0.0f);
+  EXPECT_FALSE(input().handbrake);
+  EXPECT_FALSE(input().boost);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyboardDrivingCaseTest,
+    ::testing::Values(
+        DrivingCase{"W", {SDLK_w}, {1.0f, 0.0f, 0.0f, false, false}},
+        DrivingCase{"Up", {SDLK_UP}, {1.0f, 0.0f, 0.0f, false, false}},
+        // Standing still, the reverse key backs up.
+        DrivingCase{"S", {SDLK_s}, {-1.0f, 0.0f, 0.0f, false, false}},
+        DrivingCase{"DownLeft", {SDLK_DOWN, SDLK_LEFT}, {-1.0f, 0.0f, -1.0f, false, false}},
+        DrivingCase{"WD", {SDLK_w, SDLK_d}, {1.0f, 0.0f, 1.0f, false, false}},
+        DrivingCase{"BothWays", {SDLK_a, SDLK_RIGHT}, {0.0f, 0.0f, 0.0f, false, false}},
+        DrivingCase{"Space", {SDLK_SPACE}, {0.0f, 0.0f, 0.0f, true, false}},
+        DrivingCase{"Nitro", {SDLK_w, SDLK_LSHIFT}, {1.0f, 0.0f, 0.0f, false, true}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(KeyboardDrivingTest, ReverseKeyBrakesWhileTheCarRollsForward) {
+  Load();
+  Hold({SDLK_w}, true);
+  ASSERT_TRUE(StepUntil(
+      [] { return registry()->Player_Vehicle_Component()->forwardSpeed() > 3.0f; }, 10.0));
+  Hold({SDLK_w}, false);
+  Hold({SDLK_s}, true);
+  Step();
+  EXPECT_FLOAT_EQ(input().throttle, 0.0f);
+  EXPECT_FLOAT_EQ(input().brake, 1.0f);
+}
+
+TEST_F(KeyboardDrivingTest, FireKeysHoldTheShootingFlagsUntilReleased) {
+  Load();
+  Hold({SDLK_j}, true);
+  Step();
+  EXPECT_TRUE(state()->ShootBulletInputFlag);
+  EXPECT_FALSE(state()->ShootMissileInputFlag);
+  Hold({SDLK_k}, true);
+  Step();
+  EXPECT_TRUE(state()->ShootMissileInputFlag);
+  Hold({SDLK_j, SDLK_k}, false);
+  Step();
+  EXPECT_FALSE(state()->ShootBulletInputFlag);
+  EXPECT_FALSE(state()->ShootMissileInputFlag);
+}
+
+TEST_F(KeyboardDrivingTest, EscapePausesAndAgainResumes) {
+  Load();
+  Tap(SDLK_ESCAPE);
+  EXPECT_TRUE(ui().pausePanel->activeSelf());
+  EXPECT_FALSE(ui().gamePlayHud->activeSelf());
+  EXPECT_TRUE(state()->isGamePaused);
+  // Held down it pauses once, not once a frame.
+  Hold({SDLK_p}, true);
+  Step();
+  Step();
+  EXPECT_FALSE(ui().pausePanel->activeSelf());
+  EXPECT_TRUE(ui().gamePlayHud->activeSelf());
+  EXPECT_FALSE(state()->isGamePaused);
+}
+
+TEST_F(KeyboardDrivingTest, HealthKeyUsesAKit) {
+  Load();
+  game::PlayerPrefsHandler::SetHealthCount(2);
+  game::VehicleDamage& damage = *registry()->Player_Damage_Component();
+  damage.HP = static_cast<float>(damage.maxXp) * 0.6f;
+  const float before = damage.HP;
+  Tap(SDLK_h);
+  EXPECT_GT(damage.HP, before);
+  EXPECT_EQ(game::PlayerPrefsHandler::HealthCount(), 1);
+}
+
+TEST_F(KeyboardDrivingTest, PointerHoldsTheOnScreenFireButtonUntilItLifts) {
+  // The fire button shows only with bullets to fire.
+  game::PlayerPrefsHandler::SetBulletCount(500);
+  Load();
+  ASSERT_TRUE(ui().bulletShootingButton->activeInHierarchy());
+  auto* button = ui().bulletShootingButton->GetComponent<game::HoldButton>();
+  ASSERT_NE(button, nullptr);
+  const glm::vec2 fire = MiddleOf("bulletShootingButton");
+  router.Handle(MouseEvent(SDL_MOUSEBUTTONDOWN, fire), kWidth, kHeight);
+  Step();
+  EXPECT_TRUE(button->held());
+  EXPECT_TRUE(state()->ShootBulletInputFlag);
+  Step();
+  EXPECT_TRUE(state()->ShootBulletInputFlag);
+  router.Handle(MouseEvent(SDL_MOUSEBUTTONUP, fire), kWidth, kHeight);
+  Step();
+  EXPECT_FALSE(button->held());
+  EXPECT_FALSE(state()->ShootBulletInputFlag);
+}
+
+TEST_F(KeyboardDrivingTest, ClickOnThePauseButtonPausesLikeTheKey) {
+  Load();
+  const glm::vec2 pause = MiddleOf("btnPasue");
+  router.Handle(MouseEvent(SDL_MOUSEBUTTONDOWN, pause), kWidth, kHeight);
+  router.Handle(MouseEvent(SDL_MOUSEBUTTONUP, pause), kWidth, kHeight);
+  Step();
+  EXPECT_TRUE(ui().pausePanel->activeSelf());
+  EXPECT_TRUE(state()->isGamePaused);
+}
+
+}  // namespace

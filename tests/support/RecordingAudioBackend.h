@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+// Keeps every call that reaches the back end, with the volume that would be heard.
+class RecordingAudioBackend : public engine::AudioBackend {
+ public:
+  struct Call {
+    std::string what;  // "play", "stop" or "oneShot"
+    const void* source;
+    std::string clip;
+    float volume;
+    bool loop;
+  };
+
+  std::vector<Call> calls;
+
+  std::vector<Call> Calls(const std::string& what) const {
+    std::vector<Call> matching;
+    for (const auto& call : calls)
+      if (call.what == what) matching.push_back(call);
+    return matching;
+  }
+
+ protected:
+  void StartClip(const void* source, const std::string& clip, Gain gain, bool loop) override {
+    calls.push_back({"play", source, clip, gain.heard(), loop});
+  }
+  void StopClip(const void* source) override { calls.push_back({"stop", source, "", 0.0f, false}); }
+  void StartOneShot(const std::string& clip, Gain gain) override {
+    calls.push_back({"oneShot", nullptr, clip, gain.heard(), false});
+  }
+};
