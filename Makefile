@@ -16,8 +16,10 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The rendering benchmark needs a display: without one, Xvfb stands in (software OpenGL).
 bench: build
-	@$(BUILD)/bin/carcombat_bench --benchmark_out=$(BUILD)/bench-results.json --benchmark_out_format=json
+	@$(if $(DISPLAY),,$(if $(shell command -v xvfb-run),xvfb-run -a env SDL_VIDEODRIVER=x11,)) $(BUILD)/bin/carcombat_bench \
+		--benchmark_out=$(BUILD)/bench-results.json --benchmark_out_format=json
 
 clean:
 	@rm -rf $(BUILD)
