@@ -20,27 +20,6 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kVehicleCount = 26;
 
-std::string CheckOptions(const PlayOptions& play) {
-  if (play.mode < 0 || play.mode > 3)
-    return "--mode must be 0..3 (got " + std::to_string(play.mode) + ")";
-  if (play.env < 0 || play.env > 3)
-    return "--env must be 0..3 (got " + std::to_string(play.env) + ")";
-  if (play.level < 0) return "--level must not be negative";
-  if (play.vehicle < 0 || play.vehicle >= kVehicleCount)
-    return "--vehicle must be 0.." + std::to_string(kVehicleCount - 1);
-  if (!play.bot) return "only --bot play is supported headless";
-  return {};
-}
-
-// Writes the selections as the menu does.
-void StoreSelections(const PlayOptions& play) {
-  using game::PlayerPrefsHandler;
-  PlayerPrefsHandler::SetSelectedMode(play.mode);
-  PlayerPrefsHandler::SetSelectedEnvironment(play.env);
-  PlayerPrefsHandler::SetSelectedLevelWRTEnv(play.level);
-  PlayerPrefsHandler::SetPlayerSelected(play.vehicle);
-}
-
 // A one-panel scene that opens "GamePlay" through the loading screen, as the menu does.
 void RegisterLaunchScene() {
   engine::SceneManager::Register("AutoplayLaunch", [](engine::Scene&) {
@@ -69,9 +48,31 @@ Outcome FinalPanel() {
 
 }  // namespace
 
+std::string CheckPlayOptions(const PlayOptions& play) {
+  if (play.mode < 0 || play.mode > 3)
+    return "--mode must be 0..3 (got " + std::to_string(play.mode) + ")";
+  if (play.env < 0 || play.env > 3)
+    return "--env must be 0..3 (got " + std::to_string(play.env) + ")";
+  if (play.level < 0) return "--level must not be negative";
+  if (play.vehicle < 0 || play.vehicle >= kVehicleCount)
+    return "--vehicle must be 0.." + std::to_string(kVehicleCount - 1);
+  return {};
+}
+
+// Writes the selections as the menu does.
+void StoreSelections(const PlayOptions& play) {
+  using game::PlayerPrefsHandler;
+  PlayerPrefsHandler::SetSelectedMode(play.mode);
+  PlayerPrefsHandler::SetSelectedEnvironment(play.env);
+  PlayerPrefsHandler::SetSelectedLevelWRTEnv(play.level);
+  PlayerPrefsHandler::SetPlayerSelected(play.vehicle);
+}
+
 int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
             const PlayOptions& play, std::ostream& out, std::ostream& err) {
-  if (const std::string problem = CheckOptions(play); !problem.empty()) {
+  std::string problem = CheckPlayOptions(play);
+  if (problem.empty() && !play.bot) problem = "only --bot play is supported headless";
+  if (!problem.empty()) {
     err << "carcombat play: " << problem << "\n";
     return 2;
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "apps/GameRun.h"
 #include "engine/PersistentStore.h"
@@ -15,6 +16,11 @@ struct PlayOptions {
   bool bot = false;
   double maxSeconds = 900.0;
 };
+
+// Why the options cannot be played, or empty when they can.
+std::string CheckPlayOptions(const PlayOptions& play);
+// Writes the selections as the menu does.
+void StoreSelections(const PlayOptions& play);
 
 // Plays one level headless with the bot at the wheel and prints one JSON line with the
 // outcome. Exit 0 when the run finished, 2 on bad options, 3 when it did not finish within

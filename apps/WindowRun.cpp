@@ -22,29 +22,14 @@
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/KeyboardDriving.h"
 #include "persistence/Constants.h"
-#include "persistence/PlayerPrefsHandler.h"
 
 namespace {
 
 constexpr float kScreenshotStep = 1.0f / 60.0f;
-constexpr int kVehicleCount = 26;
-
 std::string CheckOptions(const PlayOptions& play, const WindowOptions& window) {
-  if (play.mode < 0 || play.mode > 3) return "--mode must be 0..3";
-  if (play.env < 0 || play.env > 3) return "--env must be 0..3";
-  if (play.level < 0) return "--level must not be negative";
-  if (play.vehicle < 0 || play.vehicle >= kVehicleCount)
-    return "--vehicle must be 0.." + std::to_string(kVehicleCount - 1);
+  if (std::string problem = CheckPlayOptions(play); !problem.empty()) return problem;
   if (window.screenshot && window.frames < 1) return "--frames must be at least 1";
   return {};
-}
-
-void StoreSelections(const PlayOptions& play) {
-  using game::PlayerPrefsHandler;
-  PlayerPrefsHandler::SetSelectedMode(play.mode);
-  PlayerPrefsHandler::SetSelectedEnvironment(play.env);
-  PlayerPrefsHandler::SetSelectedLevelWRTEnv(play.level);
-  PlayerPrefsHandler::SetPlayerSelected(play.vehicle);
 }
 
 engine::RectTransform& AddRect(engine::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,

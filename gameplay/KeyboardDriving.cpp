@@ -1,11 +1,13 @@
 #include "gameplay/KeyboardDriving.h"
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/render/UiPointer.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/HoldButton.h"
+#include "gameplay/SteeringWheelControl.h"
 #include "packages/vehicle/VehicleController.h"
 
 namespace game {
@@ -48,7 +50,10 @@ void KeyboardDriving::Drive() {
   const bool braking = back && !ahead && car->forwardSpeed() > brakeAboveSpeed;
   input.throttle = braking ? 0.0f : Axis(back, ahead);
   input.brake = braking ? 1.0f : 0.0f;
-  input.steering = Axis(Key("A") || Key("Left"), Key("D") || Key("Right"));
+  SteeringWheelControl* wheel = Wheel();
+  if (wheel) wheel->ShowFor(car->inputMode);
+  input.steering = wheel && wheel->held() ? wheel->Steering()
+                                          : Axis(Key("A") || Key("Left"), Key("D") || Key("Right"));
   input.handbrake = Key("Space");
   // The on-screen nitrous button raises the same flag the key stands in for.
   const GameStateHandler* state = GameStateHandler::Instance();
@@ -83,6 +88,12 @@ void KeyboardDriving::HoldUnderPointer() {
   if (HoldButton* previous = held_.get()) previous->Release();
   held_ = under;
   if (under) under->Press();
+}
+
+// Looked up again after a level reload; the wheel is hidden under the touch-button scheme.
+SteeringWheelControl* KeyboardDriving::Wheel() {
+  if (!wheel_) wheel_ = engine::FindObjectOfType<SteeringWheelControl>(true);
+  return wheel_.get();
 }
 
 }  // namespace game

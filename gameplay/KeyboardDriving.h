@@ -6,10 +6,12 @@
 namespace game {
 
 class HoldButton;
+class SteeringWheelControl;
 
 // The desktop player's controls: the driving keys into the player's vehicle, the named
 // actions ("Fire1", "Fire2", "Health", "Pause", "Nitro") into the game controller, and the
-// pointer holding an on-screen held button (fire, nitrous) for as long as it stays down.
+// pointer holding an on-screen held button (fire, nitrous) for as long as it stays down, and
+// the on-screen steering: the wheel or the steer buttons, whichever scheme the car is set to.
 class KeyboardDriving : public engine::Component {
  public:
   // Above this forward speed (metres per second) the reverse key brakes instead.
@@ -23,12 +25,14 @@ class KeyboardDriving : public engine::Component {
   void Drive();
   void Actions();
   void HoldUnderPointer();
+  SteeringWheelControl* Wheel();
 
   bool bulletDown_ = false;
   bool missileDown_ = false;
   bool healthDown_ = false;
   bool pauseDown_ = false;
   engine::Ref<HoldButton> held_;
+  engine::Ref<SteeringWheelControl> wheel_;
 };
 
 }  // namespace game

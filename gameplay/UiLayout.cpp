@@ -12,6 +12,7 @@
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/WaitAndDisable.h"
 #include "gameplay/HoldButton.h"
+#include "gameplay/SteeringWheelControl.h"
 
 namespace game {
 namespace {
@@ -102,6 +103,9 @@ void UiLayout::AddWidget(const ContentEntry& node, engine::GameObject& object) {
   } else if (widget == "holdButton") {
     AddImage(node, object);
     object.AddComponent<HoldButton>();
+  } else if (widget == "steeringWheel") {
+    AddImage(node, object);
+    object.AddComponent<SteeringWheelControl>();
   } else if (widget == "slider") {
     AddSlider(node, object);
   } else if (widget == "particles") {

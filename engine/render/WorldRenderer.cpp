@@ -8,17 +8,23 @@
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshLibrary.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/MeshRenderer.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -61,6 +67,15 @@ const Color kWheelColor{0.12f, 0.12f, 0.13f, 1.0f};
 const Color kPlaneColor{0.42f, 0.50f, 0.36f, 1.0f};
 constexpr float kPlaneSize = 4000.0f;
 constexpr int kCylinderSides = 16;
+// Above 1 so the shader's lighting still leaves shots and blasts glowing.
+const Color kMissileColor{1.6f, 1.3f, 0.7f, 1.0f};
+const Color kBulletColor{1.7f, 1.6f, 0.9f, 1.0f};
+const glm::vec3 kMissileSize{0.25f, 0.25f, 0.9f};
+const glm::vec3 kBulletSize{0.08f, 0.08f, 1.2f};
+// Fixed directions keep a cluster's shape the same frame to frame.
+const glm::vec3 kPuffDirections[] = {{1, 0.6f, 0.2f},   {-0.8f, 0.9f, 0.5f}, {0.3f, 1.2f, -0.9f},
+                                     {-0.4f, 0.3f, -1}, {0.9f, 0.2f, -0.6f}, {-1, 0.4f, -0.2f},
+                                     {0.1f, 0.5f, 1},   {0.0f, 1.4f, 0.0f}};
 
 struct Vertex {
   glm::vec3 position;
@@ -169,6 +184,25 @@ glm::mat4 PoseMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
   return glm::scale(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation), scale);
 }
 
+bool Contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
+
+Color EffectColor(const std::string& name) {
+  if (Contains(name, "xplosion") || Contains(name, "Effect")) return {1.5f, 0.75f, 0.2f, 1.0f};
+  if (Contains(name, "moke")) return {0.55f, 0.55f, 0.57f, 1.0f};
+  return {1.3f, 1.3f, 1.3f, 1.0f};
+}
+
+// Faces along the velocity; a body at rest keeps its own facing.
+glm::quat HeadingOf(const Rigidbody& body, glm::quat fallback) {
+  const glm::vec3 velocity = body.velocity();
+  if (glm::length(velocity) < 1e-3f) return fallback;
+  const glm::vec3 direction = glm::normalize(velocity);
+  const glm::vec3 up = std::abs(direction.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  return glm::quatLookAtLH(direction, up);
+}
+
 // The main camera, else the first enabled one, then the rest in scene order.
 std::vector<const Camera*> CamerasInDrawOrder() {
   std::vector<const Camera*> order;
@@ -238,6 +272,58 @@ struct WorldRenderer::Impl {
       const float diameter = 2.0f * wheel->effectiveRadius();
       DrawMesh(cylinder, PoseMatrix(position, rotation, {diameter * 0.45f, diameter, diameter}),
                kWheelColor);
+    }
+    DrawProjectiles();
+    DrawEffects();
+  }
+
+  void DrawProjectiles() const {
+    for (const Rigidbody* body : FindObjectsOfType<Rigidbody>()) {
+      const GameObject& object = body->gameObject();
+      if (!object.GetComponent<SphereCollider>() || object.GetComponent<MeshRenderer>()) continue;
+      const Transform::Pose pose = object.transform().WorldPose();
+      DrawMesh(cube, PoseMatrix(pose.position, HeadingOf(*body, pose.rotation), kMissileSize),
+               kMissileColor);
+    }
+    // Bullets move themselves without a body; the name is all the engine knows of them.
+    Engine::Current().ForEachObject(
+        [&](GameObject& object) {
+          if (!object.name.starts_with("Bullet")) return;
+          const Transform::Pose pose = object.transform().WorldPose();
+          DrawMesh(cube, PoseMatrix(pose.position, pose.rotation, kBulletSize), kBulletColor);
+        },
+        false);
+  }
+
+  // Blended last and without depth writes so the puffs never hide each other.
+  void DrawEffects() const {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const ParticleSystem* particles : FindObjectsOfType<ParticleSystem>()) {
+      const GameObject& object = particles->gameObject();
+      // Effects laid out on a canvas belong to the HUD, not the world.
+      if (!particles->isActiveAndEnabled() || !particles->isPlaying() ||
+          object.GetComponent<RectTransform>())
+        continue;
+      DrawPuffs(object, particles->time() / std::max(particles->duration, 0.01f));
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
+  void DrawPuffs(const GameObject& object, float progress) const {
+    progress = std::clamp(progress, 0.0f, 1.0f);
+    const glm::vec3 centre = object.transform().WorldPose().position;
+    Color tint = EffectColor(object.name);
+    tint.a = 0.85f * (1.0f - progress);
+    const float spread = 0.3f + 2.2f * progress;
+    const float size = 0.5f + 1.1f * progress;
+    for (const glm::vec3& direction : kPuffDirections) {
+      const glm::mat4 matrix =
+          glm::scale(glm::translate(glm::mat4(1.0f), centre + glm::normalize(direction) * spread),
+                     glm::vec3(size));
+      DrawMesh(cube, matrix, tint);
     }
   }
 
