@@ -1,0 +1,40 @@
+#pragma once
+
+#include "apps/GameScenes.h"
+#include "combat/AIGroup.h"
+#include "combat/VehicleDamage.h"
+#include "engine/Engine.h"
+#include "gameplay/GameObjectsContainer.h"
+#include "persistence/PersistentKeys.h"
+
+namespace bench {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// The last level of the last environment with every spawn group switched on and spawning at
+// once, a player that does not die, and ten seconds for the groups to fill up: the heaviest
+// load a level run reaches.
+inline void StartHardestLevel(engine::Engine& engine) {
+  RegisterGameScenes();
+  game::keys::selectedMode.Set(0);
+  game::keys::selectedEnvironment.Set(3);
+  game::keys::selectedLevelWRTEnv.Set(3, 19);
+  game::keys::playerSelected.Set(25);
+  game::keys::isTutorialCompleted.Set(true);
+  engine::SceneManager::LoadScene("GamePlay");
+  while (!game::GameObjectsContainer::Instance() ||
+         !game::GameObjectsContainer::Instance()->IsEnvLoaded)
+    engine.Tick(kFrameSeconds);
+  engine.Tick(kFrameSeconds);
+  for (game::AIGroup* group : engine::FindObjectsOfType<game::AIGroup>(true)) {
+    group->gameObject().SetActive(true);
+    group->initialWaitTimeToStart = 0.0f;
+    group->instantiateOnFacingPlayerFlag = true;
+    group->m_SpawnInterval = 1.0f;
+  }
+  if (auto* damage = game::GameObjectsContainer::Instance()->Player_Damage_Component())
+    damage->HP = 1e9f;
+  for (int i = 0; i < 600; ++i) engine.Tick(kFrameSeconds);
+}
+
+}  // namespace bench
