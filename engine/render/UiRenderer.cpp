@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/UiPointer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -92,20 +93,6 @@ struct TextTexture {
   std::int64_t lastUsed = 0;
 };
 
-GLuint Compile(GLenum kind, const char* source) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return shader;
-  std::array<char, 512> info{};
-  glGetShaderInfoLog(shader, static_cast<GLsizei>(info.size()), nullptr, info.data());
-  Log::Error(std::string("UI shader did not compile: ") + info.data());
-  glDeleteShader(shader);
-  return 0;
-}
-
 }  // namespace
 
 struct UiRenderer::Impl {
@@ -135,23 +122,7 @@ struct UiRenderer::Impl {
   bool SetUp() {
     if (triedSetUp) return program != 0;
     triedSetUp = true;
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vertex && fragment) {
-      program = glCreateProgram();
-      glAttachShader(program, vertex);
-      glAttachShader(program, fragment);
-      glLinkProgram(program);
-      GLint ok = GL_FALSE;
-      glGetProgramiv(program, GL_LINK_STATUS, &ok);
-      if (ok != GL_TRUE) {
-        Log::Error("UI shader did not link; the UI is not drawn");
-        glDeleteProgram(program);
-        program = 0;
-      }
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    program = BuildGlProgram(kVertexShader, kFragmentShader, "UI");
     if (!program) return false;
     viewportAt = glGetUniformLocation(program, "viewport");
     colourAt = glGetUniformLocation(program, "colour");

@@ -21,6 +21,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/GlProgram.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/ParticleSystem.h"
@@ -148,20 +149,6 @@ struct Mesh {
   }
 };
 
-GLuint Compile(GLenum kind, const char* source) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    Log::Error(std::string("WorldRenderer: shader does not compile: ") + log);
-  }
-  return shader;
-}
-
 // Object size before its pose's scale: the box collider's, else the named mesh's bounds.
 struct Extent {
   glm::vec3 centre{0.0f};
@@ -221,14 +208,7 @@ struct WorldRenderer::Impl {
   Mesh cylinder;
 
   Impl() {
-    program = glCreateProgram();
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    program = BuildGlProgram(kVertexShader, kFragmentShader, "WorldRenderer");
     model = glGetUniformLocation(program, "model");
     viewProjection = glGetUniformLocation(program, "viewProjection");
     color = glGetUniformLocation(program, "color");
