@@ -1,26 +1,60 @@
 #pragma once
 
+#include "engine/Object.h"
 #include "foundation/Singleton.h"
 
 namespace game {
 
-// Decides whether an ad may be shown. Until the placement policy and the ad networks are
-// built, this stand-in serves rewarded videos only: when showRewardedAdsFlag is on (tests
-// and scenarios switch it on), a request "plays" at once and pays out on the next frame
-// through the wallet hub, as a network callback would.
+enum class BannerCountType { SingleBanner = 0, DualBanner = 1 };
+
+// The one place that decides whether an ad may be shown now and which network serves it.
+// Its switches start off; the remote ad-flag table sets them.
 class ShowAdsController : public Singleton<ShowAdsController> {
  public:
   bool showInterstitialAdsFlag = false;
   bool showRewardedAdsFlag = false;
   bool showBannerAdsFlag = false;
   bool showCustomNativeAdsFlag = false;
+  bool doShowMediatedBanner = false;
+  bool doShowMediatedAppOpen = false;
+  bool doShowAppOpenAfterAd = false;
+  float interstitialAdDelayTime = 10.0f;
+  float rewardedAdDelayTime = 30.0f;
+  float lastTimeInterstitialAdCalled = -30.0f;
+  float lastTimeRewardedAdCalled = -30.0f;
+  float lastTimeAppOpenAdCalled = -30.0f;
+  BannerCountType bannerCountType = BannerCountType::DualBanner;
+  bool isCurrentCallIsRewardedCall = false;
+  engine::Ref<engine::GameObject> canvasBlackBarInstantiateObject;
+  bool isInitialAdsCallForAllNetworksAlreadyCalled = false;
+  bool isApplicationPaused = false;
+  int bannerLoadCount = 0;
 
+  // Starts the networks' ads once both are initialised and the flag table is applied.
+  void InitialAdsCallForAllNetworks();
+  void ShowInterstitialAd(bool doForceAdmobAd, bool doConsiderAsRewardedAd);
   // True when a video was shown. The caller sets Data_Container::currentRewardedAdId first.
   bool ShowRewardedAd(bool doForceAdmobAd);
-  int rewardedAdsShown() const { return rewardedAdsShown_; }
+
+  void LoadBannerAd();
+  void ShowBannerAd();
+  void HideBannerAd();
+  void DestroyBannerAd();
+  void LoadAppOpenAd();
+  void ShowAppOpenAd();
+  // The platform's foreground notification.
+  void OnAppStateChanged(bool foreground);
+  // The platform's pause notification (leaving for the background and coming back).
+  void OnApplicationPause(bool paused);
+
+  void ShowBlackBarBannerCanvas();
+  void HideBlackBarBannerCanvas();
+  void DestroyBlackBarBannerCanvas();
+
+  static bool IsInternetAvailable();
 
  private:
-  int rewardedAdsShown_ = 0;
+  engine::Routine RetryBannerLoad(float seconds);
 };
 
 }  // namespace game

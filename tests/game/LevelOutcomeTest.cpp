@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "OutcomeFixture.h"
+#include "support/AdsDouble.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -214,7 +215,7 @@ TEST_F(OutcomeTest, TheLoaderTakesThePlayerToTheMainMenu) {
 // ---- the tripling video ----
 
 TEST_F(OutcomeTest, TheVideoTriplesTheRewardAtOnceAndLeavingPaysNothingMore) {
-  ads->showRewardedAdsFlag = true;
+  ASSERT_TRUE(ReadyRewardedVideo(*engine));
   Win(1);
   controller->ShowRewardedAdLevelWinPannel();
   EXPECT_EQ(game::Data_Container::currentRewardedAdId.get(), 11);
@@ -233,7 +234,7 @@ TEST_F(OutcomeTest, WithoutAdPermissionNoVideoIsAskedForAndTheSingleRewardStays)
   Win(1);
   controller->ShowRewardedAdLevelWinPannel();
   Frames(2);
-  EXPECT_EQ(ads->rewardedAdsShown(), 0);
+  EXPECT_EQ(AdsShown(), 0);
   EXPECT_FALSE(controller->adWatched);
   EXPECT_TRUE(Shown(ui().watchVideo3xButton));
   controller->NextPressedOnLevelWin();

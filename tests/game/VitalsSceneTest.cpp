@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/AdsDouble.h"
+
 #include "ads/ShowAdsController.h"
 #include "combat/VehicleDamage.h"
 #include "engine/Engine.h"
@@ -37,7 +39,7 @@ class VitalsSceneTest : public GameplayTest {
 
 TEST_F(VitalsSceneTest, NearDeathHitRaisesThePanelAndItsVideoRepairsTheCar) {
   ASSERT_TRUE(LoadGamePlay());
-  game::ShowAdsController::Instance()->showRewardedAdsFlag = true;
+  ASSERT_TRUE(ReadyRewardedVideo(*engine));
   PlayerPrefsHandler::SetHealthCount(1);
   game::VehicleDamage& damage = HitIntoTheDangerZone(1.0f);
   ASSERT_TRUE(state()->recoveryHealthPanelPopUpFlag);
@@ -46,7 +48,7 @@ TEST_F(VitalsSceneTest, NearDeathHitRaisesThePanelAndItsVideoRepairsTheCar) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f);
 
   ASSERT_TRUE(Press("btnWatchVideoHealth"));
-  Frames(1);
+  Frames(2);
   EXPECT_FLOAT_EQ(damage.HP, static_cast<float>(damage.maxXp));
   EXPECT_EQ(PlayerPrefsHandler::HealthCount(), 1);
   EXPECT_FALSE(ui().recoverHealthPannel->activeSelf());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/AdsDouble.h"
+
 #include "VitalsFixture.h"
 #include "engine/Log.h"
 #include "persistence/PlayerPrefsHandler.h"
@@ -190,14 +192,14 @@ class RecoveryVideoTest : public RecoveryPanelTest,
 // The video adds a kit and the recovery spends it again unless health was already full.
 TEST_P(RecoveryVideoTest, WatchedVideoRestoresHealthAndResumesPlay) {
   const VideoCase& c = GetParam();
+  ASSERT_TRUE(ReadyRewardedVideo(*engine));
   RaisePanel(c.hp);
   PlayerPrefsHandler::SetHealthCount(c.kits);
-  ads->showRewardedAdsFlag = true;
   Data_Container::currentRewardedAdId = 11;
   recoveryPanel->ConfirmToWatchVideo();
   EXPECT_EQ(Data_Container::currentRewardedAdId.get(), 10);
-  EXPECT_EQ(ads->rewardedAdsShown(), 1);
-  Frames(1);
+  EXPECT_EQ(AdsShown(), 1);
+  Frames(2);
   EXPECT_EQ(PlayerPrefsHandler::HealthCount(), c.kitsAfter);
   EXPECT_FLOAT_EQ(player.damage->HP, 100.0f);
   ExpectPlayResumed();
@@ -212,7 +214,7 @@ TEST_F(RecoveryPanelTest, WithoutRewardedAdsThePanelStaysUp) {
   PlayerPrefsHandler::SetHealthCount(1);
   recoveryPanel->ConfirmToWatchVideo();
   Frames(5);
-  EXPECT_EQ(ads->rewardedAdsShown(), 0);
+  EXPECT_EQ(AdsShown(), 0);
   EXPECT_EQ(Data_Container::currentRewardedAdId.get(), 10);
   EXPECT_EQ(PlayerPrefsHandler::HealthCount(), 1);
   EXPECT_FLOAT_EQ(player.damage->HP, 3.0f);
@@ -222,13 +224,13 @@ TEST_F(RecoveryPanelTest, WithoutRewardedAdsThePanelStaysUp) {
 
 // The win sequence owns the panels and the time scale by then.
 TEST_F(RecoveryPanelTest, VideoPaidAfterTheLevelWasWonOnlyHealsAndClosesThePanel) {
+  ASSERT_TRUE(ReadyRewardedVideo(*engine));
   RaisePanel(3.0f);
   PlayerPrefsHandler::SetHealthCount(1);
   state->isLevelWinCalledFlag = true;
   Time::SetTimeScale(0.3f);
-  ads->showRewardedAdsFlag = true;
   recoveryPanel->ConfirmToWatchVideo();
-  Frames(1);
+  Frames(2);
   EXPECT_FLOAT_EQ(player.damage->HP, 100.0f);
   EXPECT_EQ(PlayerPrefsHandler::HealthCount(), 1);
   EXPECT_FALSE(Shown(ui().recoverHealthPannel));

@@ -12,6 +12,17 @@
 #include "engine/web/WebRequest.h"
 #include "support/EngineFixture.h"
 
+// Runs frames (real transfers take real time) until done holds, for at most 10 s.
+inline bool RunFramesUntil(engine::Engine& engine, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    engine.RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 // An engine with a content server on a free loopback port, serving files the test writes.
 class WebTest : public EngineTest {
  protected:
@@ -42,16 +53,7 @@ class WebTest : public EngineTest {
   }
   std::string Url(const std::string& name) const { return server_->BaseUrl() + "/" + name; }
 
-  // Runs frames (real transfers take real time) until done holds, for at most 10 s.
-  bool FramesUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool FramesUntil(const std::function<bool()>& done) { return RunFramesUntil(*engine, done); }
   bool Finish(const std::shared_ptr<engine::WebRequest>& request) {
     return FramesUntil([&] { return request->isDone(); });
   }

@@ -1,0 +1,98 @@
+#include "packages/adnetwork/AdScreen.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "packages/adnetwork/SimulatedAdNetwork.h"
+
+namespace adnetwork {
+namespace {
+
+engine::GameObject& Widget(const std::string& name, engine::GameObject& parent, glm::vec2 min,
+                           glm::vec2 max) {
+  auto& object = engine::GameObject::Create(name, &parent);
+  auto& rect = object.AddComponent<engine::RectTransform>();
+  rect.anchorMin = min;
+  rect.anchorMax = max;
+  rect.sizeDelta = {0.0f, 0.0f};
+  return object;
+}
+
+engine::Text& Label(const std::string& name, engine::GameObject& parent, glm::vec2 min,
+                    glm::vec2 max, const std::string& text, int size) {
+  auto& label = Widget(name, parent, min, max).AddComponent<engine::Text>();
+  label.text = text;
+  label.color = engine::Color::White();
+  label.fontSize = size;
+  return label;
+}
+
+SimulatedAdNetwork& Network(int index) {
+  return index == 0 ? SimulatedAdNetwork::First() : SimulatedAdNetwork::Mediation();
+}
+
+}  // namespace
+
+AdScreen& AdScreen::Ensure() {
+  if (auto* screen = engine::FindObjectOfType<AdScreen>()) return *screen;
+  auto& root = engine::GameObject::Create("AdScreen");
+  engine::DontDestroyOnLoad(root);
+  auto& screen = root.AddComponent<AdScreen>();
+  screen.Build();
+  return screen;
+}
+
+void AdScreen::Build() {
+  auto& canvas = gameObject().AddComponent<engine::Canvas>();
+  canvas.sortingOrder = 1000;
+  fullScreen_ = &Widget("fullScreenAd", gameObject(), {0, 0}, {1, 1});
+  auto& backdrop = fullScreen_->AddComponent<engine::Image>();
+  backdrop.color = {0.08f, 0.08f, 0.12f, 1.0f};
+  label_ = &Label("adLabel", *fullScreen_, {0.1f, 0.45f}, {0.9f, 0.65f}, "", 56);
+  countdown_ = &Label("adCountdown", *fullScreen_, {0.3f, 0.3f}, {0.7f, 0.4f}, "", 32);
+  auto& closeObject = Widget("adCloseButton", *fullScreen_, {0.9f, 0.88f}, {0.98f, 0.98f});
+  closeObject.AddComponent<engine::Image>().color = {0.8f, 0.1f, 0.1f, 1.0f};
+  close_ = &closeObject.AddComponent<engine::Button>();
+  Label("adCloseLabel", closeObject, {0, 0}, {1, 1}, "X", 40);
+  close_->onClick.AddListener([] {
+    for (int network = 0; network < 2; ++network) Network(network).Close();
+  });
+  fullScreen_->SetActive(false);
+
+  for (int network = 0; network < 2; ++network)
+    for (int slot = 0; slot < 2; ++slot) {
+      const float left = slot == 0 ? 0.0f : 0.7f;
+      auto& banner = Widget("banner_" + Network(network).name() + "_" + std::to_string(slot + 1),
+                            gameObject(), {left, 0.92f}, {left + 0.3f, 1.0f});
+      banner.AddComponent<engine::Image>().color = {0.95f, 0.8f, 0.2f, 1.0f};
+      Label("bannerLabel", banner, {0, 0}, {1, 1}, "Ad: play Monster Trucks", 24).color =
+          engine::Color::Black();
+      banner.SetActive(false);
+      banners_[network][slot] = &banner;
+    }
+}
+
+void AdScreen::Update() {
+  const SimulatedAdNetwork* shown = nullptr;
+  for (int network = 0; network < 2; ++network) {
+    SimulatedAdNetwork& ads = Network(network);
+    ads.Update();
+    if (ads.IsShowing()) shown = &ads;
+    for (int slot = 0; slot < 2; ++slot)
+      banners_[network][slot]->SetActive(ads.IsBannerShown(slot + 1));
+  }
+  fullScreen_->SetActive(shown != nullptr);
+  if (!shown) return;
+  const int left = static_cast<int>(std::ceil(shown->SecondsLeft()));
+  label_->text = "Ad from the " + shown->name() + " network";
+  countdown_->text = left > 0 ? "Closes in " + std::to_string(left) : "Tap X to close";
+  close_->gameObject().SetActive(left == 0);
+}
+
+}  // namespace adnetwork
