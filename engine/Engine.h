@@ -96,6 +96,7 @@ class Engine {
 
  private:
   static bool Runs(const Component& component);
+  void RetryRefusedWrites(float realSeconds);
   void RunFixedSteps();
   void RunStartsAndUpdates();
   void RunLateUpdates();
@@ -122,6 +123,7 @@ class Engine {
   };
 
   TimeState time_;
+  double writeRetryIn_ = 0.0;
   MainThreadQueue mainThread_;
   RoutineScheduler routines_;
   std::unique_ptr<PersistentStore> store_;
