@@ -83,7 +83,7 @@ void Engine::Tick(float realDeltaSeconds) {
   time_.unscaledTime += real;
   time_.time += time_.deltaTime;
 
-  mainThread_.Drain();
+  mainThread_->Drain();
   RunFixedSteps();
   RunStartsAndUpdates();
   routines_.ResumeFrame();
