@@ -83,7 +83,7 @@ void Engine::Tick(float realDeltaSeconds) {
   time_.unscaledTime += real;
   time_.time += time_.deltaTime;
 
-  mainThread_.Drain();
+  mainThread_->Drain();
   RunFixedSteps();
   RunStartsAndUpdates();
   routines_.ResumeFrame();
@@ -91,8 +91,19 @@ void Engine::Tick(float realDeltaSeconds) {
   routines_.ResumeEndOfFrame();
   ProcessDestroys();
   ProcessSceneLoads(real);
+  RetryRefusedWrites(real);
   routines_.Sweep();
   if (slotsGone_) CompactSlots();
+}
+
+// Changes the save file refused (a full disk, say) are kept by the store; once a second of
+// real time it tries them again, so they reach the file as soon as there is room.
+void Engine::RetryRefusedWrites(float realSeconds) {
+  constexpr double kRetrySeconds = 1.0;
+  writeRetryIn_ -= realSeconds;
+  if (writeRetryIn_ > 0) return;
+  writeRetryIn_ = kRetrySeconds;
+  if (store_->HasPendingWrites()) store_->RetryPendingWrites();
 }
 
 void Engine::RunFrames(int frames, float frameSeconds) {
