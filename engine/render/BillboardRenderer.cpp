@@ -32,7 +32,8 @@ std::vector<std::uint8_t> PuffPixels() {
   rgba.reserve(kPuffSize * kPuffSize * 4);
   for (int y = 0; y < kPuffSize; ++y)
     for (int x = 0; x < kPuffSize; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / kPuffSize, v = (static_cast<float>(y) + 0.5f) / kPuffSize;
+      const float u = (static_cast<float>(x) + 0.5f) / kPuffSize,
+                  v = (static_cast<float>(y) + 0.5f) / kPuffSize;
       const float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
       const float lumps = 0.8f + 0.4f * TilingFractal(u, v, 4, 3);
       const float alpha = std::clamp((1.0f - r) * 1.6f, 0.0f, 1.0f) * std::clamp(lumps, 0.0f, 1.0f);

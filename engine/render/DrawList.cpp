@@ -64,9 +64,10 @@ std::vector<DrawItem> CollectDraws() {
     const std::string& model = renderer->DrawnModel();
     const Transform::Pose pose = renderer->transform().WorldPose();
     const Color& c = renderer->color;
-    items.push_back({model,
-                     PoseMatrix(pose.position, pose.rotation, pose.scale) * ModelFit(*renderer, model),
-                     {c.r, c.g, c.b, c.a}});
+    items.push_back(
+        {model,
+         PoseMatrix(pose.position, pose.rotation, pose.scale) * ModelFit(*renderer, model),
+         {c.r, c.g, c.b, c.a}});
   }
   for (const WheelCollider* wheel : FindObjectsOfType<WheelCollider>()) {
     if (!wheel->enabled()) continue;
@@ -81,7 +82,8 @@ std::vector<DrawItem> CollectDraws() {
     const GameObject& object = body->gameObject();
     if (!object.GetComponent<SphereCollider>() || object.GetComponent<MeshRenderer>()) continue;
     const Transform::Pose pose = object.transform().WorldPose();
-    items.push_back({"Missile", PoseMatrix(pose.position, HeadingOf(*body, pose.rotation), glm::vec3(1.0f))});
+    items.push_back(
+        {"Missile", PoseMatrix(pose.position, HeadingOf(*body, pose.rotation), glm::vec3(1.0f))});
   }
   return items;
 }

@@ -68,7 +68,8 @@ void ModelBuilder::Tapered(glm::vec3 centre, glm::vec3 size, glm::vec2 topSize, 
     const bool top = i & 2;
     const float sx = (i & 1 ? 0.5f : -0.5f) * (top ? topSize.x : size.x);
     const float sz = (i & 4 ? 0.5f : -0.5f) * (top ? topSize.y : size.z) + (top ? topShift : 0.0f);
-    corners[static_cast<std::size_t>(i)] = centre + glm::vec3(sx, (top ? 0.5f : -0.5f) * size.y, sz);
+    corners[static_cast<std::size_t>(i)] =
+        centre + glm::vec3(sx, (top ? 0.5f : -0.5f) * size.y, sz);
   }
   Hexahedron(corners);
 }
@@ -79,8 +80,8 @@ void ModelBuilder::Prism(glm::vec3 a, glm::vec3 b, float radiusA, float radiusB,
   const glm::vec3 u = glm::normalize(glm::cross(axis, helper));
   const glm::vec3 v = glm::cross(axis, u);
   const auto ring = [&](glm::vec3 centre, float radius, int i) {
-    const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) /
-                        static_cast<float>(sides);
+    const float angle =
+        2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(sides);
     return centre + radius * (std::cos(angle) * u + std::sin(angle) * v);
   };
   for (int i = 0; i < sides; ++i) {

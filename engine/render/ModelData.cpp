@@ -26,13 +26,15 @@ bool ModelData::Empty() const {
 }
 
 glm::vec3 ModelData::Low() const {
-  return Bound(*this, glm::vec3(std::numeric_limits<float>::max()),
-               [](glm::vec3 a, glm::vec3 b) { return glm::min(a, b); }, glm::vec3(-0.5f));
+  return Bound(
+      *this, glm::vec3(std::numeric_limits<float>::max()),
+      [](glm::vec3 a, glm::vec3 b) { return glm::min(a, b); }, glm::vec3(-0.5f));
 }
 
 glm::vec3 ModelData::High() const {
-  return Bound(*this, glm::vec3(std::numeric_limits<float>::lowest()),
-               [](glm::vec3 a, glm::vec3 b) { return glm::max(a, b); }, glm::vec3(0.5f));
+  return Bound(
+      *this, glm::vec3(std::numeric_limits<float>::lowest()),
+      [](glm::vec3 a, glm::vec3 b) { return glm::max(a, b); }, glm::vec3(0.5f));
 }
 
 std::size_t ModelData::TriangleCount() const {

@@ -77,15 +77,16 @@ void AddMesh(const aiMesh& mesh, ModelPart& part) {
       const aiColor4D& c = mesh.mColors[0][i];
       vertex.colour = {c.r, c.g, c.b, c.a};
     }
-    if (mesh.HasTextureCoords(0)) vertex.uv = {mesh.mTextureCoords[0][i].x, mesh.mTextureCoords[0][i].y};
+    if (mesh.HasTextureCoords(0))
+      vertex.uv = {mesh.mTextureCoords[0][i].x, mesh.mTextureCoords[0][i].y};
     part.vertices.push_back(vertex);
   }
   for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
     const aiFace& face = mesh.mFaces[f];
     if (face.mNumIndices != 3) continue;  // points and lines are not drawn
     // Mirroring the x axis turns the winding round.
-    part.indices.insert(part.indices.end(),
-                        {first + face.mIndices[0], first + face.mIndices[2], first + face.mIndices[1]});
+    part.indices.insert(part.indices.end(), {first + face.mIndices[0], first + face.mIndices[2],
+                                             first + face.mIndices[1]});
   }
 }
 
@@ -101,7 +102,8 @@ std::optional<ModelData> ModelFile::Read(const std::filesystem::path& file) {
   Assimp::Importer importer;
   const aiScene* scene = importer.ReadFile(file.string(), kImportSteps);
   if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
-    Log::Error("Model '" + shown + "' cannot be loaded: " + Log::ForLine(importer.GetErrorString()));
+    Log::Error("Model '" + shown +
+               "' cannot be loaded: " + Log::ForLine(importer.GetErrorString()));
     return std::nullopt;
   }
   ModelData model;

@@ -24,10 +24,12 @@ class GlbBuffer {
     bin_.resize(offset + bytes);
     std::memcpy(bin_.data() + offset, data, bytes);
     while (bin_.size() % 4) bin_.push_back(0);
-    views_.push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", bytes},
-                      {"target", target}});
-    json accessor = {{"bufferView", views_.size() - 1}, {"componentType", componentType},
-                     {"count", count}, {"type", type}};
+    views_.push_back(
+        {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", bytes}, {"target", target}});
+    json accessor = {{"bufferView", views_.size() - 1},
+                     {"componentType", componentType},
+                     {"count", count},
+                     {"type", type}};
     accessor.update(extra);
     accessors_.push_back(accessor);
     return static_cast<int>(accessors_.size() - 1);
@@ -60,13 +62,12 @@ json Primitive(const ModelPart& part, int material, GlbBuffer& buffer) {
     indices.insert(indices.end(), {part.indices[i], part.indices[i + 2], part.indices[i + 1]});
   const std::size_t count = part.vertices.size();
   const json bounds = {{"min", {low.x, low.y, low.z}}, {"max", {high.x, high.y, high.z}}};
-  json attributes = {
-      {"POSITION", buffer.Add(positions.data(), positions.size() * 4, kFloat, "VEC3", count,
-                              kArrayBuffer, bounds)},
-      {"NORMAL", buffer.Add(normals.data(), normals.size() * 4, kFloat, "VEC3", count,
-                            kArrayBuffer)},
-      {"COLOR_0", buffer.Add(colours.data(), colours.size() * 4, kFloat, "VEC4", count,
-                             kArrayBuffer)}};
+  json attributes = {{"POSITION", buffer.Add(positions.data(), positions.size() * 4, kFloat, "VEC3",
+                                             count, kArrayBuffer, bounds)},
+                     {"NORMAL", buffer.Add(normals.data(), normals.size() * 4, kFloat, "VEC3",
+                                           count, kArrayBuffer)},
+                     {"COLOR_0", buffer.Add(colours.data(), colours.size() * 4, kFloat, "VEC4",
+                                            count, kArrayBuffer)}};
   if (part.texture)
     attributes["TEXCOORD_0"] =
         buffer.Add(uvs.data(), uvs.size() * 4, kFloat, "VEC2", count, kArrayBuffer);
@@ -104,21 +105,21 @@ bool ModelFile::WriteGlb(const std::filesystem::path& file, const ModelData& mod
     materials.push_back({{"name", part.material}, {"pbrMetallicRoughness", pbr}});
     primitives.push_back(Primitive(part, static_cast<int>(materials.size() - 1), buffer));
   }
-  json document = {
-      {"asset", {{"version", "2.0"}, {"generator", "carcombat modelgen"}}},
-      {"scene", 0},
-      {"scenes", {{{"nodes", {0}}}}},
-      {"nodes", {{{"mesh", 0}, {"name", model.name}}}},
-      {"meshes", {{{"name", model.name}, {"primitives", primitives}}}},
-      {"materials", materials},
-      {"samplers", {{{"wrapS", 10497}, {"wrapT", 10497}}}},
-      {"accessors", buffer.accessors()},
-      {"bufferViews", buffer.views()},
-      {"buffers", {{{"byteLength", buffer.bin().size()}}}}};
+  json document = {{"asset", {{"version", "2.0"}, {"generator", "carcombat modelgen"}}},
+                   {"scene", 0},
+                   {"scenes", {{{"nodes", {0}}}}},
+                   {"nodes", {{{"mesh", 0}, {"name", model.name}}}},
+                   {"meshes", {{{"name", model.name}, {"primitives", primitives}}}},
+                   {"materials", materials},
+                   {"samplers", {{{"wrapS", 10497}, {"wrapT", 10497}}}},
+                   {"accessors", buffer.accessors()},
+                   {"bufferViews", buffer.views()},
+                   {"buffers", {{{"byteLength", buffer.bin().size()}}}}};
   if (!images.empty()) {
     document["images"] = images;
     json textures = json::array();
-    for (std::size_t i = 0; i < images.size(); ++i) textures.push_back({{"source", i}, {"sampler", 0}});
+    for (std::size_t i = 0; i < images.size(); ++i)
+      textures.push_back({{"source", i}, {"sampler", 0}});
     document["textures"] = textures;
   }
   std::string text = document.dump();

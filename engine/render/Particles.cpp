@@ -18,7 +18,8 @@ constexpr float kTracerWidth = 0.09f;
 
 // A fixed pseudo-random number in 0..1 for particle `i`, salt `k`.
 float Hash(int i, int k) {
-  std::uint32_t h = static_cast<std::uint32_t>(i) * 747796405u + static_cast<std::uint32_t>(k) * 2891336453u;
+  std::uint32_t h =
+      static_cast<std::uint32_t>(i) * 747796405u + static_cast<std::uint32_t>(k) * 2891336453u;
   h = ((h >> ((h >> 28u) + 4u)) ^ h) * 277803737u;
   h = (h >> 22u) ^ h;
   return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
@@ -63,8 +64,10 @@ void Explosion(Emitter& e, glm::vec3 c, float t, float density) {
     const float age = t - Hash(i, 9) * 0.15f;
     if (age < 0.0f || age > 1.1f) continue;
     const glm::vec3 at = c + Direction(i, 1) * (3.5f * (1.0f - std::exp(-4.0f * age)));
-    const glm::vec4 colour = age < 0.3f ? Mix({1.0f, 0.95f, 0.7f, 1.0f}, {1.0f, 0.55f, 0.15f, 0.9f}, age / 0.3f)
-                                        : Mix({1.0f, 0.55f, 0.15f, 0.9f}, {0.6f, 0.1f, 0.02f, 0.0f}, (age - 0.3f) / 0.8f);
+    const glm::vec4 colour =
+        age < 0.3f
+            ? Mix({1.0f, 0.95f, 0.7f, 1.0f}, {1.0f, 0.55f, 0.15f, 0.9f}, age / 0.3f)
+            : Mix({1.0f, 0.55f, 0.15f, 0.9f}, {0.6f, 0.1f, 0.02f, 0.0f}, (age - 0.3f) / 0.8f);
     e.Puff(at, 1.2f + 2.6f * age, colour, true);
   }
   for (int i = 0; i < smoke; ++i) {
@@ -86,7 +89,8 @@ void Smoke(Emitter& e, glm::vec3 c, float time, float density) {
   const int count = Count(12, density);
   constexpr float life = 2.4f;
   for (int i = 0; i < count; ++i) {
-    const float age = std::fmod(time + life * static_cast<float>(i) / static_cast<float>(count), life) / life;
+    const float age =
+        std::fmod(time + life * static_cast<float>(i) / static_cast<float>(count), life) / life;
     const glm::vec3 drift = (Direction(i, 31) - glm::vec3(0.0f, 0.5f, 0.0f)) * 0.8f;
     const glm::vec3 at = c + glm::vec3(0.0f, 3.0f * age, 0.0f) + drift * age;
     e.Puff(at, 0.5f + 1.6f * age, {0.25f, 0.24f, 0.23f, 0.55f * (1.0f - age)}, false);
@@ -102,7 +106,8 @@ void Nitrous(Emitter& e, glm::vec3 c, glm::vec3 back, float time, float density)
   const int count = Count(10, density);
   constexpr float life = 0.35f;
   for (int i = 0; i < count; ++i) {
-    const float age = std::fmod(time + life * static_cast<float>(i) / static_cast<float>(count), life) / life;
+    const float age =
+        std::fmod(time + life * static_cast<float>(i) / static_cast<float>(count), life) / life;
     e.Puff(c + back * (2.2f * age), 0.45f * (1.0f - age) + 0.08f,
            Mix({0.85f, 0.9f, 1.0f, 1.0f}, {0.15f, 0.3f, 1.0f, 0.0f}, age), true);
   }

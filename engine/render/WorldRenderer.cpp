@@ -40,9 +40,12 @@ struct Quality {
 
 Quality QualityNow() {
   switch (QualitySettings::GetQualityLevel()) {
-    case 0: return {1024, 0.4f};
-    case 1: return {1536, 0.7f};
-    default: return {2048, 1.0f};
+    case 0:
+      return {1024, 0.4f};
+    case 1:
+      return {1536, 0.7f};
+    default:
+      return {2048, 1.0f};
   }
 }
 

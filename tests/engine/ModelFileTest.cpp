@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <string>
 
 #include "engine/render/ModelBuilder.h"
@@ -58,8 +59,14 @@ TEST_F(ModelFileTest, AWrittenModelReadsBackWithItsPartsColoursAndShape) {
   EXPECT_NEAR(read->Low().x, -1.0f, 1e-4f);
   EXPECT_NEAR(read->High().z, 3.0f, 1e-4f);
   // Indexed, with normals pointing out of the faces.
-  for (const engine::ModelVertex& v : read->parts[0].vertices)
-    if (v.position.y > 0.999f) EXPECT_GT(v.normal.y, 0.99f);
+  const engine::ModelPart& body = read->parts[0];
+  for (std::size_t i = 0; i + 2 < body.indices.size(); i += 3) {
+    const engine::ModelVertex& a = body.vertices[body.indices[i]];
+    const glm::vec3 centre = (a.position + body.vertices[body.indices[i + 1]].position +
+                              body.vertices[body.indices[i + 2]].position) /
+                             3.0f;
+    EXPECT_GT(glm::dot(a.normal, centre - glm::vec3(0.0f, 0.5f, 0.0f)), 0.0f);
+  }
 }
 
 TEST_F(ModelFileTest, WritingTheSameModelTwiceGivesTheSameBytes) {
@@ -98,10 +105,13 @@ TEST_P(BadModelTest, IsLoggedAndDrawnAsAStandInBox) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadModelTest,
     ::testing::Values(BadModel{"Missing", "Broken.glb", nullptr, "there is no such file"},
-                      BadModel{"Garbage", "Broken.glb", "glTF\x02not a model at all", "cannot be loaded"},
-                      BadModel{"TruncatedJson", "Broken.gltf", "{\"asset\": {\"version\": \"2.0\"", "cannot be loaded"},
-                      BadModel{"NoTriangles", "Broken.gltf", "{\"asset\": {\"version\": \"2.0\"}}", "cannot be loaded"}),
-    [](const ::testing::TestParamInfo<BadModel>& info) { return std::string(info.param.label); });
+                      BadModel{"Garbage", "Broken.glb", "glTF\x02not a model at all",
+                               "cannot be loaded"},
+                      BadModel{"TruncatedJson", "Broken.gltf", "{\"asset\": {\"version\": \"2.0\"",
+                               "cannot be loaded"},
+                      BadModel{"NoTriangles", "Broken.gltf", "{\"asset\": {\"version\": \"2.0\"}}",
+                               "cannot be loaded"}),
+    [](const ::testing::TestParamInfo<BadModel>& param) { return std::string(param.param.label); });
 
 TEST_F(ModelFileTest, ANameThatLeavesTheFolderIsRefused) {
   WriteText("Inside.glb", "x");

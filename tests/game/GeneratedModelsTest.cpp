@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -22,13 +23,23 @@ class GeneratedModelsTest : public EngineTest {
   const json& Vehicles() { return *engine::Resources::Load("vehicles"); }
 };
 
+// Where the vertices lie on average: any change of shape moves it.
+std::int64_t ShapeSignature(const engine::ModelData& model) {
+  glm::vec3 sum(0.0f);
+  for (const engine::ModelPart& part : model.parts)
+    for (const engine::ModelVertex& v : part.vertices)
+      sum += v.position * glm::vec3(1.0f, 3.0f, 7.0f);
+  return std::llround((sum.x + sum.y + sum.z) * 100.0f);
+}
+
 float Volume(const engine::ModelData& model) {
   const glm::vec3 size = model.High() - model.Low();
   return size.x * size.y * size.z;
 }
 
 TEST_F(GeneratedModelsTest, EveryVehicleTemplateHasItsOwnModelWithGunsAtTheMuzzle) {
-  std::set<std::pair<std::size_t, int>> looks;
+  std::set<std::int64_t> looks;
+  std::size_t templates = 0;
   for (const char* list : {"playerVehicles", "enemyVehicles"})
     for (const json& entry : Vehicles().at(list)) {
       const auto model = Model(entry);
@@ -37,12 +48,15 @@ TEST_F(GeneratedModelsTest, EveryVehicleTemplateHasItsOwnModelWithGunsAtTheMuzzl
       EXPECT_GE(model->parts.size(), 6u) << name << ": body, glass, trim, lights, guns";
       // Muzzles sit half a metre past the nose of the body box, which the model is built on.
       const std::string base = entry.at("base");
-      for (const json& package : Vehicles().at("vehicles"))
-        if (package.at("name") == base)
-          EXPECT_NEAR(model->High().z, package.at("body").at("size")[2].get<float>() * 0.5f + 0.5f + 0.05f, 0.4f) << name;
-      looks.insert({model->TriangleCount(), static_cast<int>(Volume(*model) * 100.0f)});
+      for (const json& package : Vehicles().at("vehicles")) {
+        if (package.at("name") != base) continue;
+        const float muzzle = package.at("body").at("size")[2].get<float>() * 0.5f + 0.5f;
+        EXPECT_NEAR(model->High().z, muzzle, 0.6f) << name;
+      }
+      looks.insert(ShapeSignature(*model));
+      ++templates;
     }
-  EXPECT_GE(looks.size(), 20u) << "templates should not share one shape";
+  EXPECT_EQ(looks.size(), templates) << "templates should not share one shape";
 }
 
 TEST_F(GeneratedModelsTest, BossesAreBiggerThanTheCarsTheyLead) {

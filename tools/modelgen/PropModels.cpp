@@ -38,9 +38,9 @@ void Lump(ModelBuilder& b, Variation& pick, vec3 centre, vec3 size) {
   for (int i = 0; i < 8; ++i) {
     const vec3 unit((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
     const float shrink = (i & 2) ? pick.Between(0.45f, 0.8f) : pick.Between(0.85f, 1.0f);
-    corners[static_cast<std::size_t>(i)] =
-        centre + size * vec3(unit.x * shrink, unit.y, unit.z * shrink) +
-        vec3(0, pick.Between(-0.06f, 0.06f), 0) * size;
+    corners[static_cast<std::size_t>(i)] = centre +
+                                           size * vec3(unit.x * shrink, unit.y, unit.z * shrink) +
+                                           vec3(0, pick.Between(-0.06f, 0.06f), 0) * size;
   }
   b.Hexahedron(corners);
 }
@@ -257,11 +257,26 @@ const std::map<std::string, Maker>& Makers() {
       {"Ground_Asphalt", [] { return Ground("Ground_Asphalt", GroundKind::Asphalt); }},
       {"Ground_Snow", [] { return Ground("Ground_Snow", GroundKind::Snow); }},
       {"Ground_Moss", [] { return Ground("Ground_Moss", GroundKind::Dirt); }},
-      {"Pickup_Health", [] { return Pickup("Pickup_Health", {0.85f, 0.15f, 0.15f, 1.0f}); }},
-      {"Pickup_Ammo", [] { return Pickup("Pickup_Ammo", {0.85f, 0.65f, 0.1f, 1.0f}); }},
-      {"Pickup_Nitrous", [] { return Pickup("Pickup_Nitrous", {0.15f, 0.45f, 0.95f, 1.0f}); }},
-      {"Pickup_Money", [] { return Pickup("Pickup_Money", {0.2f, 0.75f, 0.25f, 1.0f}); }},
-      {"Pickup_Briefcase", [] { return Pickup("Pickup_Briefcase", {0.45f, 0.3f, 0.15f, 1.0f}); }},
+      {"Pickup_Health",
+       [] {
+         return Pickup("Pickup_Health", {0.85f, 0.15f, 0.15f, 1.0f});
+       }},
+      {"Pickup_Ammo",
+       [] {
+         return Pickup("Pickup_Ammo", {0.85f, 0.65f, 0.1f, 1.0f});
+       }},
+      {"Pickup_Nitrous",
+       [] {
+         return Pickup("Pickup_Nitrous", {0.15f, 0.45f, 0.95f, 1.0f});
+       }},
+      {"Pickup_Money",
+       [] {
+         return Pickup("Pickup_Money", {0.2f, 0.75f, 0.25f, 1.0f});
+       }},
+      {"Pickup_Briefcase",
+       [] {
+         return Pickup("Pickup_Briefcase", {0.45f, 0.3f, 0.15f, 1.0f});
+       }},
   };
   return makers;
 }

@@ -36,8 +36,9 @@ struct Look {
 
 Look LookOf(const VehicleShape& shape) {
   Variation pick(shape.model);
-  return {pick.Between(0.3f, 0.48f), pick.Between(-0.18f, 0.04f), pick.Between(0.0f, 0.3f),
-          pick.Chance(0.55f) || shape.boss, pick.Chance(0.4f) || shape.boss, pick.Chance(0.35f)};
+  return {pick.Between(0.3f, 0.48f),       pick.Between(-0.18f, 0.04f),
+          pick.Between(0.0f, 0.3f),        pick.Chance(0.55f) || shape.boss,
+          pick.Chance(0.4f) || shape.boss, pick.Chance(0.35f)};
 }
 
 void AddHull(ModelBuilder& b, vec3 s, const Look& look) {
@@ -47,9 +48,11 @@ void AddHull(ModelBuilder& b, vec3 s, const Look& look) {
             {s.x * 0.74f, s.z * (0.94f - look.noseDrop * 0.2f)}, -s.z * look.noseDrop * 0.05f);
   // Fenders over the axles.
   for (float z : {s.z * 0.32f, -s.z * 0.32f})
-    b.Tapered({0.0f, s.y * 0.05f, z}, {s.x * 0.8f, s.y * 0.22f, s.z * 0.26f}, {s.x * 0.76f, s.z * 0.2f});
-  if (look.scoop) b.Tapered({0.0f, s.y * 0.2f, s.z * 0.3f}, {s.x * 0.3f, s.y * 0.1f, s.z * 0.18f},
-                            {s.x * 0.22f, s.z * 0.1f}, -s.z * 0.03f);
+    b.Tapered({0.0f, s.y * 0.05f, z}, {s.x * 0.8f, s.y * 0.22f, s.z * 0.26f},
+              {s.x * 0.76f, s.z * 0.2f});
+  if (look.scoop)
+    b.Tapered({0.0f, s.y * 0.2f, s.z * 0.3f}, {s.x * 0.3f, s.y * 0.1f, s.z * 0.18f},
+              {s.x * 0.22f, s.z * 0.1f}, -s.z * 0.03f);
 }
 
 void AddClosedCabin(ModelBuilder& b, vec3 s, const Look& look) {
@@ -75,7 +78,8 @@ void AddRollCage(ModelBuilder& b, vec3 s, const Look& look) {
     b.Prism({x, foot, z - half}, {x * 0.85f, top, z - half * 0.6f}, 0.05f, 0.05f, 5);
     b.Prism({x * 0.85f, top, z + half * 0.4f}, {x * 0.85f, top, z - half * 0.6f}, 0.05f, 0.05f, 5);
   }
-  b.Prism({-s.x * 0.29f, top, z - half * 0.1f}, {s.x * 0.29f, top, z - half * 0.1f}, 0.05f, 0.05f, 5);
+  b.Prism({-s.x * 0.29f, top, z - half * 0.1f}, {s.x * 0.29f, top, z - half * 0.1f}, 0.05f, 0.05f,
+          5);
 }
 
 void AddBumpersAndLights(ModelBuilder& b, vec3 s, bool boss) {
@@ -104,7 +108,8 @@ void AddSpoiler(ModelBuilder& b, vec3 s) {
   const float z = -s.z * 0.46f;
   const float top = s.y * 0.5f;
   b.Material("Trim", kTrim);
-  for (float x : {-s.x * 0.3f, s.x * 0.3f}) b.Box({x, s.y * 0.3f, z}, {0.06f, top - s.y * 0.1f, 0.1f});
+  for (float x : {-s.x * 0.3f, s.x * 0.3f})
+    b.Box({x, s.y * 0.3f, z}, {0.06f, top - s.y * 0.1f, 0.1f});
   b.Material("Paint", kPaint);
   b.Tapered({0.0f, top, z - 0.04f}, {s.x * 0.9f, 0.05f, 0.36f}, {s.x * 0.9f, 0.3f}, -0.05f);
 }
