@@ -51,10 +51,13 @@ void AdmobAdsController::Awake() {
   _bannerID_2 = _bannerID;
   appOpenAd_id = _interstitialID;
   ConsentGate::SetCanRequestAds([] { return Network().CanRequestAds(); });
-  adnetwork::AdScreen::Ensure();
 }
 
-void AdmobAdsController::Start() { InitializeGoogleMobileAdsConsent(); }
+void AdmobAdsController::Start() {
+  // Made here, not at creation: a scene that is waking must not gain new roots.
+  adnetwork::AdScreen::Ensure();
+  InitializeGoogleMobileAdsConsent();
+}
 
 void AdmobAdsController::InitializeGoogleMobileAdsConsent() {
   Log("Google Mobile Ads gathering consent.");

@@ -41,10 +41,13 @@ void ApplovinAdsController::Awake() {
   InterstitialAdUnitId = engine::Settings::Get("secondNetworkInterstitialId");
   AppOpenAdUnitId = InterstitialAdUnitId;
   BannerAdUnitId_1 = BannerAdUnitId_2 = engine::Settings::Get("secondNetworkBannerId");
-  adnetwork::AdScreen::Ensure();
 }
 
-void ApplovinAdsController::Start() { StartCoroutine(WaitUntilConsentIsTaken()); }
+void ApplovinAdsController::Start() {
+  // Made here, not at creation: a scene that is waking must not gain new roots.
+  adnetwork::AdScreen::Ensure();
+  StartCoroutine(WaitUntilConsentIsTaken());
+}
 
 engine::Routine ApplovinAdsController::WaitUntilConsentIsTaken() {
   while (!ConsentGate::CanRequestAds()) co_await engine::Wait::EndOfFrame();

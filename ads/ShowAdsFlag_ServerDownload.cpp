@@ -43,7 +43,10 @@ void ShowAdsFlag_ServerDownload::Update() {
 engine::Routine ShowAdsFlag_ServerDownload::ReadJsonDataForAdIds() {
   if (!IsInternetAvailable()) co_return;
   auto request = engine::WebRequest::Get(serverUrlForLinks + getUTCTime());
-  co_await engine::Wait::Until([request] { return request->isDone(); });
+  // A raw pointer: the frame keeps the request alive, and a condition that owns part of it
+  // trips up the compiler's coroutine temporaries.
+  const engine::WebRequest* pending = request.get();
+  co_await engine::Wait::Until([pending] { return pending->isDone(); });
   if (request->result() != engine::WebResult::Success) {
     GameDebugExtensions::LogError("Ad flag table download failed: " + request->error(), this, true);
     co_return;

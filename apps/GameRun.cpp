@@ -4,18 +4,25 @@
 
 #include "apps/GameScenes.h"
 #include "apps/PlayCommand.h"
+#include "combat/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/scenario/ScenarioRunner.h"
 #include "frontend/SaveWarning.h"
+#include "gameplay/GameObjectsContainer.h"
+#include "packages/adnetwork/ScenarioSwitches.h"
+#include "packages/analytics/GameAnalytics.h"
 
 void StartServices(const RunOptions& options) {
   engine::Settings::Load(engine::Paths::AssetsDir() / "settings.json", options.settingsFile);
   engine::Random::InitState(options.seed);
   RegisterGameScenes();
   game::SaveWarning::Create();
+  adnetwork::AddScenarioSwitches();
+  analytics::GameAnalytics::AddScenarioCheck();
+  if (options.analyticsFile) analytics::GameAnalytics::SetEventsFile(*options.analyticsFile);
 }
 
 int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& options,

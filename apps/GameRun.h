@@ -11,6 +11,8 @@ struct RunOptions {
   bool headless = false;
   std::uint64_t seed = 0;
   std::optional<std::filesystem::path> settingsFile;
+  // Where progression events go (the save folder); none keeps them in memory.
+  std::optional<std::filesystem::path> analyticsFile;
 };
 
 // What every way of running the game sets up once its engine exists: settings, the random

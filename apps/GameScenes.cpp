@@ -1,11 +1,13 @@
 #include "apps/GameScenes.h"
 
+#include "ads/ConsentScene.h"
 #include "engine/Engine.h"
 #include "gameplay/EnviornmentScene.h"
 #include "gameplay/GamePlayScene.h"
 #include "persistence/Constants.h"
 
 void RegisterGameScenes() {
+  engine::SceneManager::Register("ConsentScene", game::BuildConsentScene, 0.2);
   // The menu scene registers here as its builder lands.
   engine::SceneManager::Register(game::Constants::gamePlayName, game::BuildGamePlayScene, 1.0);
   engine::SceneManager::Register("EnviornmentScene", game::BuildEnviornmentScene, 0.5);

@@ -22,6 +22,7 @@
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/KeyboardDriving.h"
 #include "gameplay/PlayerBot.h"
+#include "packages/adnetwork/SimulatedAdNetwork.h"
 #include "persistence/Constants.h"
 
 namespace {
@@ -126,7 +127,9 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions
   engine::DontDestroyOnLoad(keyboard);
   keyboard.AddComponent<game::KeyboardDriving>();
   if (play.bot) keyboard.AddComponent<game::PlayerBot>();
-  engine::SceneManager::LoadScene("WindowLaunch");
+  // In the window the player closes full-screen ads; a screenshot run lets them close alone.
+  adnetwork::SimulatedAdNetwork::SetAutoClose(options.screenshot.has_value());
+  engine::SceneManager::LoadScene(options.startAtConsent ? "ConsentScene" : "WindowLaunch");
 
   Renderers renderers;
   constexpr int kLoadingFramesAtMost = 60 * 60;

@@ -13,6 +13,8 @@ struct WindowOptions {
   // Render `frames` frames of a fixed 1/60 s, save the last one as a PNG and stop.
   std::optional<std::filesystem::path> screenshot;
   int frames = 120;
+  // A plain start opens at the consent screen, which leads on to the menu.
+  bool startAtConsent = false;
 };
 
 // Plays the chosen level in a window until it is closed (or the screenshot is taken).

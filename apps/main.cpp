@@ -12,6 +12,7 @@
 #include "apps/WindowRun.h"
 #include "engine/Paths.h"
 #include "engine/PersistentStore.h"
+#include "packages/analytics/GameAnalytics.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ std::unique_ptr<engine::PersistentStore> OpenStore(const CommonOptions& options)
   if (!store) std::cerr << "carcombat: " << error << "\n";
   return store;
 }
+
+std::filesystem::path AnalyticsFile() { return engine::Paths::DataDir() / "analytics.jsonl"; }
 
 }  // namespace
 
@@ -116,6 +119,12 @@ int main(int argc, char** argv) {
   serve->add_option("--delay", serveDelays, "PATH=SECONDS: wait before answering PATH");
   serve->add_option("--truncate", serveTruncated, "PATH: send half of PATH, then hang up");
 
+  auto* analyticsCommand = app.add_subcommand("analytics", "Show the progression events");
+  auto* tail = analyticsCommand->add_subcommand("tail", "Print the last events");
+  std::size_t tailCount = 20;
+  tail->add_option("-n", tailCount, "How many (default 20)")->check(CLI::Range(1, 100000));
+  analyticsCommand->require_subcommand(1);
+
   auto* run = app.add_subcommand("run", "Start the game (the default)");
   app.require_subcommand(0, 1);
 
@@ -147,6 +156,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (analyticsCommand->parsed()) {
+    if (!options.dataDir.empty()) engine::Paths::SetDataDirOverride(options.dataDir);
+    std::vector<std::string> lines;
+    std::string error;
+    if (!analytics::GameAnalytics::Tail(AnalyticsFile(), tailCount, lines, &error)) {
+      std::cerr << "carcombat: " << error << "\n";
+      return 1;
+    }
+    for (const auto& line : lines) std::cout << line << "\n";
+    return 0;
+  }
   auto store = OpenStore(options);
   if (!store) return 1;
   if (prefs->parsed()) return RunPrefsCommand(*store, prefsArgs, std::cout, std::cerr);
@@ -154,6 +174,7 @@ int main(int argc, char** argv) {
   RunOptions runOptions;
   runOptions.headless = options.headless || script->parsed();
   runOptions.seed = options.seed;
+  runOptions.analyticsFile = AnalyticsFile();
   if (!options.settingsFile.empty()) runOptions.settingsFile = options.settingsFile;
   if (script->parsed()) return RunScript(std::move(store), runOptions, scriptFile, maxSeconds);
   WindowOptions windowOptions;
@@ -170,6 +191,7 @@ int main(int argc, char** argv) {
     runOptions.headless = true;
     return RunPlay(std::move(store), runOptions, playOptions, std::cout, std::cerr);
   }
+  windowOptions.startAtConsent = !windowOptions.screenshot;
   if (!options.headless)
     return RunWindowed(std::move(store), runOptions, PlayOptions{}, windowOptions, std::cerr);
   return RunGame(std::move(store), runOptions);

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "ads/AdCaller.h"
 #include "combat/AnimationActionTrigger.h"
 #include "combat/IndicatorPanel.h"
 #include "engine/ui/Button.h"
@@ -119,6 +120,12 @@ void AddSceneLoader(const UiLayout& layout, const UiLayout::Request& request) {
   loader.loadingValue_T = Widget<engine::Text>(layout, "loadingValue_T", request.object);
 }
 
+// Asks for an interstitial each time its panel opens.
+void AddAdCaller(const UiLayout&, const UiLayout::Request& request) {
+  auto& caller = request.object->AddComponent<AdCaller>();
+  caller.doForceToPlayAdmobAd = request.settings.Flag("doForceToPlayAdmobAd", true);
+}
+
 void AddRecoveryPanel(const UiLayout& layout, const UiLayout::Request& request) {
   auto& panel = request.object->AddComponent<HealthRecoveryPannel>();
   panel.health3DModel = layout.Find("health3DModel", request.object);
@@ -172,6 +179,7 @@ using Attach = void (*)(const UiLayout&, const UiLayout::Request&);
 const std::map<std::string, Attach>& Components() {
   static const std::map<std::string, Attach> components{
       {"SceneLoader", AddSceneLoader},
+      {"AdCaller", AddAdCaller},
       {"HealthRecoveryPannel", AddRecoveryPanel},
       {"PausePannelSettings", AddPauseSettings},
       {"LevelFailControllerSurvivalMode", AddSurvivalResult},

@@ -9,13 +9,16 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <thread>
 #include <variant>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/PersistentStore.h"
 #include "engine/Prefs.h"
+#include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/scenario/ScenarioScript.h"
@@ -23,6 +26,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/web/ContentServer.h"
+#include "engine/web/WebRequest.h"
 
 namespace engine {
 namespace {
@@ -95,6 +100,9 @@ class Session {
 
   // Which limit stopped the script.
   const std::string& spent() const { return spent_; }
+
+  // The content server a script started; it stops with the script.
+  std::unique_ptr<ContentServer> contentServer;
 
   // Steps until `done` holds; Hung when the limit runs out, Failure after `maxSeconds`.
   Outcome StepUntil(const std::function<bool()>& done, std::optional<double> maxSeconds,
@@ -300,6 +308,57 @@ std::map<std::string, Command> ExpectCommands() {
   return c;
 }
 
+// "content-server DIR [error PATH=STATUS | delay PATH=SECONDS | truncate PATH]...": the
+// switches come in pairs after the folder.
+std::optional<std::string> ContentServerSwitches(const Args& a) {
+  if (a.size() % 2 == 0) return "each switch needs its value";
+  ContentServer::Options options;
+  std::string error;
+  for (std::size_t i = 1; i + 1 < a.size(); i += 2)
+    if (!ContentServer::AddFault(options, a[i], a[i + 1], &error)) return error;
+  return std::nullopt;
+}
+
+// Local content addresses in the settings (the default port) now point at the new server.
+constexpr std::string_view kLocalContent = "http://127.0.0.1:8765";
+
+Outcome StartContentServer(Session& s, const Args& a) {
+  ContentServer::Options options;
+  options.root = a[0];
+  if (options.root.is_relative()) options.root = Paths::AssetsDir() / options.root;
+  for (std::size_t i = 1; i + 1 < a.size(); i += 2)
+    ContentServer::AddFault(options, a[i], a[i + 1], nullptr);
+  s.contentServer = std::make_unique<ContentServer>(options);
+  std::string error;
+  if (!s.contentServer->Start(&error)) return Failure{"a content server on " + a[0], error};
+  for (const std::string& key : Settings::Keys()) {
+    const std::string value = Settings::Get(key);
+    if (value.starts_with(kLocalContent))
+      Settings::Set(key, s.contentServer->BaseUrl() + value.substr(kLocalContent.size()));
+  }
+  return Passed{};
+}
+
+// Transfers take real time: frames run with short real pauses until none is in flight.
+Outcome WaitForNetwork(Session& s, double maxRealSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(maxRealSeconds));
+  while (WebRequest::InFlight() > 0) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return Failure{"the network idle within " + Number(maxRealSeconds) + " s",
+                     std::to_string(WebRequest::InFlight()) + " requests still running"};
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!s.Step()) return Hung{};
+  }
+  return s.Step() ? Outcome{Passed{}} : Outcome{Hung{}};
+}
+
+std::map<std::string, Command>& AddedCommands() {
+  static std::map<std::string, Command> added;
+  return added;
+}
+
 std::map<std::string, Command> Commands() {
   std::map<std::string, Command> c;
   c["load"] = {1, 1, NoCheck, [](Session& s, const Args& a) -> Outcome {
@@ -402,10 +461,30 @@ std::map<std::string, Command> Commands() {
                                           : NetworkReachability::NotReachable);
                          return Passed{};
                        }};
+  c["content-server"] = {1, 25, ContentServerSwitches, StartContentServer};
+  c["network-idle"] = {0, 2,
+                       [](const Args& a) -> std::optional<std::string> {
+                         if (a.empty()) return std::nullopt;
+                         if (a.size() != 2 || a[0] != "max") return "expected 'max SECONDS'";
+                         return NumbersAt({1})(a);
+                       },
+                       [](Session& s, const Args& a) {
+                         const double max = a.empty() ? 10.0 : *ParseNumber(a[1]);
+                         return WaitForNetwork(s, max);
+                       }};
   return c;
 }
 
 }  // namespace
+
+void ScenarioRunner::AddCommand(const std::string& name, std::size_t minArgs, std::size_t maxArgs,
+                                Step validate, Step run) {
+  AddedCommands()[name] = {minArgs, maxArgs, std::move(validate),
+                           [run = std::move(run), name](Session&, const Args& a) -> Outcome {
+                             if (auto wrong = run(a)) return Failure{name + " to work", *wrong};
+                             return Passed{};
+                           }};
+}
 
 int ScenarioRunner::RunFile(const std::filesystem::path& file, const Options& options) {
   std::error_code ec;
@@ -466,12 +545,16 @@ int ScenarioRunner::Run(std::string_view text, const std::string& fileName,
       program.emplace_back(nullptr, Args{});
       continue;
     }
-    auto found = table.find(name);
-    if (found == table.end()) {
+    const Command* found = nullptr;
+    if (auto builtIn = table.find(name); builtIn != table.end())
+      found = &builtIn->second;
+    else if (auto added = AddedCommands().find(name); !isExpect && added != AddedCommands().end())
+      found = &added->second;
+    if (!found) {
       out_ << where << "unknown command '" << (isExpect ? "expect " : "") << name << "'\n";
       return kMalformed;
     }
-    const Command& command = found->second;
+    const Command& command = *found;
     if (args.size() < command.minArgs || args.size() > command.maxArgs) {
       out_ << where << "wrong number of arguments for '" << line.words[0]
            << (isExpect ? " " + name : "") << "'\n";

@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +26,12 @@ class ScenarioRunner {
   };
 
   explicit ScenarioRunner(std::ostream& out) : out_(out) {}
+
+  // A command of the layers above (the ad networks' switches). validate checks the arguments
+  // before anything runs and run does the work; each returns what is wrong, or nothing.
+  using Step = std::function<std::optional<std::string>(const std::vector<std::string>&)>;
+  static void AddCommand(const std::string& name, std::size_t minArgs, std::size_t maxArgs,
+                         Step validate, Step run);
 
   int RunFile(const std::filesystem::path& file, const Options& options);
   int Run(std::string_view text, const std::string& fileName, const Options& options);

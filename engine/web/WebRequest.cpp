@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 
 Static<std::shared_ptr<WebBackend>> backend{};
+Static<int> inFlight{0};
 
 WebBackend& CurrentBackend() {
   if (!backend.get()) backend = std::shared_ptr<WebBackend>(std::make_shared<CurlWebBackend>());
@@ -92,10 +93,13 @@ std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url) {
   return Start(std::move(url), true);
 }
 
+int WebRequest::InFlight() { return inFlight; }
+
 void WebRequest::SetBackend(std::shared_ptr<WebBackend> replacement) { backend = replacement; }
 
 std::shared_ptr<WebRequest> WebRequest::Start(std::string url, bool picture) {
   auto request = std::make_shared<WebRequest>();
+  ++inFlight.get();
   std::weak_ptr<MainThreadQueue> mainThread = Engine::Current().mainThreadHandle();
   const WebLimits limits = WebLimits::FromSettings();
   auto deliver = [request, mainThread, picture, maxSide = limits.maxPictureSide](WebReply reply) {
@@ -121,6 +125,7 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::string url, bool picture) {
 }
 
 void WebRequest::Finish(WebReply reply, std::shared_ptr<const Texture> texture) {
+  --inFlight.get();
   status_ = reply.status;
   error_ = std::move(reply.error);
   if (reply.result == WebResult::Success) {

@@ -56,6 +56,9 @@ class WebRequest {
   // The body is decoded as a PNG or JPEG picture; anything else is a data-processing error.
   static std::shared_ptr<WebRequest> GetTexture(std::string url);
 
+  // Requests of this engine whose outcome has not landed yet.
+  static int InFlight();
+
   // nullptr restores the curl back end.
   static void SetBackend(std::shared_ptr<WebBackend> backend);
 

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "OutcomeFixture.h"
-#include "support/AdsDouble.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "packages/analytics/GameAnalytics.h"
 #include "persistence/PersistentKeys.h"
+#include "support/AdsDouble.h"
 
 using engine::Time;
 using game::PlayerPrefsHandler;
@@ -62,11 +63,12 @@ TEST_F(OutcomeTest, WinRunsItsStepsInGameTime) {
   EXPECT_FALSE(Shown(ui().mainMenuButton_LC) || Shown(ui().retryButton_LC) ||
                Shown(ui().nextButton_LC));
   EXPECT_EQ(sound->levelWinSounds, 1);
-  ASSERT_EQ(analytics->sent().size(), 1u);
-  EXPECT_EQ(analytics->sent()[0].status, "Complete");
-  EXPECT_EQ(analytics->sent()[0].modeNo, 0);
-  EXPECT_EQ(analytics->sent()[0].environmentNo, 0);
-  EXPECT_EQ(analytics->sent()[0].levelNo, 6);
+  const auto& sent = analytics::GameAnalytics::Events();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].status, analytics::ProgressionStatus::Complete);
+  EXPECT_EQ(sent[0].progression01, "ModeNo0");
+  EXPECT_EQ(sent[0].progression02, "EnvironmentNo0");
+  EXPECT_EQ(sent[0].progression03, "LevelNo6");
   EXPECT_FALSE(player->FindChild("Weapons")->activeSelf()) << "the player stops shooting";
 
   Seconds(0.3);
@@ -272,10 +274,11 @@ TEST_P(FailTest, ShowsTheModesPanelAfterTheFailTexts) {
   EXPECT_FALSE(Shown(ui().indicationCanvas));
   EXPECT_EQ(sound->levelFailSounds, 1);
   for (const engine::GameObject* group : enemyGroups) EXPECT_FALSE(group->activeSelf());
-  ASSERT_EQ(analytics->sent().size(), 1u);
-  EXPECT_EQ(analytics->sent()[0].status, "Fail");
-  EXPECT_EQ(analytics->sent()[0].modeNo, c.mode);
-  EXPECT_EQ(analytics->sent()[0].levelNo, 3);
+  const auto& sent = analytics::GameAnalytics::Events();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].status, analytics::ProgressionStatus::Fail);
+  EXPECT_EQ(sent[0].progression01, "ModeNo" + std::to_string(c.mode));
+  EXPECT_EQ(sent[0].progression03, "LevelNo3");
 
   Seconds(0.5);
   EXPECT_TRUE(Shown(ui().filedToSurvivedTextGameObject));

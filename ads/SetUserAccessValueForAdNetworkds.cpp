@@ -1,0 +1,44 @@
+#include "ads/SetUserAccessValueForAdNetworkds.h"
+
+#include "engine/Application.h"
+#include "engine/Time.h"
+#include "frontend/SceneLoader.h"
+#include "persistence/PersistentKeys.h"
+
+namespace game {
+void SetUserAccessValueForAdNetworkds::Awake() {
+  Singleton::Awake();
+  engine::Application::SetSleepTimeout(engine::Application::kNeverSleep);
+  if (keys::isConsentSetted.Get()) {
+    engine::Time::SetTimeScale(1.0f);
+    PostUserAction();
+    return;
+  }
+  engine::Time::SetTimeScale(0.0f);
+  if (consentPanelToEnable) consentPanelToEnable->SetActive(true);
+}
+
+void SetUserAccessValueForAdNetworkds::OnDisable() { engine::Time::SetTimeScale(1.0f); }
+
+void SetUserAccessValueForAdNetworkds::SetConsentToYes() { Answer(1); }
+void SetUserAccessValueForAdNetworkds::SetConsentToNo() { Answer(0); }
+
+void SetUserAccessValueForAdNetworkds::Answer(int consentValue) {
+  engine::Time::SetTimeScale(1.0f);
+  keys::isConsentSetted.Set(true);
+  keys::consentValue.Set(consentValue);
+  PostUserAction();
+}
+
+void SetUserAccessValueForAdNetworkds::PostUserAction() {
+  engine::Engine::Current().mainThread().Post(
+      [self = engine::Ref<SetUserAccessValueForAdNetworkds>(this)] {
+        if (!self) return;
+        if (self->consentPanelToEnable) self->consentPanelToEnable->SetActive(false);
+        if (!self->sceneLoader) return;
+        self->sceneLoader->gameObject().SetActive(true);
+        self->sceneLoader->LoadScene();
+      });
+}
+
+}  // namespace game

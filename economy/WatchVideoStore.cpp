@@ -1,0 +1,98 @@
+#include "economy/WatchVideoStore.h"
+
+#include <string>
+
+#include "ads/ShowAdsController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "foundation/GameDebugExtensions.h"
+#include "persistence/Data_Container.h"
+#include "persistence/PersistentKeys.h"
+
+namespace game {
+namespace {
+
+template <class T>
+T* At(const std::vector<T*>& list, std::size_t i) {
+  return i < list.size() ? list[i] : nullptr;
+}
+
+}  // namespace
+
+int WatchVideoStore::GetWatchedVideo(int i) { return keys::getWatchVideo.Get(i); }
+
+void WatchVideoStore::SetWatchedVideo(int videoNo, int value) {
+  keys::getWatchVideo.Set(videoNo, value);
+}
+
+void WatchVideoStore::Start() {
+  UpdateWatchedVideosCountText();
+  UpdateTotalWatchedVideosCountText();
+  for (std::size_t i = 0; i < watchVideoReward.size(); ++i)
+    if (engine::Text* text = At(rewardTextWatchVideo, i))
+      text->text = std::to_string(watchVideoReward[i]) + " Coins";
+  if (auto* wallet = Data_Container::Instance())
+    wallet->watchVideoStore = engine::Ref<engine::Component>(this);
+}
+
+void WatchVideoStore::UpdateWatchedVideosCountText() {
+  for (std::size_t i = 0; i < watchedVideosCountText.size(); ++i)
+    if (engine::Text* text = watchedVideosCountText[i])
+      text->text = std::to_string(GetWatchedVideo(static_cast<int>(i)));
+}
+
+void WatchVideoStore::UpdateTotalWatchedVideosCountText() {
+  for (std::size_t i = 0; i < numberOfvideo.size(); ++i)
+    if (engine::Text* text = At(TotalWatchVideoText, i))
+      text->text = std::to_string(numberOfvideo[i]);
+}
+
+void WatchVideoStore::WatchVideoBtnClicked(int value) {
+  if (IsInternetAvailable())
+    ShowRewardedAd(value);
+  else if (erroPanel)
+    erroPanel->SetActive(true);
+}
+
+void WatchVideoStore::ShowRewardedAd(int rewardedAdId) {
+  if (!IsInternetAvailable()) return;
+  Data_Container::currentRewardedAdId = rewardedAdId;
+  if (auto* ads = ShowAdsController::Instance()) ads->ShowRewardedAd(false);
+}
+
+void WatchVideoStore::WatchVideoSuccess(int videoNo) {
+  const auto slot = static_cast<std::size_t>(videoNo);
+  if (videoNo < 0 || slot >= numberOfvideo.size() || slot >= watchVideoReward.size()) {
+    GameDebugExtensions::LogWarning("No watch-video slot " + std::to_string(videoNo), this, true);
+    return;
+  }
+  SetWatchedVideo(videoNo, GetWatchedVideo(videoNo) + 1);
+  if (GetWatchedVideo(videoNo) >= numberOfvideo[slot]) {
+    if (auto* wallet = Data_Container::Instance())
+      wallet->SetCoins(wallet->Coins() + watchVideoReward[slot]);
+    SetWatchedVideo(videoNo, 0);
+  }
+  if (engine::Text* text = At(watchedVideosCountText, slot))
+    text->text = std::to_string(GetWatchedVideo(videoNo));
+}
+
+bool WatchVideoStore::IsInternetAvailable() { return ShowAdsController::IsInternetAvailable(); }
+
+void WatchVideoStore::OpenWatchVideoStore() {
+  if (storeInnerPanel) storeInnerPanel->SetActive(true);
+}
+
+void WatchVideoStore::BackButtonClick() {
+  if (storeInnerPanel) storeInnerPanel->SetActive(false);
+}
+
+void WatchVideoStoreButtonClick::Awake() {
+  if (!_button) _button = gameObject().GetComponent<engine::Button>();
+  if (_button) _button->onClick.AddListener([this] { OpenWatchVideoStore(); });
+}
+
+void WatchVideoStoreButtonClick::OpenWatchVideoStore() {
+  if (auto* store = WatchVideoStore::Instance()) store->OpenWatchVideoStore();
+}
+
+}  // namespace game

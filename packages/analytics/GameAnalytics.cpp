@@ -1,0 +1,138 @@
+#include "packages/analytics/GameAnalytics.h"
+
+#include <chrono>
+#include <deque>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/Static.h"
+#include "engine/scenario/ScenarioRunner.h"
+
+namespace analytics {
+namespace {
+
+struct SdkState {
+  std::filesystem::path file;
+  bool initialized = false;
+  std::string gameKey;
+  std::string secretKey;
+  std::vector<ProgressionEvent> events;
+  std::vector<std::string> unwritten;  // lines waiting for Initialize or a writable file
+};
+
+engine::Static<SdkState> state{};
+
+std::string Line(const ProgressionEvent& event) {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  nlohmann::json line = {
+      {"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count() / 1000.0},
+      {"category", "progression"},
+      {"status", ToString(event.status)},
+      {"progression01", event.progression01},
+      {"progression02", event.progression02},
+      {"progression03", event.progression03}};
+  return line.dump();
+}
+
+// Appends what waits; keeps it for the next event when the file can't take it.
+void Flush(SdkState& sdk) {
+  if (!sdk.initialized || sdk.file.empty() || sdk.unwritten.empty()) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(sdk.file.parent_path(), ignored);
+  std::ofstream out(sdk.file, std::ios::app);
+  for (const auto& line : sdk.unwritten) out << line << '\n';
+  out.flush();
+  if (!out) {
+    engine::Log::Warning("Analytics: cannot write the events file; " +
+                         std::to_string(sdk.unwritten.size()) + " events kept for later");
+    return;
+  }
+  sdk.unwritten.clear();
+}
+
+}  // namespace
+
+const char* ToString(ProgressionStatus status) {
+  switch (status) {
+    case ProgressionStatus::Start:
+      return "Start";
+    case ProgressionStatus::Complete:
+      return "Complete";
+    case ProgressionStatus::Fail:
+      return "Fail";
+  }
+  return "Start";
+}
+
+void GameAnalytics::SetEventsFile(std::filesystem::path file) { state->file = std::move(file); }
+
+const std::filesystem::path& GameAnalytics::EventsFile() { return state->file; }
+
+void GameAnalytics::AddScenarioCheck() {
+  const auto noCheck = [](const std::vector<std::string>&) -> std::optional<std::string> {
+    return std::nullopt;
+  };
+  engine::ScenarioRunner::AddCommand(
+      "analytics-event", 4, 4, noCheck,
+      [](const std::vector<std::string>& a) -> std::optional<std::string> {
+        std::vector<std::string> lines;
+        std::string error;
+        if (!Tail(EventsFile(), 10000, lines, &error)) return error;
+        for (const auto& text : lines) {
+          const auto line = nlohmann::json::parse(text, nullptr, false);
+          if (line.is_object() && line.value("status", "") == a[0] &&
+              line.value("progression01", "") == a[1] && line.value("progression02", "") == a[2] &&
+              line.value("progression03", "") == a[3])
+            return std::nullopt;
+        }
+        return std::to_string(lines.size()) + " events, none of them that one";
+      });
+}
+
+void GameAnalytics::Initialize(std::string gameKey, std::string secretKey) {
+  SdkState& sdk = state;
+  if (sdk.initialized) return;
+  sdk.gameKey = std::move(gameKey);
+  sdk.secretKey = std::move(secretKey);
+  sdk.initialized = true;
+  engine::Log::Info("Analytics initialised");
+  Flush(sdk);
+}
+
+bool GameAnalytics::IsInitialized() { return state->initialized; }
+
+void GameAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& progression01,
+                                        const std::string& progression02,
+                                        const std::string& progression03) {
+  SdkState& sdk = state;
+  ProgressionEvent event{status, progression01, progression02, progression03};
+  sdk.unwritten.push_back(Line(event));
+  sdk.events.push_back(std::move(event));
+  Flush(sdk);
+}
+
+const std::vector<ProgressionEvent>& GameAnalytics::Events() { return state->events; }
+
+void GameAnalytics::RequestTrackingAuthorization(
+    const std::function<void(TrackingStatus)>& listener) {
+  listener(TrackingStatus::Authorized);
+}
+
+bool GameAnalytics::Tail(const std::filesystem::path& file, std::size_t count,
+                         std::vector<std::string>& lines, std::string* error) {
+  std::ifstream in(file);
+  if (!in) {
+    if (error) *error = "no events file at " + file.string();
+    return false;
+  }
+  std::deque<std::string> last;
+  for (std::string line; std::getline(in, line);) {
+    last.push_back(std::move(line));
+    if (last.size() > count) last.pop_front();
+  }
+  lines.assign(last.begin(), last.end());
+  return true;
+}
+
+}  // namespace analytics
