@@ -224,6 +224,7 @@ struct PersistentStore::Impl {
   sqlite3_stmt* has = nullptr;
   sqlite3_stmt* list = nullptr;
   sqlite3_stmt* clear = nullptr;
+  int transactionDepth = 0;
 
   ~Impl() {
     for (sqlite3_stmt* stmt : {upsert, select, remove, has, list, clear}) sqlite3_finalize(stmt);
@@ -454,6 +455,32 @@ void PersistentStore::DeleteKey(std::string_view key) {
 void PersistentStore::DeleteAll() {
   std::lock_guard lock(impl_->mutex);
   impl_->Run(impl_->clear, "delete all entries");
+}
+
+void PersistentStore::BeginTransaction() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->transactionDepth++ > 0) return;
+  if (sqlite3_exec(impl_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    Log::Error(std::string("save file: could not start a transaction: ") +
+               sqlite3_errmsg(impl_->db));
+}
+
+void PersistentStore::CommitTransaction() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->transactionDepth == 0 || --impl_->transactionDepth > 0) return;
+  if (sqlite3_get_autocommit(impl_->db)) return;
+  if (sqlite3_exec(impl_->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  Log::Error(std::string("save file: could not commit a transaction: ") +
+             sqlite3_errmsg(impl_->db));
+  sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void PersistentStore::RollbackTransaction() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->transactionDepth == 0) return;
+  impl_->transactionDepth = 0;
+  if (!sqlite3_get_autocommit(impl_->db))
+    sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::optional<StoredValue> PersistentStore::Get(std::string_view key) const {

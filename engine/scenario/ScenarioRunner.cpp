@@ -15,7 +15,9 @@
 #include "engine/Log.h"
 #include "engine/PersistentStore.h"
 #include "engine/Prefs.h"
+#include "engine/Static.h"
 #include "engine/Time.h"
+#include "engine/WallClock.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/scenario/ScenarioScript.h"
 #include "engine/ui/Button.h"
@@ -51,6 +53,8 @@ std::optional<std::int32_t> ParseInt(const std::string& text) {
   return value;
 }
 
+Static<std::map<std::string, ScenarioRunner::Extension>> extensions;
+
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
 std::string Number(double value) {
@@ -62,9 +66,10 @@ std::string Number(double value) {
 // The running state of one scenario.
 class Session {
  public:
-  explicit Session(const ScenarioRunner::Options& options)
-      : limit_(Engine::Current().time().realtime + options.maxSeconds) {}
+  Session(const ScenarioRunner::Options& options, std::ostream& output)
+      : out(output), limit_(Engine::Current().time().realtime + options.maxSeconds) {}
 
+  std::ostream& out;
   float frameTime = 1.0f / 60.0f;
 
   // One frame; false once the simulated-time limit is spent.
@@ -253,7 +258,8 @@ std::map<std::string, Command> Commands() {
                  SceneManager::LoadScene(a[0]);
                  return s.Step() ? Outcome{Passed{}} : Outcome{Hung{}};
                }};
-  c["frames"] = {1, 1, [](const Args& a) -> std::optional<std::string> {
+  c["frames"] = {1, 1,
+                 [](const Args& a) -> std::optional<std::string> {
                    auto n = ParseInt(a[0]);
                    if (!n || *n < 0) return "'" + a[0] + "' is not a frame count";
                    return std::nullopt;
@@ -272,13 +278,12 @@ std::map<std::string, Command> Commands() {
                  return s.StepUntil([until] { return Engine::Current().time().time >= until; },
                                     std::nullopt, {});
                }};
-  c["wait-real"] = {1, 1, NumbersAt({0}), [](Session& s, const Args& a) {
-                      const double until =
-                          Engine::Current().time().realtime + *ParseNumber(a[0]) - 1e-6;
-                      return s.StepUntil(
-                          [until] { return Engine::Current().time().realtime >= until; },
-                          std::nullopt, {});
-                    }};
+  c["wait-real"] = {
+      1, 1, NumbersAt({0}), [](Session& s, const Args& a) {
+        const double until = Engine::Current().time().realtime + *ParseNumber(a[0]) - 1e-6;
+        return s.StepUntil([until] { return Engine::Current().time().realtime >= until; },
+                           std::nullopt, {});
+      }};
   c["until"] = {2, 4,
                 [](const Args& a) -> std::optional<std::string> {
                   if (auto wrong = OneOf(a[1], {"active", "inactive"})) return wrong;
@@ -311,8 +316,8 @@ std::map<std::string, Command> Commands() {
                   Button& b = *std::get<Button*>(button);
                   if (b.Press()) return Passed{};
                   const char* why = !b.gameObject().activeInHierarchy() ? "inactive"
-                                    : !b.interactable                  ? "not interactable"
-                                                                       : "disabled";
+                                    : !b.interactable                   ? "not interactable"
+                                                                        : "disabled";
                   return Failure{"a tap on " + a[0], std::string("the button is ") + why};
                 }};
   c["set-int"] = {2, 2, IntAt1, [](Session&, const Args& a) -> Outcome {
@@ -331,7 +336,28 @@ std::map<std::string, Command> Commands() {
                    Prefs::DeleteKey(a[0]);
                    return Passed{};
                  }};
-  c["reachability"] = {1, 1, [](const Args& a) { return OneOf(a[0], {"on", "off"}); },
+  c["clock"] = {2, 2,
+                [](const Args& a) -> std::optional<std::string> {
+                  if (auto wrong = OneOf(a[0], {"set", "advance"})) return wrong;
+                  if (a[0] == "advance") return NumbersAt({1})(a);
+                  if (!WallClock::FromIso(a[1])) return "'" + a[1] + "' is not a UTC time";
+                  return std::nullopt;
+                },
+                [](Session&, const Args& a) -> Outcome {
+                  if (a[0] == "advance") {
+                    WallClock::Advance(std::chrono::seconds(
+                        static_cast<std::int64_t>(std::llround(*ParseNumber(a[1])))));
+                    return Passed{};
+                  }
+                  std::chrono::seconds offset{0};
+                  WallClock::Set(*WallClock::FromIso(a[1], &offset));
+                  WallClock::SetUtcOffset(offset);
+                  return Passed{};
+                }};
+  c["reachability"] = {1, 1,
+                       [](const Args& a) {
+                         return OneOf(a[0], {"on", "off"});
+                       },
                        [](Session&, const Args& a) -> Outcome {
                          Application::SetInternetReachability(
                              a[0] == "on" ? NetworkReachability::ReachableViaLocalAreaNetwork
@@ -341,7 +367,29 @@ std::map<std::string, Command> Commands() {
   return c;
 }
 
+// The added command of that name as a runnable one, kept in `extended`; else null.
+const Command* Extended(const std::string& name, bool isExpect,
+                        std::map<std::string, Command>& extended) {
+  const auto added = extensions->find(name);
+  if (added == extensions->end() || added->second.expectation != isExpect) return nullptr;
+  const ScenarioRunner::Extension& extension = added->second;
+  auto run = [extension, name](Session& s, const Args& a) -> Outcome {
+    auto found = extension.run(a, s.out);
+    if (!found) return Passed{};
+    std::string line = name;
+    for (const auto& arg : a) line += " " + arg;
+    return Failure{line, *found};
+  };
+  return &extended
+              .insert_or_assign(name, Command{extension.minArgs, extension.maxArgs, NoCheck, run})
+              .first->second;
+}
+
 }  // namespace
+
+void ScenarioRunner::AddCommand(const std::string& name, Extension extension) {
+  extensions->insert_or_assign(name, std::move(extension));
+}
 
 int ScenarioRunner::RunFile(const std::filesystem::path& file, const Options& options) {
   std::ifstream in(file, std::ios::binary);
@@ -364,6 +412,7 @@ int ScenarioRunner::Run(std::string_view text, const std::string& fileName,
   const auto& lines = std::get<std::vector<ScenarioLine>>(parsed);
   static const std::map<std::string, Command> commands = Commands();
   static const std::map<std::string, Command> expectations = ExpectCommands();
+  std::map<std::string, Command> extended;
 
   // Every line is checked before the first one runs.
   std::vector<std::pair<const Command*, Args>> program;
@@ -373,19 +422,22 @@ int ScenarioRunner::Run(std::string_view text, const std::string& fileName,
     const bool isDump = line.words[0] == "dump";
     std::size_t skip = isExpect ? 2 : 1;
     const auto& table = isExpect ? expectations : commands;
-    const std::string name = isExpect ? (line.words.size() > 1 ? line.words[1] : "") : line.words[0];
+    const std::string name =
+        isExpect ? (line.words.size() > 1 ? line.words[1] : "") : line.words[0];
     Args args(line.words.begin() + static_cast<long>(std::min(skip, line.words.size())),
               line.words.end());
     if (isDump) {
       program.emplace_back(nullptr, Args{});
       continue;
     }
-    auto found = table.find(name);
-    if (found == table.end()) {
+    const auto found = table.find(name);
+    const Command* known =
+        found != table.end() ? &found->second : Extended(name, isExpect, extended);
+    if (!known) {
       out_ << where << "unknown command '" << (isExpect ? "expect " : "") << name << "'\n";
       return kMalformed;
     }
-    const Command& command = found->second;
+    const Command& command = *known;
     if (args.size() < command.minArgs || args.size() > command.maxArgs) {
       out_ << where << "wrong number of arguments for '" << line.words[0]
            << (isExpect ? " " + name : "") << "'\n";
@@ -399,7 +451,7 @@ int ScenarioRunner::Run(std::string_view text, const std::string& fileName,
   }
 
   Log::StartCapture();
-  Session session(options);
+  Session session(options, out_);
   for (std::size_t i = 0; i < program.size(); ++i) {
     const int lineNumber = lines[i].number;
     auto& [command, args] = program[i];
