@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/ParticleSystem.h"
@@ -52,13 +54,14 @@ in vec3 worldPosition;
 uniform vec4 color;
 uniform vec3 cameraPosition;
 uniform vec3 skyColor;
+uniform float hazeDistance;
 out vec4 fragment;
 const vec3 toLight = normalize(vec3(0.35, 0.9, -0.25));
 void main() {
   float diffuse = max(dot(normalize(worldNormal), toLight), 0.0);
   vec3 lit = color.rgb * (0.38 + 0.7 * diffuse);
   // Distance haze hides the far clip and gives depth to flat colours.
-  float haze = clamp(length(worldPosition - cameraPosition) / 600.0, 0.0, 0.7);
+  float haze = clamp(length(worldPosition - cameraPosition) / hazeDistance, 0.0, 0.7);
   fragment = vec4(mix(lit, skyColor, haze), color.a);
 }
 )";
@@ -190,6 +193,13 @@ glm::quat HeadingOf(const Rigidbody& body, glm::quat fallback) {
   return glm::quatLookAtLH(direction, up);
 }
 
+// The whole bounding sphere of the unit cube that `matrix` places lies past the draw distance.
+bool BeyondDrawDistance(const glm::mat4& matrix, float radius, glm::vec3 eye,
+                        const RenderQuality& quality) {
+  const glm::vec3 centre(matrix * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  return glm::distance(centre, eye) - radius > quality.drawDistance;
+}
+
 // The main camera, else the first enabled one, then the rest in scene order.
 std::vector<const Camera*> CamerasInDrawOrder() {
   std::vector<const Camera*> order;
@@ -203,7 +213,8 @@ std::vector<const Camera*> CamerasInDrawOrder() {
 
 struct WorldRenderer::Impl {
   GLuint program = 0;
-  GLint model = -1, viewProjection = -1, color = -1, cameraPosition = -1, skyColor = -1;
+  GLint model = -1, viewProjection = -1, color = -1, cameraPosition = -1, skyColor = -1,
+        hazeDistance = -1;
   Mesh cube;
   Mesh cylinder;
 
@@ -214,6 +225,7 @@ struct WorldRenderer::Impl {
     color = glGetUniformLocation(program, "color");
     cameraPosition = glGetUniformLocation(program, "cameraPosition");
     skyColor = glGetUniformLocation(program, "skyColor");
+    hazeDistance = glGetUniformLocation(program, "hazeDistance");
     cube.Upload(CubeVertices());
     cylinder.Upload(CylinderVertices());
   }
@@ -230,7 +242,7 @@ struct WorldRenderer::Impl {
     glDrawArrays(GL_TRIANGLES, 0, mesh.count);
   }
 
-  void DrawScene() const {
+  void DrawScene(glm::vec3 eye, const RenderQuality& quality) const {
     // Below the arenas' own ground so the two never fight for depth.
     const glm::mat4 plane = glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, -0.06f, 0.0f}),
                                        {kPlaneSize, 0.02f, kPlaneSize});
@@ -242,6 +254,8 @@ struct WorldRenderer::Impl {
       const glm::mat4 matrix =
           PoseMatrix(pose.position, pose.rotation, pose.scale) *
           glm::scale(glm::translate(glm::mat4(1.0f), extent.centre), extent.size);
+      if (BeyondDrawDistance(matrix, 0.5f * glm::length(pose.scale * extent.size), eye, quality))
+        continue;
       DrawMesh(cube, matrix, renderer->color);
     }
     for (const WheelCollider* wheel : FindObjectsOfType<WheelCollider>()) {
@@ -254,7 +268,7 @@ struct WorldRenderer::Impl {
                kWheelColor);
     }
     DrawProjectiles();
-    DrawEffects();
+    DrawEffects(quality.effectPuffs);
   }
 
   void DrawProjectiles() const {
@@ -276,7 +290,8 @@ struct WorldRenderer::Impl {
   }
 
   // Blended last and without depth writes so the puffs never hide each other.
-  void DrawEffects() const {
+  void DrawEffects(int puffs) const {
+    if (puffs <= 0) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -286,20 +301,21 @@ struct WorldRenderer::Impl {
       if (!particles->isActiveAndEnabled() || !particles->isPlaying() ||
           object.GetComponent<RectTransform>())
         continue;
-      DrawPuffs(object, particles->time() / std::max(particles->duration, 0.01f));
+      DrawPuffs(object, particles->time() / std::max(particles->duration, 0.01f), puffs);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
 
-  void DrawPuffs(const GameObject& object, float progress) const {
+  void DrawPuffs(const GameObject& object, float progress, int puffs) const {
     progress = std::clamp(progress, 0.0f, 1.0f);
     const glm::vec3 centre = object.transform().WorldPose().position;
     Color tint = EffectColor(object.name);
     tint.a = 0.85f * (1.0f - progress);
     const float spread = 0.3f + 2.2f * progress;
     const float size = 0.5f + 1.1f * progress;
-    for (const glm::vec3& direction : kPuffDirections) {
+    const int drawn = std::min(puffs, static_cast<int>(std::size(kPuffDirections)));
+    for (const glm::vec3& direction : std::span(kPuffDirections, static_cast<std::size_t>(drawn))) {
       const glm::mat4 matrix =
           glm::scale(glm::translate(glm::mat4(1.0f), centre + glm::normalize(direction) * spread),
                      glm::vec3(size));
@@ -320,13 +336,18 @@ struct WorldRenderer::Impl {
     // The camera looks along +z with +x to the right; GL views along -z.
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) *
                            glm::inverse(PoseMatrix(eye.position, eye.rotation, glm::vec3(1.0f)));
-    const glm::mat4 projection = glm::perspective(
-        glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), pixels.width / pixels.height,
-        std::max(camera.nearClipPlane, 0.01f), std::max(camera.farClipPlane, 0.02f));
+    const RenderQuality& quality = RenderQuality::Current();
+    const float nearPlane = std::max(camera.nearClipPlane, 0.01f);
+    const float farPlane =
+        std::max(std::min(camera.farClipPlane, quality.drawDistance), nearPlane * 2.0f);
+    const glm::mat4 projection =
+        glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)),
+                         pixels.width / pixels.height, nearPlane, farPlane);
     const glm::mat4 viewProjectionMatrix = projection * view;
     glUniformMatrix4fv(viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjectionMatrix));
     glUniform3f(cameraPosition, eye.position.x, eye.position.y, eye.position.z);
-    DrawScene();
+    glUniform1f(hazeDistance, quality.drawDistance);
+    DrawScene(eye.position, quality);
   }
 };
 
