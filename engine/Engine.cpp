@@ -83,7 +83,7 @@ void Engine::Tick(float realDeltaSeconds) {
   time_.unscaledTime += real;
   time_.time += time_.deltaTime;
 
-  mainThread_.Drain();
+  mainThread_->Drain();
   RunFixedSteps();
   RunStartsAndUpdates();
   routines_.ResumeFrame();
@@ -91,9 +91,20 @@ void Engine::Tick(float realDeltaSeconds) {
   routines_.ResumeEndOfFrame();
   ProcessDestroys();
   ProcessSceneLoads(real);
+  RetryRefusedWrites(real);
   routines_.Sweep();
   std::erase(live_, nullptr);
   for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+}
+
+// Changes the save file refused (a full disk, say) are kept by the store; once a second of
+// real time it tries them again, so they reach the file as soon as there is room.
+void Engine::RetryRefusedWrites(float realSeconds) {
+  constexpr double kRetrySeconds = 1.0;
+  writeRetryIn_ -= realSeconds;
+  if (writeRetryIn_ > 0) return;
+  writeRetryIn_ = kRetrySeconds;
+  if (store_->HasPendingWrites()) store_->RetryPendingWrites();
 }
 
 void Engine::RunFrames(int frames, float frameSeconds) {
@@ -153,8 +164,8 @@ void Engine::RunLateUpdates() {
 }
 
 std::size_t Engine::ComponentCount() const {
-  return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(),
-                                                [](const Component* c) { return c != nullptr; }));
+  return static_cast<std::size_t>(
+      std::count_if(live_.begin(), live_.end(), [](const Component* c) { return c != nullptr; }));
 }
 
 // ---- lifecycle ----
@@ -302,8 +313,8 @@ void Engine::Destroy(Object& target, float delaySeconds) {
     return;
   }
   if (target.destroying_) return;
-  if (auto* object = dynamic_cast<GameObject*>(&target); object && object->IsTemplate() &&
-                                                         !object->parent_) {
+  if (auto* object = dynamic_cast<GameObject*>(&target);
+      object && object->IsTemplate() && !object->parent_) {
     Log::Error("Cannot destroy the template '" + object->name + "'");
     return;
   }
@@ -408,8 +419,8 @@ bool Engine::IsSceneRegistered(const std::string& name) const {
   return sceneRegistry_.contains(name);
 }
 
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name,
-                                                       LoadSceneMode mode, bool immediate) {
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, LoadSceneMode mode,
+                                                       bool immediate) {
   auto operation = std::make_shared<AsyncOperation>();
   operation->sceneName_ = name;
   operation->mode_ = mode;
