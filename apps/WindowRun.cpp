@@ -116,7 +116,7 @@ void TuneToDevice(const WindowOptions& options) {
   auto& counter = engine::GameObject::Create("ShowFps");
   engine::DontDestroyOnLoad(counter);
   counter.AddComponent<engine::Canvas>().sortingOrder = 100;
-  AddRect(counter, {0, 0}, {1, 1}, {0, 0});
+  engine::RectTransform::AddTo(counter, {0, 0}, {1, 1}, {0, 0});
   counter.AddComponent<game::ShowFps>();
 }
 
