@@ -6,6 +6,7 @@
 #include "combat/BalanceCar.h"
 #include "combat/EnemiesShootingReferences.h"
 #include "combat/EnemyDeadAI.h"
+#include "combat/FlickerEffect.h"
 #include "combat/PlayerDead.h"
 #include "combat/VehicleDamage.h"
 #include "engine/Resources.h"
@@ -18,6 +19,7 @@
 #include "gameplay/ContentEntry.h"
 #include "gameplay/PlayerConsumables.h"
 #include "packages/ai/EnemyDriver.h"
+#include "packages/indicator/Target.h"
 #include "packages/vehicle/VehicleTemplates.h"
 #include "packages/weapons/Bullet.h"
 #include "packages/weapons/Missile.h"
@@ -145,6 +147,19 @@ weapons::WeaponLauncher& AddLauncher(engine::GameObject& arms, const std::string
   return launcher;
 }
 
+// The visible gun on a launcher: a barrel for bullets, a wider pod for missiles.
+void AddGunModel(engine::GameObject& launcher, int kind, float length) {
+  const bool missiles = kind == weapons::WeaponLauncher::kMissiles;
+  auto& model = engine::GameObject::Create("gunModel", &launcher);
+  model.transform().localPosition = {missiles ? 0.45f : -0.45f, 0.15f, length * 0.25f};
+  model.transform().localScale =
+      missiles ? glm::vec3(0.45f, 0.3f, length * 0.5f) : glm::vec3(0.16f, 0.16f, length * 0.6f);
+  auto& renderer = model.AddComponent<engine::MeshRenderer>();
+  renderer.mesh = "Cube";
+  renderer.color =
+      missiles ? engine::Color{0.35f, 0.4f, 0.22f, 1.0f} : engine::Color{0.16f, 0.16f, 0.18f, 1.0f};
+}
+
 struct Arms {
   engine::GameObject* controllerObject;
   weapons::WeaponController* controller;
@@ -162,6 +177,8 @@ Arms AddWeapons(engine::GameObject& root, const ContentEntry& data, const Role& 
                               data.Child("bullet"), *shared.bullet, ahead);
   auto& missiles = AddLauncher(arms, role.missileName, weapons::WeaponLauncher::kMissiles,
                                data.Child("missile"), *shared.missile, ahead);
+  AddGunModel(bullets.gameObject(), weapons::WeaponLauncher::kBullets, size.z);
+  AddGunModel(missiles.gameObject(), weapons::WeaponLauncher::kMissiles, size.z);
   auto& controller = arms.AddComponent<weapons::WeaponController>();
   if (!role.weaponsOn) {
     arms.SetActive(false);
@@ -178,6 +195,11 @@ void AddEnemyParts(engine::GameObject& root, const ContentEntry& entry, const Ar
   references.weaponController = arms.controller;
   references.isBoss = entry.Flag("isBoss", false);
   root.AddComponent<EnemyDeadAI>();
+  root.AddComponent<indicator::Target>().offset = {0.0f, BodySize(root).y + 1.5f, 0.0f};
+  // An arriving car blinks into the fight.
+  if (auto* body = root.FindChild("Body"))
+    root.AddComponent<FlickerEffect>().meshRen.emplace_back(
+        body->GetComponent<engine::MeshRenderer>());
   root.AddComponent<ai::EnemyDriver>().profile =
       ai::DriverProfile::FromTemplate(entry.data(), root.name);
 }
