@@ -5,11 +5,11 @@ namespace engine {
 // What one quality level (QualitySettings) changes in the world picture. The world renderer
 // reads the current level's entry every frame, so a change shows on the next frame.
 struct RenderQuality {
-  // Metres from the camera: meshes beyond are not drawn, the far clip plane stops there at
-  // most and the distance haze is full there.
+  int shadowSize;         // texels a side of the sun's shadow map
+  float particleDensity;  // share of each effect's particles drawn, 0..1
+  // Metres from the camera: the far clip plane stops there at most and the fog closes in
+  // by then, however far the arena's fog would reach.
   float drawDistance;
-  // Puffs drawn per playing particle effect (smoke, fire, sparks); 0 draws no effects.
-  int effectPuffs;
 
   // The entry of the current quality level.
   static const RenderQuality& Current();
