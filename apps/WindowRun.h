@@ -15,6 +15,9 @@ struct WindowOptions {
   int frames = 120;
   // A plain start opens at the consent screen, which leads on to the menu.
   bool startAtConsent = false;
+  // Graphics memory (MB) to tune for instead of what the driver reports.
+  std::optional<int> graphicsMemory;
+  bool showFps = false;
 };
 
 // Plays the chosen level in a window until it is closed (or the screenshot is taken).

@@ -19,7 +19,9 @@
 #include "engine/PersistentStore.h"
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
+#include "engine/Static.h"
 #include "engine/Time.h"
+#include "engine/WallClock.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/scenario/ScenarioScript.h"
 #include "engine/ui/Button.h"
@@ -57,6 +59,8 @@ std::optional<std::int32_t> ParseInt(const std::string& text) {
   return value;
 }
 
+Static<std::map<std::string, ScenarioRunner::Extension>> extensions;
+
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
 std::string Number(double value) {
@@ -74,14 +78,16 @@ constexpr double kLongestFrame = 1.0;
 // shortest frames fit into it) and real time, so that no script can outrun all three.
 class Session {
  public:
-  explicit Session(const ScenarioRunner::Options& options)
-      : maxSeconds_(options.maxSeconds),
+  Session(const ScenarioRunner::Options& options, std::ostream& output)
+      : out(output),
+        maxSeconds_(options.maxSeconds),
         limit_(Engine::Current().time().realtime + options.maxSeconds),
         framesLeft_(options.maxSeconds / kShortestFrame),
         realDeadline_(std::chrono::steady_clock::now() +
                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                           std::chrono::duration<double>(options.maxSeconds))) {}
 
+  std::ostream& out;
   float frameTime = 1.0f / 60.0f;
 
   // One frame; false once a limit is spent.
@@ -354,11 +360,6 @@ Outcome WaitForNetwork(Session& s, double maxRealSeconds) {
   return s.Step() ? Outcome{Passed{}} : Outcome{Hung{}};
 }
 
-std::map<std::string, Command>& AddedCommands() {
-  static std::map<std::string, Command> added;
-  return added;
-}
-
 std::map<std::string, Command> Commands() {
   std::map<std::string, Command> c;
   c["load"] = {1, 1, NoCheck, [](Session& s, const Args& a) -> Outcome {
@@ -451,6 +452,24 @@ std::map<std::string, Command> Commands() {
   c["delete"] = {1, 1, KeyAnd(nullptr), [](Session&, const Args& a) -> Outcome {
                    return Saved(Engine::Current().store().DeleteKey(a[0]), a[0]);
                  }};
+  c["clock"] = {2, 2,
+                [](const Args& a) -> std::optional<std::string> {
+                  if (auto wrong = OneOf(a[0], {"set", "advance"})) return wrong;
+                  if (a[0] == "advance") return NumbersAt({1})(a);
+                  if (!WallClock::FromIso(a[1])) return "'" + a[1] + "' is not a UTC time";
+                  return std::nullopt;
+                },
+                [](Session&, const Args& a) -> Outcome {
+                  if (a[0] == "advance") {
+                    WallClock::Advance(std::chrono::seconds(
+                        static_cast<std::int64_t>(std::llround(*ParseNumber(a[1])))));
+                    return Passed{};
+                  }
+                  std::chrono::seconds offset{0};
+                  WallClock::Set(*WallClock::FromIso(a[1], &offset));
+                  WallClock::SetUtcOffset(offset);
+                  return Passed{};
+                }};
   c["reachability"] = {1, 1,
                        [](const Args& a) {
                          return OneOf(a[0], {"on", "off"});
@@ -475,15 +494,28 @@ std::map<std::string, Command> Commands() {
   return c;
 }
 
+// The added command of that name as a runnable one, kept in `extended`; else null.
+const Command* Extended(const std::string& name, bool isExpect,
+                        std::map<std::string, Command>& extended) {
+  const auto added = extensions->find(name);
+  if (added == extensions->end() || added->second.expectation != isExpect) return nullptr;
+  const ScenarioRunner::Extension& extension = added->second;
+  auto run = [extension, name](Session& s, const Args& a) -> Outcome {
+    auto found = extension.run(a, s.out);
+    if (!found) return Passed{};
+    std::string line = name;
+    for (const auto& arg : a) line += " " + arg;
+    return Failure{line, *found};
+  };
+  return &extended
+              .insert_or_assign(name, Command{extension.minArgs, extension.maxArgs, NoCheck, run})
+              .first->second;
+}
+
 }  // namespace
 
-void ScenarioRunner::AddCommand(const std::string& name, std::size_t minArgs, std::size_t maxArgs,
-                                Step validate, Step run) {
-  AddedCommands()[name] = {minArgs, maxArgs, std::move(validate),
-                           [run = std::move(run), name](Session&, const Args& a) -> Outcome {
-                             if (auto wrong = run(a)) return Failure{name + " to work", *wrong};
-                             return Passed{};
-                           }};
+void ScenarioRunner::AddCommand(const std::string& name, Extension extension) {
+  extensions->insert_or_assign(name, std::move(extension));
 }
 
 int ScenarioRunner::RunFile(const std::filesystem::path& file, const Options& options) {
@@ -528,6 +560,7 @@ int ScenarioRunner::Run(std::string_view text, const std::string& fileName,
   const auto& lines = std::get<std::vector<ScenarioLine>>(parsed);
   static const std::map<std::string, Command> commands = Commands();
   static const std::map<std::string, Command> expectations = ExpectCommands();
+  std::map<std::string, Command> extended;
 
   // Every line is checked before the first one runs.
   std::vector<std::pair<const Command*, Args>> program;
@@ -545,16 +578,14 @@ int ScenarioRunner::Run(std::string_view text, const std::string& fileName,
       program.emplace_back(nullptr, Args{});
       continue;
     }
-    const Command* found = nullptr;
-    if (auto builtIn = table.find(name); builtIn != table.end())
-      found = &builtIn->second;
-    else if (auto added = AddedCommands().find(name); !isExpect && added != AddedCommands().end())
-      found = &added->second;
-    if (!found) {
+    const auto found = table.find(name);
+    const Command* known =
+        found != table.end() ? &found->second : Extended(name, isExpect, extended);
+    if (!known) {
       out_ << where << "unknown command '" << (isExpect ? "expect " : "") << name << "'\n";
       return kMalformed;
     }
-    const Command& command = *found;
+    const Command& command = *known;
     if (args.size() < command.minArgs || args.size() > command.maxArgs) {
       out_ << where << "wrong number of arguments for '" << line.words[0]
            << (isExpect ? " " + name : "") << "'\n";
@@ -568,7 +599,7 @@ int ScenarioRunner::Run(std::string_view text, const std::string& fileName,
   }
 
   Log::StartCapture();
-  Session session(options);
+  Session session(options, out_);
   for (std::size_t i = 0; i < program.size(); ++i) {
     const int lineNumber = lines[i].number;
     auto& [command, args] = program[i];

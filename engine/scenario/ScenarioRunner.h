@@ -25,13 +25,21 @@ class ScenarioRunner {
     double maxSeconds = 600.0;
   };
 
+  // A command that game code adds, for what the engine knows nothing of. `run` returns
+  // nothing when the line held, else what it found instead; `out` is the runner's output.
+  struct Extension {
+    std::size_t minArgs = 0;
+    std::size_t maxArgs = 0;
+    bool expectation = false;  // written "expect NAME ..."
+    std::function<std::optional<std::string>(const std::vector<std::string>& args,
+                                             std::ostream& out)>
+        run;
+  };
+  // Lasts until the engine restarts.
+  static void AddCommand(const std::string& name, Extension extension);
+
   explicit ScenarioRunner(std::ostream& out) : out_(out) {}
 
-  // A command of the layers above (the ad networks' switches). validate checks the arguments
-  // before anything runs and run does the work; each returns what is wrong, or nothing.
-  using Step = std::function<std::optional<std::string>(const std::vector<std::string>&)>;
-  static void AddCommand(const std::string& name, std::size_t minArgs, std::size_t maxArgs,
-                         Step validate, Step run);
 
   int RunFile(const std::filesystem::path& file, const Options& options);
   int Run(std::string_view text, const std::string& fileName, const Options& options);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,12 +73,15 @@ std::optional<std::string> Check(const Args& a) {
 }  // namespace
 
 void AddScenarioSwitches() {
-  engine::ScenarioRunner::AddCommand("ad-network", 3, 3, Check,
-                                     [](const Args& a) -> std::optional<std::string> {
-                                       for (SimulatedAdNetwork* network : Networks(a[0]))
-                                         Switches().at(a[1])(network->behaviour, a[2]);
-                                       return std::nullopt;
-                                     });
+  engine::ScenarioRunner::Extension command;
+  command.minArgs = command.maxArgs = 3;
+  command.run = [](const Args& a, std::ostream&) -> std::optional<std::string> {
+    if (auto wrong = Check(a)) return wrong;
+    for (SimulatedAdNetwork* network : Networks(a[0]))
+      Switches().at(a[1])(network->behaviour, a[2]);
+    return std::nullopt;
+  };
+  engine::ScenarioRunner::AddCommand("ad-network", std::move(command));
 }
 
 }  // namespace adnetwork

@@ -70,24 +70,23 @@ void GameAnalytics::SetEventsFile(std::filesystem::path file) { state->file = st
 const std::filesystem::path& GameAnalytics::EventsFile() { return state->file; }
 
 void GameAnalytics::AddScenarioCheck() {
-  const auto noCheck = [](const std::vector<std::string>&) -> std::optional<std::string> {
-    return std::nullopt;
+  engine::ScenarioRunner::Extension check;
+  check.minArgs = check.maxArgs = 4;
+  check.expectation = true;
+  check.run = [](const std::vector<std::string>& a, std::ostream&) -> std::optional<std::string> {
+    std::vector<std::string> lines;
+    std::string error;
+    if (!Tail(EventsFile(), 10000, lines, &error)) return error;
+    for (const auto& text : lines) {
+      const auto line = nlohmann::json::parse(text, nullptr, false);
+      if (line.is_object() && line.value("status", "") == a[0] &&
+          line.value("progression01", "") == a[1] && line.value("progression02", "") == a[2] &&
+          line.value("progression03", "") == a[3])
+        return std::nullopt;
+    }
+    return std::to_string(lines.size()) + " events, none of them that one";
   };
-  engine::ScenarioRunner::AddCommand(
-      "analytics-event", 4, 4, noCheck,
-      [](const std::vector<std::string>& a) -> std::optional<std::string> {
-        std::vector<std::string> lines;
-        std::string error;
-        if (!Tail(EventsFile(), 10000, lines, &error)) return error;
-        for (const auto& text : lines) {
-          const auto line = nlohmann::json::parse(text, nullptr, false);
-          if (line.is_object() && line.value("status", "") == a[0] &&
-              line.value("progression01", "") == a[1] && line.value("progression02", "") == a[2] &&
-              line.value("progression03", "") == a[3])
-            return std::nullopt;
-        }
-        return std::to_string(lines.size()) + " events, none of them that one";
-      });
+  engine::ScenarioRunner::AddCommand("analytics-event", std::move(check));
 }
 
 void GameAnalytics::Initialize(std::string gameKey, std::string secretKey) {
