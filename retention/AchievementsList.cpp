@@ -28,7 +28,8 @@ engine::Color HtmlColor(const std::string& html) {
 // Each row's objects carry its record's position after their names, so every row's claim
 // button can be told apart.
 void NameAfter(engine::GameObject& row, int position) {
-  row.ForEachInTree([position](engine::GameObject& object) { object.name += std::to_string(position); });
+  row.ForEachInTree(
+      [position](engine::GameObject& object) { object.name += std::to_string(position); });
 }
 
 }  // namespace

@@ -83,8 +83,10 @@ TEST_F(RetentionPanelsTest, TheShelfCountsDownAndLocksWhatIsNotReady) {
   auto& panel = Add<game::TimedRewardPanel>("timeRewardContent", nullptr);
   for (int i = 0; i < 3; ++i) {
     panel.nameTexts.emplace_back(&Add<engine::Text>("timedName" + std::to_string(i), nullptr));
-    panel.countdownTexts.emplace_back(&Add<engine::Text>("timedCountdown" + std::to_string(i), nullptr));
-    panel.claimButtons.emplace_back(&Add<engine::Button>("timedClaim" + std::to_string(i), nullptr));
+    panel.countdownTexts.emplace_back(
+        &Add<engine::Text>("timedCountdown" + std::to_string(i), nullptr));
+    panel.claimButtons.emplace_back(
+        &Add<engine::Button>("timedClaim" + std::to_string(i), nullptr));
   }
   Frames(1);
   EXPECT_EQ(panel.nameTexts[0]->text, "Coin pouch  500 COINS");
@@ -131,7 +133,8 @@ TEST_F(RetentionPanelsTest, TheAchievementsManagerSwapsThePanels) {
   EXPECT_TRUE(manager.timeManagerPanel->activeSelf());
   EXPECT_TRUE(manager.mainMenuPanel->activeSelf());
   // A second one gives up its component.
-  engine::Ref<game::AchievementsManager> second = &Add<game::AchievementsManager>("second", nullptr);
+  engine::Ref<game::AchievementsManager> second =
+      &Add<game::AchievementsManager>("second", nullptr);
   Frames(1);
   EXPECT_FALSE(second);
   EXPECT_EQ(game::AchievementsManager::Instance(), &manager);
