@@ -39,6 +39,11 @@ constexpr float kBentTyreYaw = 10.0f;
 constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Color kYellow{255.0f / 255.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
+// What is left of the paint after the fire.
+engine::Color Charred(engine::Color paint) {
+  return {0.06f + paint.r * 0.1f, 0.055f + paint.g * 0.08f, 0.05f + paint.b * 0.08f, paint.a};
+}
+
 void SetLabel(const UI::Label& label, const std::string& text, engine::Color color) {
   if (!label) return;
   label->text = text;
@@ -57,6 +62,13 @@ void HandOverToRecovery() {
 bool LevelWinCalled() {
   GameStateHandler* state = GameStateHandler::Instance();
   return state && state->isLevelWinCalledFlag;
+}
+
+// Once the panel has been raised and put away with a not-now button it stays away, so a
+// near-death hit must then take its normal course instead of waiting for a panel.
+bool RecoveryPanelCanOpen() {
+  GameStateHandler* state = GameStateHandler::Instance();
+  return !state || !state->recoveryHealthPanelPopUpFlag;
 }
 
 // Ram damage by the angle between the two headings and who was faster.
@@ -107,7 +119,7 @@ void VehicleDamage::ApplyDamage(const weapons::DamageRecord& record) {
   UpdateHealthSlider();
   const bool isPlayer = gameObject().CompareTag(Constants::playerTag);
   if (isPlayer) ShowLowHealthWarning();
-  if (HP <= maxXp / 20 && isPlayer &&
+  if (HP <= maxXp / 20 && isPlayer && RecoveryPanelCanOpen() &&
       engine::Time::time() > lastTimeHealthPannelShown + kHandOverInterval) {
     lastTimeHealthPannelShown = engine::Time::time();
     // The recovery panel decides whether the vehicle dies.
@@ -123,7 +135,7 @@ void VehicleDamage::ApplyDamage(int damage) {
   HP -= static_cast<float>(damage);
   UpdateHealthSlider();
   if (LevelWinCalled()) return;
-  if (HP <= maxXp / 20 && gameObject().CompareTag(Constants::playerTag)) {
+  if (HP <= maxXp / 20 && gameObject().CompareTag(Constants::playerTag) && RecoveryPanelCanOpen()) {
     HandOverToRecovery();
     return;
   }
@@ -223,6 +235,7 @@ void VehicleDamage::BreakIntoParts(engine::GameObject& wreck) const {
        gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
     engine::GameObject& part = renderer->gameObject();
     if (&part == &gameObject()) continue;
+    renderer->color = Charred(renderer->color);
     if (!part.GetComponent<engine::Collider>())
       part.AddComponent<engine::MeshCollider>().SetMesh(renderer->mesh);
     if (auto* hull = part.GetComponent<engine::MeshCollider>()) hull->SetConvex(true);
