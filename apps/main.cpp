@@ -7,6 +7,7 @@
 
 #include "apps/ContentServerCommand.h"
 #include "apps/GameRun.h"
+#include "apps/MonkeyCommand.h"
 #include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
@@ -137,6 +138,11 @@ int main(int argc, char** argv) {
   std::size_t tailCount = 20;
   tail->add_option("-n", tailCount, "How many (default 20)")->check(CLI::Range(1, 100000));
   analyticsCommand->require_subcommand(1);
+  auto* monkey = app.add_subcommand(
+      "monkey", "Play headless at random and check the game's invariants after every step");
+  MonkeyOptions monkeyOptions;
+  monkey->add_option("--seconds", monkeyOptions.seconds, "Simulated seconds to play (default 600)")
+      ->check(kFinite & CLI::PositiveNumber);
 
   auto* run = app.add_subcommand("run", "Start the game (the default)");
   app.require_subcommand(0, 1);
@@ -179,6 +185,16 @@ int main(int argc, char** argv) {
     }
     for (const auto& line : lines) std::cout << line << "\n";
     return 0;
+  }
+  // The monkey spends and resets at random: it plays a throwaway save unless given a folder.
+  if (monkey->parsed()) {
+    RunOptions monkeyRun;
+    monkeyRun.headless = true;
+    monkeyRun.seed = options.seed;
+    if (!options.settingsFile.empty()) monkeyRun.settingsFile = options.settingsFile;
+    auto save = options.dataDir.empty() ? engine::PersistentStore::InMemory() : OpenStore(options);
+    if (!save) return 1;
+    return RunMonkey(std::move(save), monkeyRun, monkeyOptions, std::cout);
   }
   auto store = OpenStore(options);
   if (!store) return 1;
