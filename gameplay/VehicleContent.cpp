@@ -89,6 +89,7 @@ void AddLook(engine::GameObject& root, const ContentEntry& look) {
   body.transform().localPosition = BodyCentre(root);
   auto& renderer = body.AddComponent<engine::MeshRenderer>();
   renderer.mesh = look.Text("mesh", "Cube");
+  renderer.model = look.Text("model", renderer.mesh);
   renderer.color = look.Colour("colour", engine::Color::White());
   if (renderer.mesh != "Cube") RegisterBoxMesh(renderer.mesh, BodySize(root));
 }
@@ -120,7 +121,9 @@ void AddDamage(engine::GameObject& root, const ContentEntry& entry, const Role& 
   auto& tyre = engine::GameObject::Create("tyre", &wheels.front()->gameObject());
   const float diameter = wheels.front()->radius * 2.0f;
   const std::string mesh = "Tyre_" + root.name;
-  tyre.AddComponent<engine::MeshRenderer>().mesh = mesh;
+  auto& tyreLook = tyre.AddComponent<engine::MeshRenderer>();
+  tyreLook.mesh = mesh;
+  tyreLook.model = "Wheel";
   RegisterBoxMesh(mesh, {diameter * 0.4f, diameter, diameter});
   damage.tyre = &tyre;
 }
