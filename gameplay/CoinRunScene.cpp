@@ -19,6 +19,7 @@
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/ParticleSystem.h"
 #include "foundation/GameDebugExtensions.h"
+#include "frontend/SoundManager.h"
 #include "gameplay/ContentEntry.h"
 #include "gameplay/ContentLibrary.h"
 #include "gameplay/FinishLine.h"
@@ -266,6 +267,7 @@ void BuildCoinRunScene(engine::Scene&) {
   const nlohmann::json* resource = engine::Resources::Load("coinrun");
   const ContentEntry data(resource ? *resource : kNone, "coinrun");
 
+  SoundManager::Create();
   AddGround(data);
   auto& world = GameObject::Create("route");
   AddRoute(world, data);

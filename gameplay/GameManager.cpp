@@ -8,7 +8,7 @@
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/OtherExtentions.h"
-#include "frontend/GlobalAudioPlayer.h"
+#include "frontend/SoundManager.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/PersistentKeys.h"
@@ -26,8 +26,22 @@ constexpr int kEarningsAchievement = 49999;
 const engine::Color kStarLit{1.0f, 0.85f, 0.15f, 1.0f};
 const engine::Color kStarUnlit{0.45f, 0.45f, 0.48f, 1.0f};
 
-// The scene's clips.
-void PlayClip(const char* clip) { GlobalAudioPlayer::PlaySFX(clip); }
+using Clip = SoundManager::Clip SoundManager::*;
+
+void PlayClip(Clip clip) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotClip(sound->*clip);
+}
+
+void StopClip() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->StopOneShotClip();
+}
+
+// The music steps down behind the stars and back up after them.
+void ScaleMusic(float factor) {
+  SoundManager* sound = SoundManager::Instance();
+  if (engine::AudioSource* music = sound ? sound->bgAudioSource.get() : nullptr)
+    music->SetVolume(music->volume() * factor);
+}
 
 int WholeSeconds() { return static_cast<int>(engine::Time::time()); }
 
@@ -159,7 +173,7 @@ void GameManager::MissionFail(int reason) {
 
 engine::Routine GameManager::FailScreen() {
   co_await engine::Wait::Seconds(waitOneSecond);
-  PlayClip("coin");
+  PlayClip(&SoundManager::coinsCounting);
   OtherExtentions::SetActive(missionFailPanel, true);
   ShowVehicle(false);
 }
@@ -168,7 +182,7 @@ void GameManager::MissionComplete() {
   if (isGameOver) return;
   isGameOver = true;
   CalculateGameTime();
-  PlayClip("win_stinger");
+  PlayClip(&SoundManager::levelCompleteClip);
   StopCoroutine(countdown);
 
   int unlocked = PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv();
@@ -180,6 +194,7 @@ void GameManager::MissionComplete() {
     MakeAvailable(4);
 
   for (const auto& star : stars) SetStar(star, starGrey, false);
+  ScaleMusic(0.5f);
   StartCoroutine(CompleteScreen());
 }
 
@@ -191,9 +206,10 @@ engine::Routine GameManager::CompleteScreen() {
   for (const auto& star : stars) {
     if (star) star->gameObject().SetActive(true);
     SetStar(star, starYellow, true);
-    PlayClip("coin");
+    PlayClip(&SoundManager::coinPopClip);
     co_await engine::Wait::Seconds(0.8);
   }
+  ScaleMusic(2.0f);
   if (currentMode == 1 && str)
     co_await engine::Wait::Seconds(waitTemp * static_cast<double>(str->text.size()));
 
@@ -208,7 +224,7 @@ engine::Routine GameManager::CompleteScreen() {
 }
 
 engine::Routine GameManager::Tally(Label text, std::string prefix, int value) {
-  PlayClip("coin");
+  PlayClip(&SoundManager::coinsCounting);
   const int steps = std::min(value, kCoinSteps);
   const int increment = value < kCoinSteps ? 1 : value / kCoinSteps;
   int shown = 0;
@@ -218,6 +234,7 @@ engine::Routine GameManager::Tally(Label text, std::string prefix, int value) {
     co_await engine::Wait::Seconds(waitTemp);
   }
   SetLabel(text, prefix + std::to_string(value));
+  StopClip();
 }
 
 void GameManager::ShowVehicle(bool shown) {
@@ -225,7 +242,7 @@ void GameManager::ShowVehicle(bool shown) {
 }
 
 void GameManager::Pause() {
-  PlayClip("click");
+  PlayClip(&SoundManager::buttonClickClip);
   engine::Time::SetTimeScale(0.0f);
   isPaused = true;
   OtherExtentions::SetActive(pausePanel, true);
@@ -237,7 +254,7 @@ void GameManager::Pause() {
 }
 
 void GameManager::Resume() {
-  PlayClip("click");
+  PlayClip(&SoundManager::buttonClickClip);
   engine::Time::SetTimeScale(1.0f);
   isPaused = false;
   OtherExtentions::SetActive(pausePanel, false);
@@ -248,20 +265,20 @@ void GameManager::Resume() {
 }
 
 void GameManager::Home() {
-  PlayClip("click");
+  PlayClip(&SoundManager::buttonClickClip);
   if (!isPaused) OtherExtentions::SetActive(adsCallerEnd, true);
   engine::SceneManager::LoadScene("MainMenu");
 }
 
 void GameManager::Restart() {
-  PlayClip("click");
+  PlayClip(&SoundManager::buttonClickClip);
   if (!isPaused) OtherExtentions::SetActive(adsCallerEnd, true);
   if (const engine::Scene* scene = engine::SceneManager::GetActiveScene())
     engine::SceneManager::LoadScene(scene->name());
 }
 
 void GameManager::Next() {
-  PlayClip("click");
+  PlayClip(&SoundManager::buttonClickClip);
   if (currentLevel < static_cast<int>(levelsPrefabs.size()) - 1)
     PlayerPrefsHandler::SetSelectedLevel(++currentLevel);
   if (const engine::Scene* scene = engine::SceneManager::GetActiveScene())

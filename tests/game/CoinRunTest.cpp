@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/Toggle.h"
+#include "frontend/SoundManager.h"
 #include "gameplay/CoinRunScene.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/RouteCoin.h"
@@ -119,12 +120,16 @@ TEST_F(CoinRunTest, CompletingTalliesTheRunTheRewardAndTheTotal) {
   Collect(run, 3);
   Seconds(2.5);
   run.levelReward = 500;
+  engine::AudioSource& music = *game::SoundManager::Instance()->bgAudioSource;
+  const float volume = music.volume();
   run.MissionComplete();
+  EXPECT_FLOAT_EQ(music.volume(), volume * 0.5f) << "quieter behind the stars";
   for (const auto& star : run.stars) EXPECT_EQ(star->sprite, run.starGrey);
   Seconds(1.1);
   EXPECT_TRUE(Shown(run.missionCompletePanel));
   EXPECT_FALSE(Shown(run.gameplayPanel));
   Seconds(10.0);
+  EXPECT_FLOAT_EQ(music.volume(), volume);
   for (const auto& star : run.stars) {
     EXPECT_TRUE(star->gameObject().activeSelf());
     EXPECT_EQ(star->sprite, run.starYellow);
