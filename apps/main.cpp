@@ -108,12 +108,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (play->parsed()) {
-    if (!options.headless && !playOptions.bot)
-      return RunWindowed(std::move(store), runOptions, playOptions, windowOptions, std::cerr);
+    if (!options.headless && !playOptions.bot) {
+      const int code = RunWindowed(store, runOptions, playOptions, windowOptions, std::cerr);
+      return code == kNoDisplay ? 1 : code;
+    }
     runOptions.headless = true;
     return RunPlay(std::move(store), runOptions, playOptions, std::cout, std::cerr);
   }
-  if (!options.headless)
-    return RunWindowed(std::move(store), runOptions, PlayOptions{}, windowOptions, std::cerr);
+  if (!options.headless) {
+    const int code = RunWindowed(store, runOptions, std::nullopt, windowOptions, std::cerr);
+    if (code != kNoDisplay) return code;
+    if (windowOptions.screenshot) return 1;
+    std::cout << "No display found: playing a short headless demo instead.\n";
+  }
   return RunGame(std::move(store), runOptions);
 }

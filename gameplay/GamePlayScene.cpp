@@ -1,7 +1,5 @@
 #include "gameplay/GamePlayScene.h"
 
-#include "ads/ShowAdsController.h"
-#include "analytics/GameAnalyticsController.h"
 #include "engine/GameObject.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Camera.h"
@@ -13,21 +11,15 @@
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GamePlayUi.h"
 #include "gameplay/GameStateHandler.h"
+#include "gameplay/PersistentServices.h"
 #include "gameplay/UiLayout.h"
 #include "packages/vehicle/ChaseCamera.h"
-#include "persistence/Data_Container.h"
 
 namespace game {
 namespace {
 
 constexpr int kEnvironments = 4;
 constexpr float kOpeningShotSeconds = 3.0f;
-
-template <class T>
-void AddPersistent(const char* name) {
-  if (T::Instance()) return;
-  engine::GameObject::Create(name).AddComponent<T>().dontDestroyOnLoad = true;
-}
 
 void AddCameras(GameObjectsContainer& registry) {
   auto& rig = engine::GameObject::Create("mainCameraChaseScript");
@@ -65,10 +57,7 @@ void TakeFromLayout(const UiLayout& layout, GameObjectsContainer& registry) {
 }  // namespace
 
 void BuildGamePlayScene(engine::Scene&) {
-  AddPersistent<Data_Container>("Data_Container");
-  AddPersistent<ShowAdsController>("ShowAdsController");
-  if (!GameAnalyticsController::Instance())
-    engine::GameObject::Create("GameAnalyticsController").AddComponent<GameAnalyticsController>();
+  PersistentServices::Add();
 
   auto& registry =
       engine::GameObject::Create("GameObjectsContainer").AddComponent<GameObjectsContainer>();

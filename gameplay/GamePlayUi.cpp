@@ -4,12 +4,14 @@
 #include <map>
 #include <string>
 
+#include "economy/InventoryController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/WaitAndDisable.h"
+#include "frontend/LayoutComponents.h"
 #include "frontend/SceneLoader.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HealthRecoveryPannel.h"
@@ -64,6 +66,10 @@ const std::map<std::string, Action>& Actions() {
       {"SelectTouchControl", OnPanel(&PausePannelSettings::SelectTouchControl)},
       {"ClaimPannel", OnPanel(&RewardPannelController::ClaimPannel)},
       {"CheckForTutorialLevel", OnPanel(&WaitAndDisable::CheckForTutorialLevel)},
+      {"InventoryController.BuyHealthKits", OnPanel(&InventoryController::BuyHealthKits)},
+      {"InventoryController.BuyMissiles", OnPanel(&InventoryController::BuyMissiles)},
+      {"InventoryController.BuyBullets", OnPanel(&InventoryController::BuyBullets)},
+      {"InventoryController.BuyNOS", OnPanel(&InventoryController::BuyNOS)},
   };
   return actions;
 }
@@ -105,18 +111,6 @@ engine::Ref<T> Widget(const UiLayout& layout, std::string_view name,
   return layout.FindComponent<T>(name, within);
 }
 
-void AddSceneLoader(const UiLayout& layout, const UiLayout::Request& request) {
-  auto& loader = request.object->AddComponent<SceneLoader>();
-  const ContentEntry& settings = request.settings;
-  loader.sceneName_s = settings.Text("sceneName_s", "");
-  loader.executeInStart = settings.Flag("executeInStart", loader.executeInStart);
-  loader.autoLoadNextSceneOnComplete =
-      settings.Flag("autoLoadNextSceneOnComplete", loader.autoLoadNextSceneOnComplete);
-  loader.waitTimeToLoad = settings.Number("waitTimeToLoad", loader.waitTimeToLoad);
-  loader.loadingBar_I = Widget<engine::Image>(layout, "loadingBar_I", request.object);
-  loader.loadingValue_T = Widget<engine::Text>(layout, "loadingValue_T", request.object);
-}
-
 void AddRecoveryPanel(const UiLayout& layout, const UiLayout::Request& request) {
   auto& panel = request.object->AddComponent<HealthRecoveryPannel>();
   panel.health3DModel = layout.Find("health3DModel", request.object);
@@ -152,11 +146,10 @@ void AddTutorialPanels(const UiLayout& layout, const UiLayout::Request& request)
     tutorial.pannelToEnable.emplace_back(layout.Find(name, request.object));
 }
 
-using Attach = void (*)(const UiLayout&, const UiLayout::Request&);
-
-const std::map<std::string, Attach>& Components() {
-  static const std::map<std::string, Attach> components{
-      {"SceneLoader", AddSceneLoader},
+const std::map<std::string, UiLayout::Attach>& Components() {
+  static const std::map<std::string, UiLayout::Attach> components{
+      {"SceneLoader", LayoutComponents::AttachSceneLoader},
+      {"InventoryController", LayoutComponents::AttachInventory},
       {"HealthRecoveryPannel", AddRecoveryPanel},
       {"PausePannelSettings", AddPauseSettings},
       {"LevelFailControllerSurvivalMode", AddSurvivalResult},
@@ -231,18 +224,7 @@ void GamePlayUi::Bind(const UiLayout& layout, UI& ui) {
 
 #undef UI_FIELD
 
-void GamePlayUi::AttachComponents(const UiLayout& layout) {
-  for (const UiLayout::Request& request : layout.requests()) {
-    if (request.kind != "component") continue;
-    const auto attach = Components().find(request.value);
-    if (attach != Components().end())
-      attach->second(layout, request);
-    else
-      GameDebugExtensions::LogError(
-          "'" + request.object->name + "' asks for an unknown component '" + request.value + "'",
-          true);
-  }
-}
+void GamePlayUi::AttachComponents(const UiLayout& layout) { layout.AttachComponents(Components()); }
 
 void GamePlayUi::WireButtons(const UiLayout& layout, GameController& controller) {
   for (const UiLayout::Request& request : layout.requests())

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace game {
+
+// The services that live for the whole run (wallet hub, ad policy, analytics): whichever
+// scene opens first makes them.
+class PersistentServices {
+ public:
+  static void Add();
+};
+
+}  // namespace game
