@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/ContentServerCommand.h"
 #include "apps/GameRun.h"
 #include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
@@ -82,6 +83,19 @@ int main(int argc, char** argv) {
                    "Simulated seconds before the run counts as unfinished")
       ->check(CLI::PositiveNumber);
 
+  auto* serve = app.add_subcommand("content-server", "Serve a folder of the game's remote files");
+  engine::ContentServer::Options serveOptions;
+  std::string serveRoot;
+  std::vector<std::string> serveErrors, serveDelays, serveTruncated;
+  serve->add_option("dir", serveRoot, "Folder to serve")->required()->check(CLI::ExistingDirectory);
+  serve->add_option("--port", serveOptions.port, "Port (default 8765; 0 picks a free one)")
+      ->default_val(8765)
+      ->check(CLI::Range(0, 65535));
+  serve->add_option("--bind", serveOptions.bind, "Address to listen on")->default_val("127.0.0.1");
+  serve->add_option("--error", serveErrors, "PATH=STATUS: answer PATH (* for all) with STATUS");
+  serve->add_option("--delay", serveDelays, "PATH=SECONDS: wait before answering PATH");
+  serve->add_option("--truncate", serveTruncated, "PATH: send half of PATH, then hang up");
+
   auto* run = app.add_subcommand("run", "Start the game (the default)");
   app.require_subcommand(0, 1);
 
@@ -91,6 +105,21 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
 
+  if (serve->parsed()) {
+    serveOptions.root = serveRoot;
+    std::string error;
+    const auto add = [&](const char* kind, const std::vector<std::string>& specs) {
+      for (const auto& spec : specs)
+        if (!engine::ContentServer::AddFault(serveOptions, kind, spec, &error)) return false;
+      return true;
+    };
+    if (!add("error", serveErrors) || !add("delay", serveDelays) ||
+        !add("truncate", serveTruncated)) {
+      std::cerr << "carcombat: " << error << "\n";
+      return 2;
+    }
+    return RunContentServer(serveOptions, std::cout, std::cerr);
+  }
   auto store = OpenStore(options);
   if (!store) return 1;
   if (prefs->parsed()) return RunPrefsCommand(*store, prefsArgs, std::cout, std::cerr);

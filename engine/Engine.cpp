@@ -83,7 +83,7 @@ void Engine::Tick(float realDeltaSeconds) {
   time_.unscaledTime += real;
   time_.time += time_.deltaTime;
 
-  mainThread_.Drain();
+  mainThread_->Drain();
   RunFixedSteps();
   RunStartsAndUpdates();
   routines_.ResumeFrame();
@@ -153,8 +153,8 @@ void Engine::RunLateUpdates() {
 }
 
 std::size_t Engine::ComponentCount() const {
-  return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(),
-                                                [](const Component* c) { return c != nullptr; }));
+  return static_cast<std::size_t>(
+      std::count_if(live_.begin(), live_.end(), [](const Component* c) { return c != nullptr; }));
 }
 
 // ---- lifecycle ----
@@ -302,8 +302,8 @@ void Engine::Destroy(Object& target, float delaySeconds) {
     return;
   }
   if (target.destroying_) return;
-  if (auto* object = dynamic_cast<GameObject*>(&target); object && object->IsTemplate() &&
-                                                         !object->parent_) {
+  if (auto* object = dynamic_cast<GameObject*>(&target);
+      object && object->IsTemplate() && !object->parent_) {
     Log::Error("Cannot destroy the template '" + object->name + "'");
     return;
   }
@@ -408,8 +408,8 @@ bool Engine::IsSceneRegistered(const std::string& name) const {
   return sceneRegistry_.contains(name);
 }
 
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name,
-                                                       LoadSceneMode mode, bool immediate) {
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, LoadSceneMode mode,
+                                                       bool immediate) {
   auto operation = std::make_shared<AsyncOperation>();
   operation->sceneName_ = name;
   operation->mode_ = mode;

@@ -54,7 +54,9 @@ class Engine {
   void RunSeconds(double seconds, float frameSeconds = 1.0f / 60.0f);
 
   TimeState& time() { return time_; }
-  MainThreadQueue& mainThread() { return mainThread_; }
+  MainThreadQueue& mainThread() { return *mainThread_; }
+  // For other threads: reads empty once this engine is gone, so late work is dropped.
+  std::weak_ptr<MainThreadQueue> mainThreadHandle() { return mainThread_; }
   RoutineScheduler& routines() { return routines_; }
   PersistentStore& store() { return *store_; }
   void SetStore(std::unique_ptr<PersistentStore> store);
@@ -122,7 +124,7 @@ class Engine {
   };
 
   TimeState time_;
-  MainThreadQueue mainThread_;
+  std::shared_ptr<MainThreadQueue> mainThread_ = std::make_shared<MainThreadQueue>();
   RoutineScheduler routines_;
   std::unique_ptr<PersistentStore> store_;
   std::vector<std::function<void(float)>> fixedStepHooks_;

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A decoded picture, 8-bit RGBA rows from the top.
+struct Texture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// What every request may spend. Each limit is a setting ("web..." in assets/settings.json);
+// a missing or unreadable value keeps the safe default below.
+struct WebLimits {
+  long connectTimeoutMs = 5000;
+  long totalTimeoutMs = 15000;
+  std::size_t maxBytes = 2 * 1024 * 1024;
+  long maxRedirects = 3;
+  int maxPictureSide = 4096;
+
+  static WebLimits FromSettings();
+};
+
+enum class WebResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
+
+// A finished transfer as a back end reports it.
+struct WebReply {
+  WebResult result = WebResult::ConnectionError;
+  long status = 0;
+  std::string body;
+  std::string error;
+};
+
+// Where requests go: curl by default, a fake in tests that need no server.
+class WebBackend {
+ public:
+  virtual ~WebBackend() = default;
+  // Calls done exactly once, from any thread.
+  virtual void Fetch(const std::string& url, const WebLimits& limits,
+                     std::function<void(WebReply)> done) = 0;
+};
+
+// One GET request. The transfer runs off the frame thread; its outcome lands on the main
+// thread at the start of a later frame, so a routine waits with Wait::Until(isDone).
+class WebRequest {
+ public:
+  static std::shared_ptr<WebRequest> Get(std::string url);
+  // The body is decoded as a PNG or JPEG picture; anything else is a data-processing error.
+  static std::shared_ptr<WebRequest> GetTexture(std::string url);
+
+  // nullptr restores the curl back end.
+  static void SetBackend(std::shared_ptr<WebBackend> backend);
+
+  bool isDone() const { return result_ != WebResult::InProgress; }
+  WebResult result() const { return result_; }
+  long responseCode() const { return status_; }
+  const std::string& text() const { return text_; }
+  // Empty on success; otherwise what went wrong, without the address's path or query.
+  const std::string& error() const { return error_; }
+  std::shared_ptr<const Texture> texture() const { return texture_; }
+
+ private:
+  static std::shared_ptr<WebRequest> Start(std::string url, bool picture);
+  void Finish(WebReply reply, std::shared_ptr<const Texture> texture);
+
+  WebResult result_ = WebResult::InProgress;
+  long status_ = 0;
+  std::string text_;
+  std::string error_;
+  std::shared_ptr<const Texture> texture_;
+};
+
+// Answers from a table, at once and on the calling thread. Unknown addresses fail to connect.
+class FakeWebBackend : public WebBackend {
+ public:
+  void Serve(const std::string& url, WebReply reply) { replies_[url] = std::move(reply); }
+  // Answers every address that starts with prefix (addresses with a time stamp appended).
+  void ServePrefix(const std::string& prefix, WebReply reply) {
+    prefixes_[prefix] = std::move(reply);
+  }
+  void Fetch(const std::string& url, const WebLimits& limits,
+             std::function<void(WebReply)> done) override;
+  const std::vector<std::string>& requested() const { return requested_; }
+
+ private:
+  std::map<std::string, WebReply> replies_;
+  std::map<std::string, WebReply> prefixes_;
+  std::vector<std::string> requested_;
+};
+
+}  // namespace engine
