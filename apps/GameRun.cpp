@@ -9,11 +9,13 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/scenario/ScenarioRunner.h"
+#include "frontend/SaveWarning.h"
 
 void StartServices(const RunOptions& options) {
   engine::Settings::Load(engine::Paths::AssetsDir() / "settings.json", options.settingsFile);
   engine::Random::InitState(options.seed);
   RegisterGameScenes();
+  game::SaveWarning::Create();
 }
 
 int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& options,

@@ -1,5 +1,7 @@
 #include "apps/PrefsCommand.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -53,8 +55,17 @@ std::string FloatText(float value) {
   return ec == std::errc{} ? std::string(buffer, end) : std::string("?");
 }
 
+// Plain keys show as they are; any other key is quoted, so that no key can pass for another
+// line of the listing.
+std::string KeyText(std::string_view key) {
+  const bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+  });
+  return plain ? std::string(key) : Quoted(key);
+}
+
 void PrintEntry(const engine::StoredValue& entry, std::ostream& out) {
-  out << entry.key << " = ";
+  out << KeyText(entry.key) << " = ";
   switch (entry.kind()) {
     case engine::ValueKind::Integer:
       out << std::get<0>(entry.value) << " (integer)";
@@ -73,7 +84,13 @@ void PrintKey(const engine::PersistentStore& store, const std::string& key, std:
   if (auto entry = store.Get(key))
     PrintEntry(*entry, out);
   else
-    out << key << " is missing\n";
+    out << KeyText(key) << " is missing\n";
+}
+
+// A change the save file refused: the command failed, whatever it printed before.
+int WriteFailed(const engine::PersistentStore& store, const std::string& key, std::ostream& err) {
+  err << "could not save " << KeyText(key) << ": " << store.WriteProblem() << '\n';
+  return 1;
 }
 
 enum class Parsed { Ok, NotANumber, OutOfRange };
@@ -108,6 +125,9 @@ int RunPrefsCommand(engine::PersistentStore& store, const std::vector<std::strin
     return false;
   };
 
+  if (operands > 0 && command != "get" && args[1].empty())
+    return BadUsage(err, command + " needs a non-empty KEY");
+
   if (command == "list") {
     if (!needs(0, "no arguments")) return 2;
     for (const auto& entry : store.List()) PrintEntry(entry, out);
@@ -121,11 +141,11 @@ int RunPrefsCommand(engine::PersistentStore& store, const std::vector<std::strin
   if (command == "delete") {
     if (!needs(1, "KEY")) return 2;
     if (!store.HasKey(args[1])) {
-      out << args[1] << " is missing\n";
+      out << KeyText(args[1]) << " is missing\n";
       return 0;
     }
-    store.DeleteKey(args[1]);
-    out << "deleted " << args[1] << '\n';
+    if (!store.DeleteKey(args[1])) return WriteFailed(store, args[1], err);
+    out << "deleted " << KeyText(args[1]) << '\n';
     return 0;
   }
   if (command == "set-int") {
@@ -141,7 +161,7 @@ int RunPrefsCommand(engine::PersistentStore& store, const std::vector<std::strin
       case Parsed::NotANumber:
         return BadUsage(err, "set-int needs an integer, got '" + text + "'");
     }
-    store.SetInt(args[1], value);
+    if (!store.SetInt(args[1], value)) return WriteFailed(store, args[1], err);
     PrintKey(store, args[1], out);
     return 0;
   }
@@ -158,13 +178,13 @@ int RunPrefsCommand(engine::PersistentStore& store, const std::vector<std::strin
       case Parsed::NotANumber:
         return BadUsage(err, "set-float needs a number, got '" + text + "'");
     }
-    store.SetFloat(args[1], value);
+    if (!store.SetFloat(args[1], value)) return WriteFailed(store, args[1], err);
     PrintKey(store, args[1], out);
     return 0;
   }
   if (command == "set-string") {
     if (!needs(2, "KEY S")) return 2;
-    store.SetString(args[1], args[2]);
+    if (!store.SetString(args[1], args[2])) return WriteFailed(store, args[1], err);
     PrintKey(store, args[1], out);
     return 0;
   }

@@ -34,32 +34,23 @@ std::string CheckOptions(const std::optional<PlayOptions>& play, const WindowOpt
   return {};
 }
 
-engine::RectTransform& AddRect(engine::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                               glm::vec2 size) {
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  rect.anchorMin = anchorMin;
-  rect.anchorMax = anchorMax;
-  rect.sizeDelta = size;
-  return rect;
-}
-
 // A loading screen (backdrop, bar, percentage) that opens "GamePlay", as the menu does.
 void RegisterLaunchScene() {
   engine::SceneManager::Register("WindowLaunch", [](engine::Scene&) {
     auto& canvas = engine::GameObject::Create("loadingCanvas");
     canvas.AddComponent<engine::Canvas>();
-    AddRect(canvas, {0, 0}, {1, 1}, {0, 0});
+    engine::RectTransform::AddTo(canvas, {0, 0}, {1, 1}, {0, 0});
     canvas.AddComponent<engine::Image>().color = {0.08f, 0.09f, 0.12f, 1.0f};
 
     auto& bar = engine::GameObject::Create("loadingBar", &canvas);
-    AddRect(bar, {0.5f, 0.3f}, {0.5f, 0.3f}, {900, 40});
+    engine::RectTransform::AddTo(bar, {0.5f, 0.3f}, {0.5f, 0.3f}, {900, 40});
     auto& barImage = bar.AddComponent<engine::Image>();
     barImage.color = {0.95f, 0.62f, 0.12f, 1.0f};
     barImage.type = engine::Image::Type::Filled;
     barImage.fillAmount = 0.0f;
 
     auto& value = engine::GameObject::Create("loadingValue", &canvas);
-    AddRect(value, {0.5f, 0.4f}, {0.5f, 0.4f}, {600, 80});
+    engine::RectTransform::AddTo(value, {0.5f, 0.4f}, {0.5f, 0.4f}, {600, 80});
     auto& text = value.AddComponent<engine::Text>();
     text.color = engine::Color::White();
     text.fontSize = 48;

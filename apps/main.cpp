@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -23,15 +24,32 @@ struct CommonOptions {
   int frames = 120;
 };
 
+// An empty argument is a slip (an unset shell variable, say), never "the default".
+const CLI::Validator kNotEmpty(
+    [](const std::string& text) { return text.empty() ? std::string("must not be empty") : ""; },
+    "NOT EMPTY");
+
+// NaN and infinities pass CLI11's range checks.
+const CLI::Validator kFinite(
+    [](const std::string& text) {
+      double value = 0;
+      return CLI::detail::lexical_cast(text, value) && std::isfinite(value)
+                 ? std::string()
+                 : "must be a finite number, got '" + text + "'";
+    },
+    "FINITE");
+
 // Options every command takes, accepted before or after the subcommand.
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
   app.add_option("--data-dir", options.dataDir,
                  "Folder of the save file (default: $CARCOMBAT_DATA_DIR, else "
-                 "$XDG_DATA_HOME/carcombat)");
+                 "$XDG_DATA_HOME/carcombat)")
+      ->check(kNotEmpty);
   app.add_option("--settings", options.settingsFile, "Settings file overriding the defaults")
       ->check(CLI::ExistingFile);
   app.add_flag("--headless", options.headless, "Run without a window or sound");
-  app.add_option("--seed", options.seed, "Seed of the game's random numbers");
+  app.add_option("--seed", options.seed, "Seed of the game's random numbers")
+      ->check(kNotEmpty & CLI::NonNegativeNumber);
   app.add_option("--screenshot", options.screenshot,
                  "Render --frames frames of 1/60 s in the window, save the last as this PNG, exit");
   app.add_option("--frames", options.frames, "Frames before the screenshot (default 120)")
@@ -68,20 +86,22 @@ int main(int argc, char** argv) {
   double maxSeconds = 600.0;
   script->add_option("file", scriptFile, "The scenario")->required();
   script->add_option("--max-seconds", maxSeconds, "Simulated seconds before it counts as hung")
-      ->check(CLI::PositiveNumber);
+      ->check(kFinite & CLI::PositiveNumber);
 
   auto* play = app.add_subcommand("play", "Play one level: in a window, or headless with --bot");
   PlayOptions playOptions;
   play->add_option("--mode", playOptions.mode, "0 levels, 1 survival, 2 free ride, 3 coin run")
-      ->required();
-  play->add_option("--env", playOptions.env, "Environment 0..3")->required();
+      ->required()
+      ->check(kNotEmpty);
+  play->add_option("--env", playOptions.env, "Environment 0..3")->required()->check(kNotEmpty);
   play->add_option("--level", playOptions.level, "Level within the environment (20+ plays 19)")
-      ->required();
-  play->add_option("--vehicle", playOptions.vehicle, "Vehicle index")->required();
+      ->required()
+      ->check(kNotEmpty);
+  play->add_option("--vehicle", playOptions.vehicle, "Vehicle index")->required()->check(kNotEmpty);
   play->add_flag("--bot", playOptions.bot, "Let the bot drive");
   play->add_option("--max-seconds", playOptions.maxSeconds,
                    "Simulated seconds before the run counts as unfinished")
-      ->check(CLI::PositiveNumber);
+      ->check(kFinite & CLI::PositiveNumber);
 
   auto* serve = app.add_subcommand("content-server", "Serve a folder of the game's remote files");
   engine::ContentServer::Options serveOptions;
@@ -119,6 +139,13 @@ int main(int argc, char** argv) {
       return 2;
     }
     return RunContentServer(serveOptions, std::cout, std::cerr);
+  }
+  // Bad options are refused before the save is opened, so they never create or lock one.
+  if (play->parsed()) {
+    if (const std::string problem = CheckPlayOptions(playOptions); !problem.empty()) {
+      std::cerr << "carcombat: " << problem << "\n";
+      return 2;
+    }
   }
   auto store = OpenStore(options);
   if (!store) return 1;

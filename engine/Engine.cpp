@@ -91,9 +91,20 @@ void Engine::Tick(float realDeltaSeconds) {
   routines_.ResumeEndOfFrame();
   ProcessDestroys();
   ProcessSceneLoads(real);
+  RetryRefusedWrites(real);
   routines_.Sweep();
   std::erase(live_, nullptr);
   for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+}
+
+// Changes the save file refused (a full disk, say) are kept by the store; once a second of
+// real time it tries them again, so they reach the file as soon as there is room.
+void Engine::RetryRefusedWrites(float realSeconds) {
+  constexpr double kRetrySeconds = 1.0;
+  writeRetryIn_ -= realSeconds;
+  if (writeRetryIn_ > 0) return;
+  writeRetryIn_ = kRetrySeconds;
+  if (store_->HasPendingWrites()) store_->RetryPendingWrites();
 }
 
 void Engine::RunFrames(int frames, float frameSeconds) {

@@ -98,6 +98,7 @@ class Engine {
 
  private:
   static bool Runs(const Component& component);
+  void RetryRefusedWrites(float realSeconds);
   void RunFixedSteps();
   void RunStartsAndUpdates();
   void RunLateUpdates();
@@ -124,6 +125,7 @@ class Engine {
   };
 
   TimeState time_;
+  double writeRetryIn_ = 0.0;
   std::shared_ptr<MainThreadQueue> mainThread_ = std::make_shared<MainThreadQueue>();
   RoutineScheduler routines_;
   std::unique_ptr<PersistentStore> store_;

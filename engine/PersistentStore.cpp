@@ -1,14 +1,23 @@
 #include "engine/PersistentStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <system_error>
+#include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "engine/Log.h"
@@ -172,7 +181,7 @@ std::string TimeStamp() {
 
 // The -wal file goes too: it may hold the newest writes, and SQLite deletes a -wal it finds
 // next to a new empty file. The companions keep SQLite's naming, so the moved-aside set
-// still opens as one database.
+// still opens as one database. The database itself may be missing (an orphaned -wal).
 bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside,
                std::string& problem) {
   namespace fs = std::filesystem;
@@ -186,28 +195,80 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside,
     }
     aside = base + "-" + std::to_string(n);
   }
-  fs::rename(file, aside, ec);
-  if (ec) {
-    problem = ec.message();
-    return false;
-  }
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-    const fs::path companion = file.string() + suffix;
-    if (!fs::exists(companion, ec)) continue;
-    fs::rename(companion, aside.string() + suffix, ec);
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const fs::path from = file.string() + suffix;
+    if (!fs::exists(from, ec)) continue;
+    fs::rename(from, aside.string() + suffix, ec);
     if (ec) {
-      problem = "moving " + companion.string() + ": " + ec.message();
+      problem = "moving " + from.string() + ": " + ec.message();
       return false;
     }
   }
   return true;
 }
 
+// SQLite takes an empty file for a new database, and deletes a -wal file that has no
+// database beside it; either would drop a save without a word, so they count as damaged.
+std::string Leftovers(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(file, ec)) return fs::file_size(file, ec) == 0 && !ec ? "it is empty" : "";
+  if (fs::exists(file.string() + "-wal", ec)) return "its -wal file was left without it";
+  return "";
+}
+
+// One process holds a save at a time. SQLite's own locks cannot promise that: two processes
+// opening the same new file together can each block the other until both give up. An
+// advisory lock on a file beside the save, taken before SQLite opens it, queues them.
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileLock& operator=(FileLock&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // Waits up to `timeoutMs` for the lock. False with the reason in `problem` otherwise.
+  bool Acquire(const std::filesystem::path& path, int timeoutMs, bool& busy, std::string& problem) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      problem =
+          std::string("cannot open its lock file ") + path.string() + ": " + std::strerror(errno);
+      return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        problem = std::string("cannot lock ") + path.string() + ": " + std::strerror(errno);
+        return false;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        busy = true;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
 void Report(std::string* error, const std::string& message) {
   if (error)
     *error = message;
   else
     Log::Error(message);
+}
+
+std::string InUseMessage(const std::filesystem::path& path) {
+  return "save file " + path.string() +
+         " is in use by another process (is the game already running?)";
 }
 
 const char* NonNull(std::string_view text) { return text.data() ? text.data() : ""; }
@@ -217,6 +278,7 @@ const char* NonNull(std::string_view text) { return text.data() ? text.data() : 
 struct PersistentStore::Impl {
   sqlite3* db = nullptr;
   std::filesystem::path file;
+  FileLock lock;
   std::mutex mutex;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* select = nullptr;
@@ -224,6 +286,12 @@ struct PersistentStore::Impl {
   sqlite3_stmt* has = nullptr;
   sqlite3_stmt* list = nullptr;
   sqlite3_stmt* clear = nullptr;
+
+  // Writes the file refused (a full disk, say), newest per key; nullopt is a delete. Reads
+  // see them, so the game plays on as if they were saved, and every write retries them.
+  std::map<std::string, std::optional<Value>, std::less<>> pending;
+  bool clearPending = false;
+  std::string problem;
 
   ~Impl() {
     for (sqlite3_stmt* stmt : {upsert, select, remove, has, list, clear}) sqlite3_finalize(stmt);
@@ -252,25 +320,91 @@ struct PersistentStore::Impl {
     sqlite3_bind_text64(stmt, 1, NonNull(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   }
 
-  // Runs a statement that returns no rows; `what` says what it did, for the log.
-  void Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key = {}) {
-    if (!stmt) return;
-    int rc = sqlite3_step(stmt);
+  // Runs a statement that returns no rows; false (with the reason kept) when it failed.
+  bool Run(sqlite3_stmt* stmt) {
+    if (!stmt) {
+      problem = "the store is not open";
+      return false;
+    }
+    const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
-    if (rc != SQLITE_DONE)
-      Log::Error("save file: could not " + std::string(what) +
-                 (key.data() ? " '" + std::string(key) + "'" : std::string()) + ": " +
-                 sqlite3_errmsg(db));
+    if (rc == SQLITE_DONE) return true;
+    problem = sqlite3_errmsg(db);
+    return false;
   }
 
-  template <class BindValue>
-  void Write(std::string_view key, ValueKind kind, BindValue bindValue) {
-    std::lock_guard lock(mutex);
-    if (!upsert) return;
+  bool Apply(std::string_view key, const std::optional<Value>& value) {
+    if (!value) {
+      if (remove) BindKey(remove, key);
+      return Run(remove);
+    }
+    if (!upsert) return Run(upsert);
     BindKey(upsert, key);
-    sqlite3_bind_int(upsert, 2, static_cast<int>(kind));
-    bindValue(upsert);
-    Run(upsert, "save", key);
+    sqlite3_bind_int(upsert, 2, static_cast<int>(value->index()));
+    std::visit(
+        [this](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::int32_t>)
+            sqlite3_bind_int(upsert, 3, v);
+          else if constexpr (std::is_same_v<T, float>)
+            sqlite3_bind_double(upsert, 3, static_cast<double>(v));
+          else
+            sqlite3_bind_text64(upsert, 3, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        },
+        *value);
+    return Run(upsert);
+  }
+
+  // A clear of everything first, as it came first; then every kept change, each on its own,
+  // so that one the file refuses for good (a trigger, say) holds up no other.
+  bool Flush() {
+    if (clearPending) {
+      if (!Run(clear)) return false;
+      clearPending = false;
+    }
+    for (auto it = pending.begin(); it != pending.end();)
+      it = Apply(it->first, it->second) ? pending.erase(it) : std::next(it);
+    return pending.empty();
+  }
+
+  // Queues the change behind any earlier refused ones and tries them all; true when this
+  // change reached the file.
+  bool Change(std::string_view key, std::optional<Value> value) {
+    std::lock_guard guard(mutex);
+    const bool wasFailing = Failing();
+    auto it = pending.find(key);
+    if (it == pending.end())
+      it = pending.emplace(std::string(key), std::move(value)).first;
+    else
+      it->second = std::move(value);
+    Flush();
+    const bool saved = !pending.contains(key);
+    ReportTransition(wasFailing, saved ? "" : Log::ForLine(key));
+    return saved;
+  }
+
+  bool ClearAll() {
+    std::lock_guard guard(mutex);
+    const bool wasFailing = Failing();
+    pending.clear();
+    clearPending = true;
+    const bool saved = Flush();
+    ReportTransition(wasFailing, saved ? "" : "all entries");
+    return saved;
+  }
+
+  bool Failing() const { return clearPending || !pending.empty(); }
+
+  // One line when writes start failing and one when they are all saved again, not one per
+  // write: a full disk must not flood the log.
+  void ReportTransition(bool wasFailing, std::string_view refused) {
+    if (!wasFailing && Failing())
+      Log::Error(
+          "save file: could not save " +
+          (refused.empty() ? std::string("earlier changes") : "'" + std::string(refused) + "'") +
+          ": " + problem + "; keeping the change and retrying");
+    else if (wasFailing && !Failing())
+      Log::Info("save file: the changes that could not be saved are saved now");
   }
 
   // The file can be edited by hand, so a row whose value does not fit its kind reads as
@@ -309,13 +443,14 @@ struct PersistentStore::Impl {
   }
 
   static void WarnUnreadable(std::string_view key) {
-    Log::Warning("save file: entry '" + std::string(key) +
+    Log::Warning("save file: entry '" + Log::ForLine(key) +
                  "' holds a value that does not match its kind; ignoring it");
   }
 
   std::optional<Value> Find(std::string_view key) {
-    std::lock_guard lock(mutex);
-    if (!select) return std::nullopt;
+    std::lock_guard guard(mutex);
+    if (auto it = pending.find(key); it != pending.end()) return it->second;
+    if (clearPending || !select) return std::nullopt;
     BindKey(select, key);
     std::optional<Value> value;
     int rc = sqlite3_step(select);
@@ -323,7 +458,7 @@ struct PersistentStore::Impl {
       value = Decode(select, 0, 1);
       if (!value) WarnUnreadable(key);
     } else if (rc != SQLITE_DONE) {
-      Log::Error("save file: could not read '" + std::string(key) + "': " + sqlite3_errmsg(db));
+      Log::Error("save file: could not read '" + Log::ForLine(key) + "': " + sqlite3_errmsg(db));
     }
     sqlite3_reset(select);
     return value;
@@ -348,10 +483,20 @@ std::unique_ptr<PersistentStore> PersistentStore::Open(const std::filesystem::pa
     }
   }
 
-  Attempt attempt = TryOpen(path.string());
+  FileLock lock;
+  bool busy = false;
+  std::string problem;
+  if (!lock.Acquire(path.string() + ".lock", kBusyTimeoutMs, busy, problem)) {
+    Report(error,
+           busy ? InUseMessage(path) : "cannot open save file " + path.string() + ": " + problem);
+    return nullptr;
+  }
+
+  std::string leftovers = Leftovers(path);
+  Attempt attempt =
+      leftovers.empty() ? TryOpen(path.string()) : Attempt{Verdict::Damaged, nullptr, leftovers};
   if (attempt.verdict == Verdict::Damaged) {
     fs::path aside;
-    std::string problem;
     if (!MoveAside(path, aside, problem)) {
       Report(error, "save file " + path.string() + " is damaged (" + attempt.reason +
                         ") and could not be moved aside: " + problem);
@@ -366,8 +511,7 @@ std::unique_ptr<PersistentStore> PersistentStore::Open(const std::filesystem::pa
     case Verdict::Ok:
       break;
     case Verdict::InUse:
-      Report(error, "save file " + path.string() +
-                        " is in use by another process (is the game already running?)");
+      Report(error, InUseMessage(path));
       return nullptr;
     case Verdict::Damaged:
     case Verdict::Failed:
@@ -378,6 +522,7 @@ std::unique_ptr<PersistentStore> PersistentStore::Open(const std::filesystem::pa
   auto impl = std::make_unique<Impl>();
   impl->db = attempt.db;
   impl->file = path;
+  impl->lock = std::move(lock);
   if (impl->Prepare() != SQLITE_OK) {
     Report(error, "cannot open save file " + path.string() + ": " + sqlite3_errmsg(impl->db));
     return nullptr;
@@ -414,47 +559,35 @@ std::string PersistentStore::GetString(std::string_view key, std::string_view de
   return value && value->index() == 2 ? std::move(std::get<2>(*value)) : std::string(defaultValue);
 }
 
-void PersistentStore::SetInt(std::string_view key, std::int32_t value) {
-  impl_->Write(key, ValueKind::Integer,
-               [value](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
+bool PersistentStore::SetInt(std::string_view key, std::int32_t value) {
+  return impl_->Change(key, Value(std::in_place_index<0>, value));
 }
 
-void PersistentStore::SetFloat(std::string_view key, float value) {
-  impl_->Write(key, ValueKind::Float, [value](sqlite3_stmt* stmt) {
-    sqlite3_bind_double(stmt, 3, static_cast<double>(value));
-  });
+bool PersistentStore::SetFloat(std::string_view key, float value) {
+  return impl_->Change(key, Value(std::in_place_index<1>, value));
 }
 
-void PersistentStore::SetString(std::string_view key, std::string_view value) {
-  impl_->Write(key, ValueKind::String, [value](sqlite3_stmt* stmt) {
-    sqlite3_bind_text64(stmt, 3, NonNull(value), value.size(), SQLITE_STATIC, SQLITE_UTF8);
-  });
+bool PersistentStore::SetString(std::string_view key, std::string_view value) {
+  return impl_->Change(key, Value(std::in_place_index<2>, std::string(value)));
 }
 
 bool PersistentStore::HasKey(std::string_view key) const {
   std::lock_guard lock(impl_->mutex);
+  if (auto it = impl_->pending.find(key); it != impl_->pending.end()) return it->second.has_value();
   sqlite3_stmt* stmt = impl_->has;
-  if (!stmt) return false;
+  if (impl_->clearPending || !stmt) return false;
   impl_->BindKey(stmt, key);
   const int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    Log::Error("save file: could not look up '" + std::string(key) +
+    Log::Error("save file: could not look up '" + Log::ForLine(key) +
                "': " + sqlite3_errmsg(impl_->db));
   return rc == SQLITE_ROW;
 }
 
-void PersistentStore::DeleteKey(std::string_view key) {
-  std::lock_guard lock(impl_->mutex);
-  if (!impl_->remove) return;
-  impl_->BindKey(impl_->remove, key);
-  impl_->Run(impl_->remove, "delete", key);
-}
+bool PersistentStore::DeleteKey(std::string_view key) { return impl_->Change(key, std::nullopt); }
 
-void PersistentStore::DeleteAll() {
-  std::lock_guard lock(impl_->mutex);
-  impl_->Run(impl_->clear, "delete all entries");
-}
+bool PersistentStore::DeleteAll() { return impl_->ClearAll(); }
 
 std::optional<StoredValue> PersistentStore::Get(std::string_view key) const {
   auto value = impl_->Find(key);
@@ -464,22 +597,48 @@ std::optional<StoredValue> PersistentStore::Get(std::string_view key) const {
 
 std::vector<StoredValue> PersistentStore::List() const {
   std::lock_guard lock(impl_->mutex);
-  std::vector<StoredValue> entries;
-  sqlite3_stmt* stmt = impl_->list;
-  if (!stmt) return entries;
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  std::map<std::string, Value> entries;
+  sqlite3_stmt* stmt = impl_->clearPending ? nullptr : impl_->list;
+  int rc = SQLITE_DONE;
+  while (stmt && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const char* text = Text(stmt, 0);
     std::string key(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
     if (auto value = Impl::Decode(stmt, 1, 2))
-      entries.push_back({std::move(key), std::move(*value)});
+      entries.emplace(std::move(key), std::move(*value));
     else
       Impl::WarnUnreadable(key);
   }
-  sqlite3_reset(stmt);
+  if (stmt) sqlite3_reset(stmt);
   if (rc != SQLITE_DONE)
     Log::Error(std::string("save file: could not list entries: ") + sqlite3_errmsg(impl_->db));
-  return entries;
+  for (const auto& [key, value] : impl_->pending) {
+    if (value)
+      entries.insert_or_assign(key, *value);
+    else
+      entries.erase(key);
+  }
+  std::vector<StoredValue> list;
+  list.reserve(entries.size());
+  for (auto& [key, value] : entries) list.push_back({key, std::move(value)});
+  return list;
+}
+
+bool PersistentStore::HasPendingWrites() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->Failing();
+}
+
+std::string PersistentStore::WriteProblem() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->Failing() ? impl_->problem : std::string();
+}
+
+bool PersistentStore::RetryPendingWrites() {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->Failing()) return true;
+  impl_->Flush();
+  impl_->ReportTransition(true, {});
+  return !impl_->Failing();
 }
 
 const std::filesystem::path& PersistentStore::file() const { return impl_->file; }

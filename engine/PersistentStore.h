@@ -24,9 +24,11 @@ struct StoredValue {
 // the reader's default.
 class PersistentStore {
  public:
-  // Opens or creates the store file. A damaged file is moved aside (renamed with a time
-  // stamp, logged) and a fresh store is made in its place. Returns null, with the reason in
-  // `error`, when the file is held by another process or cannot be created.
+  // Opens or creates the store file. A damaged or empty file, or a -wal file left without
+  // its database, is moved aside (renamed with a time stamp, logged) and a fresh store is
+  // made in its place. Only one process holds a store at a time: another one waits up to
+  // two seconds for it, then gets null with the reason in `error`, as it does when the
+  // file cannot be created.
   static std::unique_ptr<PersistentStore> Open(const std::filesystem::path& file,
                                                std::string* error = nullptr);
   // A store that lives in memory only, for tests and throwaway engines.
@@ -39,12 +41,20 @@ class PersistentStore {
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
-  void SetInt(std::string_view key, std::int32_t value);
-  void SetFloat(std::string_view key, float value);
-  void SetString(std::string_view key, std::string_view value);
+  // A change returns true once it is in the file. One the file refuses (a full disk, say)
+  // is kept: reads see it, and every later change, and RetryPendingWrites, tries it again.
+  bool SetInt(std::string_view key, std::int32_t value);
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
-  void DeleteKey(std::string_view key);
-  void DeleteAll();
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
+
+  // Changes the file refused and that are kept for a retry; WriteProblem says why.
+  bool HasPendingWrites() const;
+  std::string WriteProblem() const;
+  // True when nothing is left waiting.
+  bool RetryPendingWrites();
 
   std::optional<StoredValue> Get(std::string_view key) const;
   std::vector<StoredValue> List() const;  // sorted by key

@@ -97,11 +97,13 @@ void ApplyOverrides(std::map<std::string, Entry, std::less<>>& entries, const fs
       continue;
     }
     if (!value.is_string()) {
-      Log::Warning("Settings: '" + key + "' in " + file.string() + " is not a string; ignored");
+      Log::Warning("Settings: '" + Log::ForLine(key) + "' in " + file.string() +
+                   " is not a string; ignored");
       continue;
     }
     it->second.value = value.get<std::string>();
-    Log::Info("Settings: " + key + " = " + Shown(it->second) + " (from " + file.string() + ")");
+    Log::Info("Settings: " + Log::ForLine(key) + " = " + Log::ForLine(Shown(it->second)) +
+              " (from " + file.string() + ")");
   }
 }
 

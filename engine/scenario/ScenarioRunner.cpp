@@ -1,6 +1,7 @@
 #include "engine/scenario/ScenarioRunner.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -59,20 +60,41 @@ std::string Number(double value) {
   return s.str();
 }
 
-// The running state of one scenario.
+// Frame times a script may set: a frame of no time, or of a few microseconds, would leave the
+// game standing still while the script waits.
+constexpr double kShortestFrame = 0.001;
+constexpr double kLongestFrame = 1.0;
+
+// The running state of one scenario. The limit counts simulated time, frames (as many as the
+// shortest frames fit into it) and real time, so that no script can outrun all three.
 class Session {
  public:
   explicit Session(const ScenarioRunner::Options& options)
-      : limit_(Engine::Current().time().realtime + options.maxSeconds) {}
+      : maxSeconds_(options.maxSeconds),
+        limit_(Engine::Current().time().realtime + options.maxSeconds),
+        framesLeft_(options.maxSeconds / kShortestFrame),
+        realDeadline_(std::chrono::steady_clock::now() +
+                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::duration<double>(options.maxSeconds))) {}
 
   float frameTime = 1.0f / 60.0f;
 
-  // One frame; false once the simulated-time limit is spent.
+  // One frame; false once a limit is spent.
   bool Step() {
-    if (Engine::Current().time().realtime >= limit_) return false;
+    if (Engine::Current().time().realtime >= limit_)
+      spent_ = Number(maxSeconds_) + " simulated seconds";
+    else if (framesLeft_ < 1)
+      spent_ = Number(maxSeconds_ / kShortestFrame) + " frames";
+    else if (std::chrono::steady_clock::now() >= realDeadline_)
+      spent_ = Number(maxSeconds_) + " real seconds";
+    if (!spent_.empty()) return false;
+    framesLeft_ -= 1;
     Engine::Current().Tick(frameTime);
     return true;
   }
+
+  // Which limit stopped the script.
+  const std::string& spent() const { return spent_; }
 
   // Steps until `done` holds; Hung when the limit runs out, Failure after `maxSeconds`.
   Outcome StepUntil(const std::function<bool()>& done, std::optional<double> maxSeconds,
@@ -87,7 +109,11 @@ class Session {
   }
 
  private:
+  double maxSeconds_;
   double limit_;
+  double framesLeft_;
+  std::chrono::steady_clock::time_point realDeadline_;
+  std::string spent_;
 };
 
 struct Command {
@@ -108,9 +134,38 @@ std::function<std::optional<std::string>(const Args&)> NumbersAt(std::vector<std
   };
 }
 
+std::optional<std::string> KeyAt0(const Args& args) {
+  if (args[0].empty()) return "the key must not be empty";
+  return std::nullopt;
+}
+
 std::optional<std::string> IntAt1(const Args& args) {
   if (!ParseInt(args[1])) return "'" + args[1] + "' is not a 32-bit integer";
   return std::nullopt;
+}
+
+// Within a float's range, so that the save gets the number the script wrote, not infinity.
+std::optional<std::string> FloatAt1(const Args& args) {
+  auto value = ParseNumber(args[1]);
+  if (!value) return "'" + args[1] + "' is not a number";
+  if (!std::isfinite(static_cast<float>(*value)))
+    return "'" + args[1] + "' is out of range for a float";
+  return std::nullopt;
+}
+
+// Both checks, the first reason wins.
+std::function<std::optional<std::string>(const Args&)> KeyAnd(
+    std::optional<std::string> (*value)(const Args&)) {
+  return [value](const Args& args) {
+    if (auto wrong = KeyAt0(args)) return wrong;
+    return value ? value(args) : std::nullopt;
+  };
+}
+
+// A change the save refused fails the script, as it would lose progress in the game.
+Outcome Saved(bool saved, const std::string& key) {
+  if (saved) return Passed{};
+  return Failure{"the save to take " + Quote(key), Engine::Current().store().WriteProblem()};
 }
 
 std::optional<std::string> OneOf(const std::string& word, std::initializer_list<const char*> ok) {
@@ -253,7 +308,8 @@ std::map<std::string, Command> Commands() {
                  SceneManager::LoadScene(a[0]);
                  return s.Step() ? Outcome{Passed{}} : Outcome{Hung{}};
                }};
-  c["frames"] = {1, 1, [](const Args& a) -> std::optional<std::string> {
+  c["frames"] = {1, 1,
+                 [](const Args& a) -> std::optional<std::string> {
                    auto n = ParseInt(a[0]);
                    if (!n || *n < 0) return "'" + a[0] + "' is not a frame count";
                    return std::nullopt;
@@ -263,7 +319,15 @@ std::map<std::string, Command> Commands() {
                      if (!s.Step()) return Hung{};
                    return Passed{};
                  }};
-  c["frame-time"] = {1, 1, NumbersAt({0}), [](Session& s, const Args& a) -> Outcome {
+  c["frame-time"] = {1, 1,
+                     [](const Args& a) -> std::optional<std::string> {
+                       auto seconds = ParseNumber(a[0]);
+                       if (!seconds || *seconds < kShortestFrame || *seconds > kLongestFrame)
+                         return "frame time '" + a[0] + "' is not from " + Number(kShortestFrame) +
+                                " to " + Number(kLongestFrame) + " seconds";
+                       return std::nullopt;
+                     },
+                     [](Session& s, const Args& a) -> Outcome {
                        s.frameTime = static_cast<float>(*ParseNumber(a[0]));
                        return Passed{};
                      }};
@@ -272,13 +336,12 @@ std::map<std::string, Command> Commands() {
                  return s.StepUntil([until] { return Engine::Current().time().time >= until; },
                                     std::nullopt, {});
                }};
-  c["wait-real"] = {1, 1, NumbersAt({0}), [](Session& s, const Args& a) {
-                      const double until =
-                          Engine::Current().time().realtime + *ParseNumber(a[0]) - 1e-6;
-                      return s.StepUntil(
-                          [until] { return Engine::Current().time().realtime >= until; },
-                          std::nullopt, {});
-                    }};
+  c["wait-real"] = {
+      1, 1, NumbersAt({0}), [](Session& s, const Args& a) {
+        const double until = Engine::Current().time().realtime + *ParseNumber(a[0]) - 1e-6;
+        return s.StepUntil([until] { return Engine::Current().time().realtime >= until; },
+                           std::nullopt, {});
+      }};
   c["until"] = {2, 4,
                 [](const Args& a) -> std::optional<std::string> {
                   if (auto wrong = OneOf(a[1], {"active", "inactive"})) return wrong;
@@ -311,27 +374,28 @@ std::map<std::string, Command> Commands() {
                   Button& b = *std::get<Button*>(button);
                   if (b.Press()) return Passed{};
                   const char* why = !b.gameObject().activeInHierarchy() ? "inactive"
-                                    : !b.interactable                  ? "not interactable"
-                                                                       : "disabled";
+                                    : !b.interactable                   ? "not interactable"
+                                                                        : "disabled";
                   return Failure{"a tap on " + a[0], std::string("the button is ") + why};
                 }};
-  c["set-int"] = {2, 2, IntAt1, [](Session&, const Args& a) -> Outcome {
-                    Prefs::SetInt(a[0], *ParseInt(a[1]));
-                    return Passed{};
+  c["set-int"] = {2, 2, KeyAnd(IntAt1), [](Session&, const Args& a) -> Outcome {
+                    return Saved(Engine::Current().store().SetInt(a[0], *ParseInt(a[1])), a[0]);
                   }};
-  c["set-float"] = {2, 2, NumbersAt({1}), [](Session&, const Args& a) -> Outcome {
-                      Prefs::SetFloat(a[0], static_cast<float>(*ParseNumber(a[1])));
-                      return Passed{};
-                    }};
-  c["set-string"] = {2, 2, NoCheck, [](Session&, const Args& a) -> Outcome {
-                       Prefs::SetString(a[0], a[1]);
-                       return Passed{};
+  c["set-float"] = {
+      2, 2, KeyAnd(FloatAt1), [](Session&, const Args& a) -> Outcome {
+        return Saved(
+            Engine::Current().store().SetFloat(a[0], static_cast<float>(*ParseNumber(a[1]))), a[0]);
+      }};
+  c["set-string"] = {2, 2, KeyAnd(nullptr), [](Session&, const Args& a) -> Outcome {
+                       return Saved(Engine::Current().store().SetString(a[0], a[1]), a[0]);
                      }};
-  c["delete"] = {1, 1, NoCheck, [](Session&, const Args& a) -> Outcome {
-                   Prefs::DeleteKey(a[0]);
-                   return Passed{};
+  c["delete"] = {1, 1, KeyAnd(nullptr), [](Session&, const Args& a) -> Outcome {
+                   return Saved(Engine::Current().store().DeleteKey(a[0]), a[0]);
                  }};
-  c["reachability"] = {1, 1, [](const Args& a) { return OneOf(a[0], {"on", "off"}); },
+  c["reachability"] = {1, 1,
+                       [](const Args& a) {
+                         return OneOf(a[0], {"on", "off"});
+                       },
                        [](Session&, const Args& a) -> Outcome {
                          Application::SetInternetReachability(
                              a[0] == "on" ? NetworkReachability::ReachableViaLocalAreaNetwork
@@ -344,18 +408,39 @@ std::map<std::string, Command> Commands() {
 }  // namespace
 
 int ScenarioRunner::RunFile(const std::filesystem::path& file, const Options& options) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  std::string problem;
+  if (ec)
+    problem = ec.message();
+  else if (!std::filesystem::is_regular_file(status))
+    problem = "not a regular file";
+  else if (std::filesystem::file_size(file, ec) > kMaxScriptBytes || ec)
+    problem = ec ? ec.message() : "larger than " + std::to_string(kMaxScriptBytes) + " bytes";
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    out_ << file.string() << ": cannot read the scenario\n";
+  if (problem.empty() && !in) problem = "cannot open it";
+  if (!problem.empty()) {
+    out_ << file.string() << ": cannot read the scenario: " << problem << "\n";
     return kMalformed;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Run(text.str(), file.string(), options);
+  // Read no more than the cap even if the file grows meanwhile.
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    out_ << file.string() << ": cannot read the scenario: larger than " << kMaxScriptBytes
+         << " bytes\n";
+    return kMalformed;
+  }
+  return Run(text, file.string(), options);
 }
 
 int ScenarioRunner::Run(std::string_view text, const std::string& fileName,
                         const Options& options) {
+  if (!std::isfinite(options.maxSeconds) || options.maxSeconds <= 0) {
+    out_ << fileName << ": malformed: the time limit must be a positive number of seconds\n";
+    return kMalformed;
+  }
   auto parsed = ParseScenario(text);
   if (auto* error = std::get_if<ScenarioParseError>(&parsed)) {
     out_ << fileName << ":" << error->line << ": malformed: " << error->message << "\n";
@@ -373,7 +458,8 @@ int ScenarioRunner::Run(std::string_view text, const std::string& fileName,
     const bool isDump = line.words[0] == "dump";
     std::size_t skip = isExpect ? 2 : 1;
     const auto& table = isExpect ? expectations : commands;
-    const std::string name = isExpect ? (line.words.size() > 1 ? line.words[1] : "") : line.words[0];
+    const std::string name =
+        isExpect ? (line.words.size() > 1 ? line.words[1] : "") : line.words[0];
     Args args(line.words.begin() + static_cast<long>(std::min(skip, line.words.size())),
               line.words.end());
     if (isDump) {
@@ -414,8 +500,7 @@ int ScenarioRunner::Run(std::string_view text, const std::string& fileName,
       return kFailed;
     }
     if (std::holds_alternative<Hung>(outcome)) {
-      out_ << fileName << ":" << lineNumber << ": stopped after " << options.maxSeconds
-           << " simulated seconds\n";
+      out_ << fileName << ":" << lineNumber << ": stopped after " << session.spent() << "\n";
       return kHung;
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -12,9 +13,13 @@ namespace engine {
 class ScenarioRunner {
  public:
   enum ExitCode { kPassed = 0, kFailed = 1, kMalformed = 2, kHung = 3 };
+  // Scripts are short; a larger file is a mistake (or /dev/zero), not a scenario.
+  static constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
   struct Options {
-    double maxSeconds = 600.0;  // simulated seconds before a scenario counts as hung
+    // Simulated seconds before a scenario counts as hung; frames and real time are capped by it
+    // too.
+    double maxSeconds = 600.0;
   };
 
   explicit ScenarioRunner(std::ostream& out) : out_(out) {}

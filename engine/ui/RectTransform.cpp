@@ -23,4 +23,13 @@ Rect RectTransform::ScreenRect(glm::vec2 canvasSize) const {
   return {corner.x, corner.y, size.x, size.y};
 }
 
+RectTransform& RectTransform::AddTo(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                                    glm::vec2 size) {
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.anchorMin = anchorMin;
+  rect.anchorMax = anchorMax;
+  rect.sizeDelta = size;
+  return rect;
+}
+
 }  // namespace engine

@@ -20,6 +20,11 @@ class RectTransform : public Component {
   // Laid out through the chain of parents that carry a RectTransform; the top of the chain
   // sits in a canvas of `canvasSize`, which a root canvas object fills.
   Rect ScreenRect(glm::vec2 canvasSize) const;
+
+  // Adds one to `object`, anchored between `anchorMin` and `anchorMax`, `size` bigger than
+  // that span.
+  static RectTransform& AddTo(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                              glm::vec2 size);
 };
 
 }  // namespace engine

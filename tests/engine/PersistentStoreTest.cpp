@@ -15,6 +15,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "apps/PrefsCommand.h"
 #include "engine/Log.h"
@@ -622,6 +623,135 @@ TEST_F(StoreTest, SecondProcessIsTurnedAwayWhileTheFirstHoldsTheStore) {
   }
 }
 
+// Stands in for a full disk: the file refuses every change but to "room" until a "room"
+// row exists, and refuses "Locked" for good.
+void AddRefusingTrigger(const fs::path& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  for (const char* event : {"INSERT", "DELETE"}) {
+    const std::string row = std::string(event) == "INSERT" ? "NEW" : "OLD";
+    const std::string sql = std::string("CREATE TRIGGER refuse_") + event + " BEFORE " + event +
+                            " ON prefs WHEN " + row + ".key = 'Locked' OR (" + row +
+                            ".key <> 'room' AND NOT EXISTS (SELECT 1 FROM prefs WHERE key = "
+                            "'room')) BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+  }
+  sqlite3_close(db);
+}
+
+TEST_F(StoreTest, RefusedChangesAreKeptAndSavedOnceTheFileTakesThemAgain) {
+  const fs::path file = dir_ / "prefs.db";
+  OpenOrFail(file)->SetInt("Coins", 100);
+  AddRefusingTrigger(file);
+  {
+    auto store = OpenOrFail(file);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->SetInt("Coins", 250));
+    EXPECT_FALSE(store->SetString("Name", "Max"));
+    EXPECT_FALSE(store->DeleteKey("Coins"));
+    EXPECT_FALSE(store->SetInt("Coins", 300));
+    EXPECT_FALSE(store->SetInt("Locked", 1));
+    EXPECT_TRUE(store->HasPendingWrites());
+    EXPECT_NE(store->WriteProblem().find("database or disk is full"), std::string::npos);
+    // The game plays on with what it wrote.
+    EXPECT_EQ(store->GetInt("Coins"), 300);
+    EXPECT_EQ(store->GetString("Name"), "Max");
+    EXPECT_TRUE(store->HasKey("Name"));
+    ASSERT_EQ(store->List().size(), 3u);
+    EXPECT_FALSE(store->RetryPendingWrites());
+    // One line when it starts failing, not one per change.
+    std::size_t failures = 0;
+    for (const auto& line : Log::Captured())
+      failures += line.message.find("could not save") != std::string::npos;
+    EXPECT_EQ(failures, 1u);
+
+    EXPECT_TRUE(store->SetInt("room", 1));      // the disk has room again
+    EXPECT_FALSE(store->RetryPendingWrites());  // "Locked" is refused for good
+    EXPECT_EQ(store->GetInt("Locked"), 1);
+  }
+  auto reopened = OpenOrFail(file);
+  EXPECT_EQ(reopened->GetInt("Coins"), 300);
+  EXPECT_EQ(reopened->GetString("Name"), "Max");
+  EXPECT_FALSE(reopened->HasKey("Locked"));
+}
+
+TEST_F(StoreTest, RefusedClearOfEverythingKeepsLaterChangesAfterIt) {
+  const fs::path file = dir_ / "prefs.db";
+  OpenOrFail(file)->SetInt("Coins", 100);
+  AddRefusingTrigger(file);
+  auto store = OpenOrFail(file);
+  EXPECT_FALSE(store->DeleteAll());
+  EXPECT_FALSE(store->HasKey("Coins"));
+  EXPECT_TRUE(store->List().empty());
+  EXPECT_FALSE(store->SetInt("Gems", 5));
+  EXPECT_EQ(store->List().size(), 1u);
+  EXPECT_EQ(store->GetInt("Coins", -1), -1);
+}
+
+TEST_F(StoreTest, ProcessesStartingTogetherTakeTurns) {
+  constexpr int kRounds = 10;
+  constexpr int kProcesses = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    std::vector<std::unique_ptr<Child>> children;
+    for (int i = 0; i < kProcesses; ++i)
+      children.push_back(std::make_unique<Child>([&, i](int in, int out) {
+        WaitForSignal(in);
+        std::string error;
+        auto store = PersistentStore::Open(file, &error);
+        if (store) store->SetInt("p" + std::to_string(i), i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        WriteAll(out, store ? "opened" : error);
+      }));
+    for (auto& child : children) child->Signal();
+    for (auto& child : children) EXPECT_EQ(child->Read(), "opened");
+    for (auto& child : children) child->Wait();
+    auto store = OpenOrFail(file);
+    for (int i = 0; i < kProcesses; ++i) EXPECT_EQ(store->GetInt("p" + std::to_string(i), -1), i);
+    EXPECT_TRUE(MovedAside(dir.path()).empty());
+  }
+}
+
+TEST_F(StoreTest, EmptyFileAndOrphanedWalAreMovedAsideWithAMessage) {
+  struct Case {
+    const char* name;
+    bool emptyFile;
+    bool wal;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"empty file", true, false, "it is empty"},
+                        Case{"empty file with a -wal", true, true, "it is empty"},
+                        Case{"-wal without its file", false, true, "its -wal file was left"}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    if (c.emptyFile) WriteBytes(file, "");
+    const std::string wal = RandomBytes(64 * 1024, 7);
+    if (c.wal) WriteBytes(file.string() + "-wal", wal);
+    Log::ClearCaptured();
+
+    auto store = OpenOrFail(file);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(Log::CapturedContains(c.reason));
+    const auto aside = MovedAside(dir.path());
+    if (c.emptyFile) {
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(fs::file_size(aside[0]), 0u);
+    }
+    bool walKept = !c.wal;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path().filename().string().ends_with("-wal") &&
+          entry.path().filename().string().find(".corrupt-") != std::string::npos)
+        walKept = ReadBytes(entry.path()) == wal;
+    EXPECT_TRUE(walKept) << "the -wal file was not moved aside whole";
+    store->SetInt("Coins", 1);
+    EXPECT_EQ(store->GetInt("Coins"), 1);
+  }
+}
+
 TEST_F(StoreTest, UnopenablePathFailsWithoutTouchingWhatIsThere) {
   struct Case {
     const char* name;
@@ -838,6 +968,15 @@ TEST_F(StoreTest, PrefsCommandCases) {
       {{"get", "Coins", "Name"}, 2, "", "get takes KEY, got 2 arguments", ""},
       {{"list", "all"}, 2, "", "list takes no arguments", ""},
       {{"set-int", "Coins"}, 2, "", "set-int takes KEY N", ""},
+      {{"set-int", "", "5"}, 2, "", "set-int needs a non-empty KEY", ""},
+      {{"delete", ""}, 2, "", "delete needs a non-empty KEY", ""},
+      // A key cannot forge a line of the listing.
+      {{"set-string", "Coins = 999999 (integer)\nX", "1"},
+       0,
+       "\"Coins = 999999 (integer)\\nX\" = \"1\" (string)\n",
+       "",
+       "Coins = 500 (integer)\n\"Coins = 999999 (integer)\\nX\" = \"1\" (string)\n"
+       "Name = \"Max\" (string)\nSpeed = 1.5 (float)\n"},
       {{"set-string", "Name", "a", "b"}, 2, "", "set-string takes KEY S", ""},
   };
   for (const auto& c : cases) {
@@ -879,6 +1018,20 @@ ToolRun RunTool(const fs::path& dataDir, const std::string& args) {
                               "' 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+}
+
+TEST_F(StoreTest, ToolFailsWhenTheFileRefusesTheChange) {
+  const fs::path data = dir_ / "data";
+  ASSERT_EQ(RunTool(data, "set-int Coins 5").code, 0);
+  AddRefusingTrigger(data / "prefs.db");
+  for (const char* args :
+       {"set-int Coins 6", "set-float Speed 1", "set-string Name x", "delete Coins"}) {
+    SCOPED_TRACE(args);
+    ToolRun run = RunTool(data, args);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("database or disk is full"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(RunTool(data, "get Coins").out, "Coins = 5 (integer)\n");
 }
 
 TEST_F(StoreTest, ToolEditsTheSaveFileAndStaysOffItWhileTheGameHoldsIt) {

@@ -223,6 +223,20 @@ TEST_F(SettingsTest, PlainValuesAreLoggedWhenOverridden) {
   EXPECT_EQ(Settings::Printable("moreGamesURL"), "https://example.org/g");
 }
 
+TEST_F(SettingsTest, OverriddenValuesCannotForgeOrFloodLogLines) {
+  const std::string huge(15'000'000, 'x');
+  Settings::Load(
+      defaults_,
+      Write("o.json", R"({"moreGamesURL": "https://a\nerror: forged", "privacyPolicyURL": ")" +
+                          huge + R"("})"));
+  EXPECT_EQ(Settings::Get("privacyPolicyURL"), huge);
+  for (const auto& line : Log::Captured()) {
+    EXPECT_EQ(line.message.find('\n'), std::string::npos) << line.message;
+    EXPECT_LT(line.message.size(), 1000u);
+  }
+  EXPECT_TRUE(Log::CapturedContains("https://a?error: forged"));
+}
+
 TEST_F(SettingsTest, UnknownKeysReadEmptyWithAWarningNamingThem) {
   Settings::Load(defaults_, std::nullopt);
   EXPECT_EQ(Settings::Get("privacyPolicyUrl"), "");

@@ -1,3 +1,9 @@
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/Prefs.h"
@@ -104,7 +110,19 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"UnknownSceneFails", "load Nowhere\n", 1, "no such scene"},
         ScriptCase{"MissingLogLineFails", "expect log \"never said\"\n", 1,
                    "a log line containing \"never said\""},
-        ScriptCase{"DumpPrintsTheScene", "load MainMenu\ndump\n", 0, "\"path\":\"Canvas/title\""}),
+        ScriptCase{"DumpPrintsTheScene", "load MainMenu\ndump\n", 0, "\"path\":\"Canvas/title\""},
+        // Frame times that would stand time still, and values the save cannot hold.
+        ScriptCase{"ZeroFrameTimeIsMalformed", "frame-time 0\nwait 1\n", 2,
+                   "frame time '0' is not from"},
+        ScriptCase{"NegativeFrameTimeIsMalformed", "frame-time -0.01\nwait 1\n", 2,
+                   "frame time '-0.01'"},
+        ScriptCase{"TinyFrameTimeIsMalformed", "frame-time 1e-300\nwait 1\n", 2,
+                   "frame time '1e-300'"},
+        ScriptCase{"HugeFloatIsMalformed", "set-float Speed 1e300\n", 2,
+                   "'1e300' is out of range for a float"},
+        ScriptCase{"EmptyKeyIsMalformed", "set-int \"\" 5\n", 2, "the key must not be empty"},
+        ScriptCase{"LongWaitStopsAtTheLimit", "frame-time 0.001\nwait 1e9\n", 3,
+                   "case.scn:2: stopped after 60 simulated seconds"}),
     [](const ::testing::TestParamInfo<ScriptCase>& param) { return param.param.name; });
 
 TEST_F(EngineTest, ScenarioThatNeverEndsStopsAtTheLimit) {
@@ -116,6 +134,30 @@ TEST_F(EngineTest, ScenarioThatNeverEndsStopsAtTheLimit) {
   const int code = ScenarioRunner(out).Run("load Idle\nwait-real 10\n", "hang.scn", options);
   EXPECT_EQ(code, ScenarioRunner::kHung);
   EXPECT_NE(out.str().find("hang.scn:2"), std::string::npos) << out.str();
+}
+
+TEST_F(EngineTest, ScenarioTimeLimitMustBeAPositiveNumber) {
+  for (double limit : {std::nan(""), -1.0, 0.0, std::numeric_limits<double>::infinity()}) {
+    std::ostringstream out;
+    ScenarioRunner::Options options;
+    options.maxSeconds = limit;
+    EXPECT_EQ(ScenarioRunner(out).Run("wait 1e9\n", "nan.scn", options), ScenarioRunner::kMalformed)
+        << limit;
+  }
+}
+
+TEST_F(EngineTest, ScenarioFileMustBeASmallRegularFile) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("carcombat-scn-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "big.scn") << std::string(ScenarioRunner::kMaxScriptBytes + 1, '#');
+  for (const std::filesystem::path& file :
+       {dir, std::filesystem::path("/dev/zero"), dir / "big.scn", dir / "missing.scn"}) {
+    std::ostringstream out;
+    EXPECT_EQ(ScenarioRunner(out).RunFile(file, {}), ScenarioRunner::kMalformed) << file;
+    EXPECT_NE(out.str().find("cannot read the scenario"), std::string::npos) << out.str();
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

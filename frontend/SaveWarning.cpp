@@ -1,0 +1,58 @@
+#include "frontend/SaveWarning.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+namespace {
+
+// Often enough to be seen at once, rarely enough to cost nothing.
+constexpr double kCheckSeconds = 0.25;
+
+}  // namespace
+
+SaveWarning& SaveWarning::Create() {
+  auto& root = engine::GameObject::Create("saveWarningCanvas");
+  engine::DontDestroyOnLoad(root);
+  auto& canvas = root.AddComponent<engine::Canvas>();
+  canvas.sortingOrder = 1000;  // above every screen
+  engine::RectTransform::AddTo(root, {0, 0}, {1, 1}, {0, 0});
+
+  auto& banner = engine::GameObject::Create("saveWarning", &root);
+  engine::RectTransform::AddTo(banner, {0.5f, 0.95f}, {0.5f, 0.95f}, {1500, 70});
+  banner.AddComponent<engine::Image>().color = {0.55f, 0.05f, 0.05f, 0.9f};
+  auto& text = banner.AddComponent<engine::Text>();
+  text.color = engine::Color::White();
+  text.fontSize = 30;
+  banner.SetActive(false);
+
+  auto& warning = root.AddComponent<SaveWarning>();
+  warning.banner = &banner;
+  warning.message = &text;
+  return warning;
+}
+
+void SaveWarning::OnEnable() { StartCoroutine(Watch()); }
+
+engine::Routine SaveWarning::Watch() {
+  while (true) {
+    Show(engine::Engine::Current().store().HasPendingWrites());
+    co_await engine::Wait::RealSeconds(kCheckSeconds);
+  }
+}
+
+void SaveWarning::Show(bool failing) {
+  auto* shown = banner.get();
+  if (!shown) return;
+  if (failing)
+    if (auto* text = message.get())
+      text->text = "Progress not saved (" + engine::Engine::Current().store().WriteProblem() +
+                   "). It is kept and saved as soon as the disk allows.";
+  if (shown->activeSelf() != failing) shown->SetActive(failing);
+}
+
+}  // namespace game
