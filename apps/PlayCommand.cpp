@@ -1,5 +1,6 @@
 #include "apps/PlayCommand.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kVehicleCount = 26;
+constexpr int kLastLevel = 19;
 
 // A one-panel scene that opens "GamePlay" through the loading screen, as the menu does.
 void RegisterLaunchScene() {
@@ -30,21 +32,54 @@ void RegisterLaunchScene() {
   });
 }
 
-enum class Outcome { Running, Win, Fail };
+enum class Outcome { Running, Win, Fail, Timeout };
+
+const char* Name(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Win:
+      return "win";
+    case Outcome::Fail:
+      return "fail";
+    case Outcome::Timeout:
+      return "timeout";
+    case Outcome::Running:
+      break;
+  }
+  return "running";
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+  return object.get() && object->activeInHierarchy();
+}
 
 // The final panel of either flow is up and can be left.
 Outcome FinalPanel() {
   auto* registry = game::GameObjectsContainer::Instance();
   if (!registry) return Outcome::Running;
-  const auto shown = [](const engine::Ref<engine::GameObject>& o) {
-    return o.get() && o->activeInHierarchy();
-  };
-  if (shown(registry->ui.gameWinPanel) && shown(registry->ui.mainMenuButton_LC))
+  if (Shown(registry->ui.gameWinPanel) && Shown(registry->ui.mainMenuButton_LC))
     return Outcome::Win;
-  if (shown(registry->ui.gameOverPanel) || shown(registry->ui.gameOverPanelSurvivalMode))
+  if (Shown(registry->ui.gameOverPanel) || Shown(registry->ui.gameOverPanelSurvivalMode))
     return Outcome::Fail;
   return Outcome::Running;
 }
+
+// The kill count as the outcome saw it: the win panel's reward is worked out the frame the
+// panel opens, a loss counts what was killed until the player's car died. Kills after that
+// (wrecks still burning, enemies crashing) change neither.
+struct Tally {
+  bool taken = false;
+  int kills = 0;
+  int target = 0;
+
+  void Follow() {
+    auto* state = game::GameStateHandler::Instance();
+    auto* registry = game::GameObjectsContainer::Instance();
+    if (!state || !registry || taken) return;
+    kills = state->enemiesKilled;
+    target = state->totalEnimiesToKill;
+    taken = Shown(registry->ui.gameWinPanel) || state->isLevelFailedCalledFlag;
+  }
+};
 
 }  // namespace
 
@@ -90,40 +125,37 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
   engine::SceneManager::LoadScene("AutoplayLaunch");
 
   Outcome outcome = Outcome::Running;
-  int kills = 0;
-  int target = 0;
-  int totalReward = 0;
+  Tally tally;
   while (outcome == Outcome::Running) {
     if (engine.time().realtime >= play.maxSeconds) {
       err << "carcombat play: no outcome after " << play.maxSeconds << " simulated seconds\n";
-      return 3;
+      outcome = Outcome::Timeout;
+      break;
     }
     engine.Tick(kFrameSeconds);
+    tally.Follow();
     outcome = FinalPanel();
   }
-  if (auto* state = game::GameStateHandler::Instance()) {
-    kills = state->enemiesKilled;
-    target = state->totalEnimiesToKill;
-  }
+  int totalReward = 0;
   auto* controller = game::GameController::Instance();
-  if (controller) {
+  if (controller && outcome != Outcome::Timeout) {
     totalReward = controller->totalReward;
     if (outcome == Outcome::Win)
       controller->MainMenuPressedOnLevelWin();
     else
       controller->BtnClick("btnMainMenu");
+    engine.Tick(kFrameSeconds);
   }
-  engine.Tick(kFrameSeconds);
 
   const nlohmann::ordered_json line{
       {"mode", play.mode},
       {"env", play.env},
-      {"level", play.level},
+      {"level", std::min(play.level, kLastLevel)},
       {"vehicle", play.vehicle},
       {"seed", run.seed},
-      {"outcome", outcome == Outcome::Win ? "win" : "fail"},
-      {"kills", kills},
-      {"target", target},
+      {"outcome", Name(outcome)},
+      {"kills", tally.kills},
+      {"target", tally.target},
       {"totalReward", totalReward},
       {"coins_before", coinsBefore},
       {"coins_after", game::PlayerPrefsSubHandler::Coins()},
@@ -132,5 +164,5 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
       {"sim_seconds", engine.time().realtime},
       {"frames", engine.time().frameCount}};
   out << line.dump() << "\n";
-  return 0;
+  return outcome == Outcome::Timeout ? 3 : 0;
 }

@@ -59,6 +59,13 @@ bool LevelWinCalled() {
   return state && state->isLevelWinCalledFlag;
 }
 
+// Once the panel has been raised and put away with a not-now button it stays away, so a
+// near-death hit must then take its normal course instead of waiting for a panel.
+bool RecoveryPanelCanOpen() {
+  GameStateHandler* state = GameStateHandler::Instance();
+  return !state || !state->recoveryHealthPanelPopUpFlag;
+}
+
 // Ram damage by the angle between the two headings and who was faster.
 float RamDamage(int hitDamage, float angle, bool faster) {
   if (angle < 60.0f)
@@ -107,7 +114,7 @@ void VehicleDamage::ApplyDamage(const weapons::DamageRecord& record) {
   UpdateHealthSlider();
   const bool isPlayer = gameObject().CompareTag(Constants::playerTag);
   if (isPlayer) ShowLowHealthWarning();
-  if (HP <= maxXp / 20 && isPlayer &&
+  if (HP <= maxXp / 20 && isPlayer && RecoveryPanelCanOpen() &&
       engine::Time::time() > lastTimeHealthPannelShown + kHandOverInterval) {
     lastTimeHealthPannelShown = engine::Time::time();
     // The recovery panel decides whether the vehicle dies.
@@ -123,7 +130,7 @@ void VehicleDamage::ApplyDamage(int damage) {
   HP -= static_cast<float>(damage);
   UpdateHealthSlider();
   if (LevelWinCalled()) return;
-  if (HP <= maxXp / 20 && gameObject().CompareTag(Constants::playerTag)) {
+  if (HP <= maxXp / 20 && gameObject().CompareTag(Constants::playerTag) && RecoveryPanelCanOpen()) {
     HandOverToRecovery();
     return;
   }

@@ -6,7 +6,7 @@
 namespace game {
 
 // Fires the animator's "Animate" trigger waitTime seconds after the first frame, then every
-// repeateTime seconds, in game time.
+// repeateTime seconds, in game time. Hiding and showing the object again keeps the schedule.
 class WaitAndAnimate : public engine::Component {
  public:
   engine::Ref<engine::Animator> _animator;
@@ -18,9 +18,14 @@ class WaitAndAnimate : public engine::Component {
 
  protected:
   void Start() override;
+  void OnEnable() override;
 
  private:
   engine::Routine AnimateOnSchedule();
+  double NextDue() const;
+
+  bool started_ = false;
+  double firstDue_ = 0.0;
 };
 
 }  // namespace game

@@ -5,6 +5,8 @@
 #include "ads/ShowAdsController.h"
 #include "analytics/GameAnalyticsController.h"
 #include "combat/AIGroup.h"
+#include "combat/VehicleDamage.h"
+#include "combat/VehicleReset.h"
 #include "engine/Application.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -164,17 +166,22 @@ void Resume(GameController& controller, GameObjectsContainer& registry) {
   Unpause(controller);
 }
 
+// Both not-now buttons put the panel away for the rest of the run (the flag stays set). A
+// vehicle whose hit went below 0 was waiting on the panel for its death, which comes now.
 void CloseRecoveryPanel(GameController& controller, GameObjectsContainer& registry) {
   OtherExtentions::SetActive(registry.ui.recoverHealthPannel, false);
   OtherExtentions::SetActive(registry.ui.playerControlsPanel, true);
   controller.SetTimeScale(1.0f);
   Unpause(controller);
+  VehicleDamage* damage = registry.Player_Damage_Component();
+  if (damage && damage->HP < 0.0f) damage->Dead();
 }
 
-void CloseRewardedRecovery(GameController& controller, GameObjectsContainer& registry) {
-  OtherExtentions::SetActive(registry.ui.playerControlsPanel, true);
-  controller.SetTimeScale(1.0f);
-  Unpause(controller);
+// Only while the run is on: a won or lost level keeps its car where it came to rest.
+void ResetPlayerCar(GameController&, GameObjectsContainer& registry) {
+  const GameStateHandler* state = GameStateHandler::Instance();
+  if (state && (state->isLevelWinCalledFlag || state->isLevelFailedCalledFlag)) return;
+  if (engine::GameObject* car = registry.player.get()) PlaceOnWheels(*car);
 }
 
 using ButtonAction = void (*)(GameController&, GameObjectsContainer&);
@@ -205,7 +212,8 @@ const std::unordered_map<std::string_view, ButtonAction>& ButtonActions() {
       {"btnPasue", Pause},
       {"btnResume", Resume},
       {"btnNotNow", CloseRecoveryPanel},
-      {"btnNotNowRewarded", CloseRewardedRecovery},
+      {"btnNotNowRewarded", CloseRecoveryPanel},
+      {"btnResetCar", ResetPlayerCar},
       // The video offers on these panels pay through their own screens.
       {"btnWatchVideoHealth", [](GameController&, GameObjectsContainer&) {}},
       {"btnWatchVideoGranade", [](GameController&, GameObjectsContainer&) {}},

@@ -76,6 +76,7 @@ void KeyboardDriving::Actions() {
       controller->GetButtonUpShootMissile();
   }
   if (Changed("Health", healthDown_) && healthDown_) controller->RecoverHealth();
+  if (Changed("Reset", resetDown_) && resetDown_) controller->BtnClick("btnResetCar");
   if (Changed("Pause", pauseDown_) && pauseDown_) {
     const GameStateHandler* state = GameStateHandler::Instance();
     controller->BtnClick(state && state->isGamePaused ? "btnResume" : "btnPasue");

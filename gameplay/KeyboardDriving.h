@@ -9,7 +9,7 @@ class HoldButton;
 class SteeringWheelControl;
 
 // The desktop player's controls: the driving keys into the player's vehicle, the named
-// actions ("Fire1", "Fire2", "Health", "Pause", "Nitro") into the game controller, and the
+// actions ("Fire1", "Fire2", "Health", "Pause", "Nitro", "Reset") into the game controller, and the
 // pointer holding an on-screen held button (fire, nitrous) for as long as it stays down, and
 // the on-screen steering: the wheel or the steer buttons, whichever scheme the car is set to.
 class KeyboardDriving : public engine::Component {
@@ -31,6 +31,7 @@ class KeyboardDriving : public engine::Component {
   bool missileDown_ = false;
   bool healthDown_ = false;
   bool pauseDown_ = false;
+  bool resetDown_ = false;
   engine::Ref<HoldButton> held_;
   engine::Ref<SteeringWheelControl> wheel_;
 };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "combat/BalanceCar.h"
 #include "combat/EnemiesShootingReferences.h"
 #include "combat/EnemyDeadAI.h"
 #include "combat/PlayerDead.h"
@@ -29,6 +30,9 @@ namespace {
 
 using Template = VehicleContent::Template;
 using nlohmann::json;
+
+// How fast a car turns upright with no wheel on the ground, unless its entry says otherwise.
+constexpr float kBalanceSpeed = 2.5f;
 
 // What differs between the player's car and an enemy's: tags and the names of the weapon
 // objects, which are named after the fields that point at them.
@@ -193,6 +197,7 @@ Template Build(const json& list, const ContentEntry& entry, const Role& role,
   AddDamage(*root, entry, role, shared);
   const Arms arms = AddWeapons(*root, entry.Child("weapons"), role, shared);
   root->AddComponent<PlayerConsumables>();
+  root->AddComponent<BalanceCar>().speed = entry.Number("balanceSpeed", kBalanceSpeed);
   if (role.tag == Constants::playerTag)
     root->AddComponent<PlayerDead>();
   else

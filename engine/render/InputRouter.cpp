@@ -27,8 +27,8 @@ struct Binding {
 
 // The game's named actions; the driving keys are read by name straight from the keys.
 constexpr Binding kBindings[] = {
-    {SDLK_j, "Fire1"},  {SDLK_k, "Fire2"},      {SDLK_LSHIFT, "Nitro"},
-    {SDLK_h, "Health"}, {SDLK_ESCAPE, "Pause"}, {SDLK_p, "Pause"},
+    {SDLK_j, "Fire1"},      {SDLK_k, "Fire2"}, {SDLK_LSHIFT, "Nitro"}, {SDLK_h, "Health"},
+    {SDLK_ESCAPE, "Pause"}, {SDLK_p, "Pause"}, {SDLK_r, "Reset"},
 };
 
 Static<Ref<InputField>> editing{};

@@ -29,12 +29,14 @@ class LevelOutcomeSceneTest : public GameplayTest {
     return button && button->Press();
   }
   static bool Shown(const game::UI::Object& object) { return object && object->activeSelf(); }
-  // A fresh gameplay scene replaced the one the test started in.
-  bool ReloadedFrom(const game::GameObjectsContainer* before) {
+  // A fresh gameplay scene replaced the one the test started in. The old registry is told
+  // apart by its reference, which reads empty once it is gone: a new one may well be
+  // allocated at the old one's address.
+  bool ReloadedFrom(const engine::Ref<game::GameObjectsContainer>& before) {
     return StepUntil(
-        [before] {
+        [&before] {
           const engine::Scene* active = engine::SceneManager::GetActiveScene();
-          return active && active->name() == "GamePlay" && registry() && registry() != before &&
+          return active && active->name() == "GamePlay" && !before && registry() &&
                  registry()->IsEnvLoaded;
         },
         20.0);
@@ -55,7 +57,7 @@ TEST_F(LevelOutcomeSceneTest, KillingTheTargetWinsAndNextPlaysTheNextLevel) {
   EXPECT_EQ(game::keys::unlockLevelWRTEnv.Get(1), 6);
   EXPECT_EQ(PlayerPrefsHandler::LevelsCompleted(), 2);
 
-  const game::GameObjectsContainer* before = registry();
+  const engine::Ref<game::GameObjectsContainer> before(registry());
   ASSERT_TRUE(Press(ui().nextButton_LC.get()));
   EXPECT_EQ(game::Data_Container::Instance()->Coins(), 1000 + 500 * kills);
   ASSERT_TRUE(ReloadedFrom(before));
@@ -80,7 +82,7 @@ TEST_F(LevelOutcomeSceneTest, DyingInSurvivalShowsTheCountedResultAndRetryReload
   EXPECT_EQ(panel.FindChild("killsText")->GetComponent<engine::Text>()->text, "2");
   EXPECT_EQ(panel.FindChild("totalRewardText")->GetComponent<engine::Text>()->text, "300");
 
-  const game::GameObjectsContainer* before = registry();
+  const engine::Ref<game::GameObjectsContainer> before(registry());
   ASSERT_TRUE(Press(retry));
   ASSERT_TRUE(ReloadedFrom(before));
   EXPECT_EQ(game::Data_Container::Instance()->Coins(), 0) << "survival pays nothing here";

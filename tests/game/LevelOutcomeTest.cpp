@@ -426,7 +426,7 @@ TEST_F(OutcomeTest, NotNowButtonsCloseTheRecoveryPanelButKeepItsFlag) {
     ui().playerControlsPanel->SetActive(false);
     Time::SetTimeScale(0.01f);
     controller->BtnClick(name);
-    EXPECT_EQ(Shown(ui().recoverHealthPannel), name == "btnNotNowRewarded") << name;
+    EXPECT_FALSE(Shown(ui().recoverHealthPannel)) << name;
     EXPECT_TRUE(Shown(ui().playerControlsPanel)) << name;
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << name;
     EXPECT_FALSE(state->isGamePaused) << name;

@@ -95,13 +95,17 @@ TEST(PlayCommandTest, BadOptionsAreRefusedWithAReason) {
 TEST(PlayCommandTest, LevelAbove19PlaysTheLastLevel) {
   const PlayRun run = Play({0, 2, 25, 5, true, 900.0}, 7);
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(nlohmann::json::parse(run.out)["level"], 25);
+  EXPECT_EQ(nlohmann::json::parse(run.out)["level"], 19);
 }
 
-TEST(PlayCommandTest, RunThatDoesNotEndInTimeExitsWith3) {
+// A run cut short still prints its line; nothing was paid.
+TEST(PlayCommandTest, RunThatDoesNotEndInTimeReportsATimeoutAndExitsWith3) {
   const PlayRun run = Play({0, 0, 0, 0, true, 5.0});
   EXPECT_EQ(run.code, 3);
-  EXPECT_TRUE(run.out.empty());
+  const auto line = nlohmann::json::parse(run.out);
+  EXPECT_EQ(line["outcome"], "timeout");
+  EXPECT_EQ(line["totalReward"], 0);
+  EXPECT_EQ(line["coins_after"], line["coins_before"]);
 }
 
 }  // namespace

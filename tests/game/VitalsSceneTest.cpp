@@ -90,4 +90,41 @@ TEST_F(VitalsSceneTest, SpawnedCarShowsTheStoredAmmunitionAndFiresFromTheHeldBut
   EXPECT_EQ(ui().bulletsCountText->text, "0");
 }
 
+// Either not-now button puts the panel away for the run; the car must still be mortal.
+struct NotNowCase {
+  const char* button;
+  float hpLeft;
+};
+
+class NotNowTest : public VitalsSceneTest, public ::testing::WithParamInterface<NotNowCase> {};
+
+TEST_P(NotNowTest, ClosesThePanelAndTheRunStillFails) {
+  ASSERT_TRUE(LoadGamePlay());
+  game::VehicleDamage& damage = HitIntoTheDangerZone(GetParam().hpLeft);
+  ASSERT_TRUE(state()->recoveryHealthPanelPopUpFlag);
+  const engine::Ref<engine::GameObject> car(player());
+
+  ASSERT_TRUE(Press(GetParam().button));
+  Frames(1);
+  EXPECT_FALSE(ui().recoverHealthPannel->activeSelf());
+  EXPECT_TRUE(ui().playerControlsPanel->activeSelf());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  // A car left at 1 HP dies of the next hit, even one past the hand-over interval.
+  Seconds(11.0);
+  if (car) damage.ApplyDamage(weapons::DamageRecord{1.0f, {}});
+  Frames(2);
+  EXPECT_FALSE(car);
+  EXPECT_TRUE(state()->isLevelFailedCalledFlag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, NotNowTest,
+                         ::testing::Values(NotNowCase{"btnNotNow", -4.0f},
+                                           NotNowCase{"btnNotNow", 1.0f},
+                                           NotNowCase{"btnNotNowRewarded", -4.0f},
+                                           NotNowCase{"btnNotNowRewarded", 1.0f}),
+                         [](const ::testing::TestParamInfo<NotNowCase>& param) {
+                           return std::string(param.param.button) +
+                                  (param.param.hpLeft < 0.0f ? "BelowZero" : "AtOneHp");
+                         });
+
 }  // namespace

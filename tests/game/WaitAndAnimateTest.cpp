@@ -80,6 +80,22 @@ TEST_F(WaitAndAnimateTest, SkipsTriggersWhileTheAnimatorsObjectIsHidden) {
   EXPECT_EQ(Triggers(), 1);
 }
 
+TEST_F(WaitAndAnimateTest, KeepsRepeatingAfterItsOwnObjectWasHiddenAndShown) {
+  game::WaitAndAnimate& animate = MakeAnimate(0.5f, 0.5f);
+  GameObject& timer = animate.gameObject();
+  Frames(1);
+  Seconds(0.55);
+  ASSERT_EQ(Triggers(), 1);
+  timer.SetActive(false);
+  Seconds(0.7);
+  timer.SetActive(true);
+  // Back on the schedule of the first frame: due at 1.5 and 2.0, not 0.5 after showing.
+  Seconds(0.2);
+  EXPECT_EQ(Triggers(), 1);
+  Seconds(0.7);
+  EXPECT_EQ(Triggers(), 3);
+}
+
 TEST_F(WaitAndAnimateTest, MissingAnimatorIsLoggedAndNeverTriggered) {
   game::WaitAndAnimate& animate = MakeAnimate(0.1f, 0.1f);
   animate._animator = engine::Ref<engine::Animator>();

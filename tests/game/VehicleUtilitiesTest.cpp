@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <string>
+
+#include "combat/BreakWindow.h"
+#include "combat/CarController.h"
+#include "combat/ResetPositionOnEnable.h"
+#include "combat/ShieldController.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/MeshRenderer.h"
+#include "support/EngineFixture.h"
+#include "support/GameplayFixture.h"
+
+using engine::GameObject;
+
+namespace {
+
+// ---- the rocket and the shield ----
+
+class CarControllerTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    car = &GameObject::Create("Car").AddComponent<game::CarController>();
+    car->RocketButton = &GameObject::Create("RocketButton");
+    car->ShieldButton = &GameObject::Create("ShieldButton");
+    car->RocketButton->SetActive(false);
+    car->ShieldButton->SetActive(false);
+    rocketTemplate = GameObject::CreateTemplate("Rocket");
+    car->rocket = rocketTemplate.get();
+    car->rocketinstiatepos = &GameObject::Create("RocketPos", &car->gameObject());
+    car->rocketinstiatepos->transform().SetPosition({0.0f, 1.0f, 2.0f});
+    car->lookat = &GameObject::Create("LookAt");
+    car->lookat->transform().SetPosition({10.0f, 1.0f, 2.0f});
+  }
+
+  game::CarController* car = nullptr;
+  std::shared_ptr<GameObject> rocketTemplate;
+};
+
+TEST_F(CarControllerTest, ARocketOfferLastsTenSecondsAndARenewedOfferStartsThemOver) {
+  car->showRocketButton();
+  Seconds(6.0);
+  car->showRocketButton();
+  Seconds(9.5);
+  EXPECT_TRUE(car->HasRocket);
+  EXPECT_TRUE(car->RocketButton->activeSelf());
+  Seconds(1.0);
+  EXPECT_FALSE(car->HasRocket);
+  EXPECT_FALSE(car->RocketButton->activeSelf());
+}
+
+TEST_F(CarControllerTest, FiringLaunchesOneRocketAtTheAimPointAndHidesTheButton) {
+  car->showRocketButton();
+  car->FireRocket();
+  EXPECT_FALSE(car->HasRocket);
+  EXPECT_FALSE(car->RocketButton->activeSelf());
+  GameObject* rocket = engine::FindGameObject("Rocket(Clone)");
+  if (!rocket) rocket = engine::FindGameObject("Rocket");
+  ASSERT_NE(rocket, nullptr);
+  EXPECT_NEAR(rocket->transform().position().y, 1.0f, 1e-4f);
+  EXPECT_NEAR(glm::dot(rocket->transform().forward(), glm::vec3(1.0f, 0.0f, 0.0f)), 1.0f, 1e-3f);
+}
+
+TEST_F(CarControllerTest, TheShieldButtonRaisesTheShieldForTenSeconds) {
+  GameObject& shield = GameObject::Create("Shield");
+  shield.AddComponent<game::ShieldController>();
+  shield.SetActive(false);
+  car->Shield = &shield;
+  car->showShieldButton();
+  ASSERT_TRUE(car->ShieldButton->activeSelf());
+  car->HideShieldButton();
+  EXPECT_FALSE(car->ShieldButton->activeSelf());
+  EXPECT_TRUE(car->IsSheildActive);
+  EXPECT_TRUE(shield.activeSelf());
+  Seconds(10.2);
+  EXPECT_FALSE(car->IsSheildActive);
+  EXPECT_FALSE(shield.activeSelf());
+}
+
+// ---- breakable props ----
+
+struct BreakCase {
+  const char* tag;
+  bool breaks;
+  bool intactLookHidden;  // the separate intact renderer (player) or the prop's own (enemy)
+};
+
+class BreakWindowTest : public EngineTest, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(BreakWindowTest, OnlyPlayersAndEnemiesBreakIt) {
+  GameObject& prop = GameObject::Create("Window");
+  prop.AddComponent<engine::BoxCollider>().SetIsTrigger(true);
+  auto& ownLook = prop.AddComponent<engine::MeshRenderer>();
+  auto& window = prop.AddComponent<game::BreakWindow>();
+  GameObject& intact = GameObject::Create("Intact", &prop);
+  auto& intactLook = intact.AddComponent<engine::MeshRenderer>();
+  window.meshRenderer = &intactLook;
+  GameObject& shards = GameObject::Create("Shards");
+  shards.SetActive(false);
+  window.breakAbleObject = &shards;
+  GameObject& hitter = GameObject::Create("Hitter");
+  hitter.tag = GetParam().tag;
+  auto& hitterBox = hitter.AddComponent<engine::BoxCollider>();
+  const engine::Ref<GameObject> propRef(&prop);
+  Frames(1);
+
+  engine->DispatchTriggerEnter(prop, hitterBox);
+  Frames(1);
+  EXPECT_EQ(shards.activeSelf(), GetParam().breaks);
+  const bool player = std::string(GetParam().tag) == "Player";
+  EXPECT_EQ(!(player ? intactLook : ownLook).enabled(), GetParam().intactLookHidden);
+  Seconds(8.2);
+  EXPECT_EQ(!propRef, GetParam().breaks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, BreakWindowTest,
+                         ::testing::Values(BreakCase{"Player", true, true},
+                                           BreakCase{"Enemy", true, true},
+                                           BreakCase{"Companion", false, false}),
+                         [](const ::testing::TestParamInfo<BreakCase>& param) {
+                           return std::string(param.param.tag);
+                         });
+
+// ---- back to the start pose ----
+
+class ResetPositionOnEnableTest : public EngineTest {};
+
+TEST_F(ResetPositionOnEnableTest, SwitchingTheVehicleOffAndOnPutsItBackWhereTheLevelPlacedIt) {
+  GameObject& car = GameObject::Create("Car");
+  car.transform().SetPosition({3.0f, 1.0f, 4.0f});
+  car.AddComponent<game::ResetPositionOnEnable>();
+  Frames(1);
+  car.transform().SetPosition({50.0f, 1.0f, -20.0f});
+  car.transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+  car.SetActive(false);
+  car.SetActive(true);
+  EXPECT_NEAR(glm::distance(car.transform().position(), glm::vec3(3.0f, 1.0f, 4.0f)), 0.0f, 1e-4f);
+  EXPECT_NEAR(car.transform().up().y, 1.0f, 1e-4f);
+}
+
+// ---- a car on its side, in the real level ----
+
+class SelfRightingTest : public GameplayTest {
+ protected:
+  static void LayOnSide(GameObject& car, float rollDegrees) {
+    const glm::vec3 at = car.transform().position();
+    car.transform().SetEulerAngles({0.0f, 30.0f, rollDegrees});
+    car.transform().SetPosition({at.x, 1.2f, at.z});
+  }
+};
+
+TEST_F(SelfRightingTest, ACarOnItsSideOrRoofIsBackOnItsWheelsWithinFiveSeconds) {
+  for (float roll : {90.0f, -90.0f, 180.0f}) {
+    ASSERT_TRUE(LoadGamePlay());
+    GameObject* car = player();
+    ASSERT_NE(car, nullptr);
+    Seconds(1.0);
+    LayOnSide(*car, roll);
+    Seconds(5.0);
+    EXPECT_GT(car->transform().up().y, 0.9f) << "roll " << roll;
+  }
+}
+
+TEST_F(SelfRightingTest, TheResetButtonSetsTheCarOnItsWheelsNearbyAndKeepsItsHeading) {
+  ASSERT_TRUE(LoadGamePlay());
+  GameObject* car = player();
+  ASSERT_NE(car, nullptr);
+  Seconds(1.0);
+  LayOnSide(*car, 180.0f);
+  const glm::vec3 before = car->transform().position();
+  auto* button = engine::FindGameObject("btnResetCar")->GetComponent<engine::Button>();
+  ASSERT_TRUE(button && button->Press());
+  EXPECT_GT(car->transform().up().y, 0.99f);
+  EXPECT_LT(glm::distance(car->transform().position(), before), 20.0f);
+  EXPECT_NEAR(car->transform().eulerAngles().y, 30.0f, 1.0f);
+  engine::NavMeshHit hit;
+  EXPECT_TRUE(engine::NavMesh::SamplePosition(car->transform().position(), 2.0f, hit));
+  EXPECT_TRUE(engine::Log::CapturedContains("set back on its wheels"));
+}
+
+}  // namespace
