@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/PersistentStore.h"
 #include "engine/Prefs.h"
+#include "engine/Static.h"
 #include "engine/Time.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/scenario/ScenarioScript.h"
@@ -125,6 +126,7 @@ struct Command {
 };
 
 std::optional<std::string> NoCheck(const Args&) { return std::nullopt; }
+using Validator = std::function<std::optional<std::string>(const Args&)>;
 
 std::function<std::optional<std::string>(const Args&)> NumbersAt(std::vector<std::size_t> at) {
   return [at](const Args& args) -> std::optional<std::string> {
@@ -405,7 +407,13 @@ std::map<std::string, Command> Commands() {
   return c;
 }
 
+engine::Static<std::map<std::string, ScenarioRunner::ExtraCommand>> extraCommands;
+
 }  // namespace
+
+void ScenarioRunner::AddCommand(const std::string& name, ExtraCommand command) {
+  extraCommands.get()[name] = std::move(command);
+}
 
 int ScenarioRunner::RunFile(const std::filesystem::path& file, const Options& options) {
   std::error_code ec;
@@ -447,7 +455,14 @@ int ScenarioRunner::Run(std::string_view text, const std::string& fileName,
     return kMalformed;
   }
   const auto& lines = std::get<std::vector<ScenarioLine>>(parsed);
-  static const std::map<std::string, Command> commands = Commands();
+  std::map<std::string, Command> commands = Commands();
+  for (const auto& [name, extra] : extraCommands.get())
+    commands[name] = {extra.minArgs, extra.maxArgs,
+                      extra.validate ? extra.validate : Validator(NoCheck),
+                      [run = extra.run](Session&, const Args& a) -> Outcome {
+                        if (auto failure = run(a)) return Failure{*failure, "none"};
+                        return Passed{};
+                      }};
   static const std::map<std::string, Command> expectations = ExpectCommands();
 
   // Every line is checked before the first one runs.

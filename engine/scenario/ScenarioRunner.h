@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +24,19 @@ class ScenarioRunner {
     // too.
     double maxSeconds = 600.0;
   };
+
+  // A command the game adds (the engine knows nothing of bots). Both functions get the words
+  // after the command's name: `validate` (optional) says why they are malformed before the
+  // script runs, `run` what it expected when it failed.
+  struct ExtraCommand {
+    using Check = std::function<std::optional<std::string>(const std::vector<std::string>&)>;
+    std::size_t minArgs = 0;
+    std::size_t maxArgs = 0;
+    Check validate;
+    Check run;
+  };
+  // For the life of the current engine.
+  static void AddCommand(const std::string& name, ExtraCommand command);
 
   explicit ScenarioRunner(std::ostream& out) : out_(out) {}
 
