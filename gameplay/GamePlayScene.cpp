@@ -1,5 +1,6 @@
 #include "gameplay/GamePlayScene.h"
 
+#include "combat/IndicatorPanel.h"
 #include "engine/GameObject.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Camera.h"
@@ -13,6 +14,7 @@
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/PersistentServices.h"
 #include "gameplay/UiLayout.h"
+#include "packages/indicator/OffScreenIndicator.h"
 #include "packages/vehicle/ChaseCamera.h"
 
 namespace game {
@@ -54,6 +56,18 @@ void TakeFromLayout(const UiLayout& layout, GameObjectsContainer& registry) {
     registry.gameObjectsToDisableInFreeMode.emplace_back(layout.Find(name));
 }
 
+// Enemy markers: the kit's canvas becomes the UI's indication canvas.
+void AddIndicator(const UiLayout& layout, GameObjectsContainer& registry) {
+  auto& viewer = engine::GameObject::Create("OffScreenIndicator")
+                     .AddComponent<indicator::OffScreenIndicator>();
+  viewer.panelTemplate = layout.Find("indicatorPanel");
+  viewer.onPanelCreated.AddListener(&IndicatorPanel::OnPanelCreated);
+  viewer.onCanvasCreated.AddListener(
+      [registryRef = engine::Ref<GameObjectsContainer>(registry)](engine::GameObject& canvas) {
+        if (registryRef) registryRef->ui.indicationCanvas = &canvas;
+      });
+}
+
 }  // namespace
 
 void BuildGamePlayScene(engine::Scene&) {
@@ -74,6 +88,7 @@ void BuildGamePlayScene(engine::Scene&) {
   GamePlayUi::Bind(layout, registry.ui);
   GamePlayUi::WireButtons(layout, controller);
   TakeFromLayout(layout, registry);
+  AddIndicator(layout, registry);
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "combat/AnimationActionTrigger.h"
+#include "combat/IndicatorPanel.h"
 #include "economy/InventoryController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -13,6 +15,7 @@
 #include "foundation/WaitAndDisable.h"
 #include "frontend/LayoutComponents.h"
 #include "frontend/SceneLoader.h"
+#include "frontend/SettingPannel.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HealthRecoveryPannel.h"
 #include "gameplay/HoldButton.h"
@@ -70,6 +73,17 @@ const std::map<std::string, Action>& Actions() {
       {"InventoryController.BuyMissiles", OnPanel(&InventoryController::BuyMissiles)},
       {"InventoryController.BuyBullets", OnPanel(&InventoryController::BuyBullets)},
       {"InventoryController.BuyNOS", OnPanel(&InventoryController::BuyNOS)},
+      {"OpenSettingPannel",
+       [](GameController&, engine::GameObject& widget) {
+         engine::GameObject* panel =
+             widget.parent() ? widget.parent()->FindChild("settingPannel") : nullptr;
+         if (panel) panel->SetActive(true);
+       }},
+      {"SetLow", OnPanel(&SettingPannel::SetLow)},
+      {"SetMedium", OnPanel(&SettingPannel::SetMedium)},
+      {"SetHigh", OnPanel(&SettingPannel::SetHigh)},
+      {"SetSound", OnPanel(&SettingPannel::SetSound)},
+      {"Back", OnPanel(&SettingPannel::Back)},
   };
   return actions;
 }
@@ -125,6 +139,23 @@ void AddPauseSettings(const UiLayout& layout, const UiLayout::Request& request) 
   settings.nonSelectedSprite = request.settings.Text("nonSelectedSprite", "");
 }
 
+void AddSettingPannel(const UiLayout& layout, const UiLayout::Request& request) {
+  auto& panel = request.object->AddComponent<SettingPannel>();
+  const ContentEntry& settings = request.settings;
+  panel.volumeSlider = Widget<engine::Slider>(layout, "volumeSlider", request.object);
+  if (engine::Slider* slider = panel.volumeSlider.get())
+    slider->onValueChanged.AddListener([ref = engine::Ref<SettingPannel>(panel)](float) {
+      if (SettingPannel* target = ref.get()) target->ChangeVolume();
+    });
+  for (const std::string& name : settings.Texts("buttonsImages"))
+    panel.buttonsImages.push_back(Widget<engine::Image>(layout, name, request.object));
+  panel.SelectedSprite = settings.Text("SelectedSprite", "");
+  panel.NormalSprite = settings.Text("NormalSprite", "");
+  panel.soundImage = Widget<engine::Image>(layout, "soundImage", request.object);
+  panel.soundOnSprite = settings.Text("soundOnSprite", "");
+  panel.soundOffSprite = settings.Text("soundOffSprite", "");
+}
+
 void AddSurvivalResult(const UiLayout& layout, const UiLayout::Request& request) {
   auto& result = request.object->AddComponent<LevelFailControllerSurvivalMode>();
   result.killsText = Widget<engine::Text>(layout, "killsText", request.object);
@@ -146,15 +177,31 @@ void AddTutorialPanels(const UiLayout& layout, const UiLayout::Request& request)
     tutorial.pannelToEnable.emplace_back(layout.Find(name, request.object));
 }
 
+void AddAnimationEvent(const UiLayout&, const UiLayout::Request& request) {
+  auto& trigger = request.object->AddComponent<AnimationActionTrigger>();
+  trigger.eventTime = request.settings.Number("eventTime", trigger.eventTime);
+}
+
+void AddIndicatorPanel(const UiLayout& layout, const UiLayout::Request& request) {
+  auto& panel = request.object->AddComponent<IndicatorPanel>();
+  panel.OnScreen = layout.Find("OnScreen", request.object);
+  panel.OffScreen = layout.Find("OffScreen", request.object);
+  panel.arrow = layout.Find("arrow", request.object);
+  panel.healthSlider = Widget<engine::Slider>(layout, "enemyHealthSlider", request.object);
+}
+
 const std::map<std::string, UiLayout::Attach>& Components() {
   static const std::map<std::string, UiLayout::Attach> components{
       {"SceneLoader", LayoutComponents::AttachSceneLoader},
       {"InventoryController", LayoutComponents::AttachInventory},
       {"HealthRecoveryPannel", AddRecoveryPanel},
       {"PausePannelSettings", AddPauseSettings},
+      {"SettingPannel", AddSettingPannel},
       {"LevelFailControllerSurvivalMode", AddSurvivalResult},
       {"RewardPannelController", AddRewardPanel},
       {"TutorialPannelController", AddTutorialPanels},
+      {"AnimationActionTrigger", AddAnimationEvent},
+      {"IndicatorPanel", AddIndicatorPanel},
   };
   return components;
 }
@@ -175,7 +222,6 @@ void GamePlayUi::Bind(const UiLayout& layout, UI& ui) {
       UI_FIELD(rewardPannel),
       UI_FIELD(gameOverPanelSurvivalMode),
       UI_FIELD(playerControlsPanel),
-      UI_FIELD(indicationCanvas),
       UI_FIELD(healthRecoveryButton),
       UI_FIELD(bulletShootingButton),
       UI_FIELD(missileShootingButton),

@@ -3,6 +3,8 @@
 #include "ads/ShowAdsController.h"
 #include "analytics/GameAnalyticsController.h"
 #include "engine/GameObject.h"
+#include "frontend/AudioPlayer.h"
+#include "frontend/SoundManagerAdvanced.h"
 #include "persistence/Data_Container.h"
 
 namespace game {
@@ -19,6 +21,8 @@ void AddPersistent(const char* name) {
 void PersistentServices::Add() {
   AddPersistent<Data_Container>("Data_Container");
   AddPersistent<ShowAdsController>("ShowAdsController");
+  AudioPlayer::CreatePersistent();
+  SoundManagerAdvanced::CreatePersistent();
   if (!GameAnalyticsController::Instance())
     engine::GameObject::Create("GameAnalyticsController").AddComponent<GameAnalyticsController>();
 }
