@@ -98,8 +98,9 @@ TEST_F(WindowedGameTest, ScreenshotOfTheMenuShowsTheTitlePanel) {
   ASSERT_EQ(Run("", "prefs set-int PrivacyPolicy 1"), 0) << Output();
   const fs::path shot = dir_ / "menu.png";
   ASSERT_EQ(Run("xvfb-run -a", "--screenshot \"" + shot.string() + "\" --frames 5"), 0) << Output();
-  const Image image = ReadStoredPng(shot);
-  ASSERT_EQ(image.problem, "");
+  const auto read = engine::PngFile::Read(shot);
+  ASSERT_TRUE(read);
+  const engine::RgbaImage& image = *read;
   // The white title letters stand out on the dark panel, in the top third of the picture.
   int bright = 0;
   for (int y = 90; y < 180; y += 2)
