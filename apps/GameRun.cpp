@@ -4,6 +4,8 @@
 
 #include "apps/CareerCommand.h"
 #include "apps/GameScenes.h"
+#include "apps/NotificationsCommand.h"
+#include "apps/PlayCommand.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
 #include "engine/Random.h"
@@ -26,11 +28,12 @@ constexpr const char* kScenarioBot = "scenarioBot";
 
 // "bot on" puts the player bot at the wheel of every level from then on; "bot off" takes it
 // away.
-std::optional<std::string> SwitchBot(const std::vector<std::string>& words) {
+std::optional<std::string> SwitchBot(const std::vector<std::string>& words, std::ostream&) {
   auto found = engine::ResolveObjectPath(kScenarioBot);
   engine::GameObject* bot = std::holds_alternative<engine::GameObject*>(found)
                                 ? std::get<engine::GameObject*>(found)
                                 : nullptr;
+  if (words[0] != "on" && words[0] != "off") return "bot takes on or off, not '" + words[0] + "'";
   if (words[0] == "off") {
     if (bot) engine::Destroy(*bot);
     return std::nullopt;
@@ -43,15 +46,7 @@ std::optional<std::string> SwitchBot(const std::vector<std::string>& words) {
   return std::nullopt;
 }
 
-void AddScenarioCommands() {
-  engine::ScenarioRunner::AddCommand(
-      "bot", {1, 1,
-              [](const std::vector<std::string>& words) -> std::optional<std::string> {
-                if (words[0] == "on" || words[0] == "off") return std::nullopt;
-                return "bot takes on or off, not '" + words[0] + "'";
-              },
-              SwitchBot});
-}
+void AddScenarioCommands() { engine::ScenarioRunner::AddCommand("bot", {1, 1, false, SwitchBot}); }
 
 }  // namespace
 
@@ -60,6 +55,7 @@ int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& 
   engine::Engine engine(std::move(store));
   StartServices(options);
   AddScenarioCommands();
+  AddNotificationScenarioCommands();
   engine::ScenarioRunner::Options scenario;
   scenario.maxSeconds = maxSeconds;
   return engine::ScenarioRunner(std::cout).RunFile(script, scenario);

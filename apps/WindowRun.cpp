@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/DesktopNotifications.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioBackend.h"
@@ -149,6 +150,9 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
   engine::Engine engine(std::move(store));
   window->RefreshSize();  // the new engine reset the screen size
   StartServices(run);
+  // A screenshot run stays off the desktop.
+  if (!options.screenshot)
+    engine::DesktopNotifications::SetNotifier(std::make_shared<engine::NotifySendNotifier>());
   RegisterLaunchScene();
   if (play) StoreSelections(*play);
   TuneToDevice(options);

@@ -25,18 +25,18 @@ class ScenarioRunner {
     double maxSeconds = 600.0;
   };
 
-  // A command the game adds (the engine knows nothing of bots). Both functions get the words
-  // after the command's name: `validate` (optional) says why they are malformed before the
-  // script runs, `run` what it expected when it failed.
-  struct ExtraCommand {
-    using Check = std::function<std::optional<std::string>(const std::vector<std::string>&)>;
+  // A command that game code adds, for what the engine knows nothing of. `run` returns
+  // nothing when the line held, else what it found instead; `out` is the runner's output.
+  struct Extension {
     std::size_t minArgs = 0;
     std::size_t maxArgs = 0;
-    Check validate;
-    Check run;
+    bool expectation = false;  // written "expect NAME ..."
+    std::function<std::optional<std::string>(const std::vector<std::string>& args,
+                                             std::ostream& out)>
+        run;
   };
-  // For the life of the current engine.
-  static void AddCommand(const std::string& name, ExtraCommand command);
+  // Lasts until the engine restarts.
+  static void AddCommand(const std::string& name, Extension extension);
 
   explicit ScenarioRunner(std::ostream& out) : out_(out) {}
 
