@@ -188,7 +188,7 @@ nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int in
   int shots = 0;
   int ammunition = BulletsAndMissiles();
   Outcome outcome = Outcome::Running;
-  Tally tally;
+  KillTally tally;
   const double giveUpAt = engine.time().realtime + career.maxSecondsPerLevel;
   pilot.Until(
       [&] {

@@ -63,7 +63,7 @@ Outcome FinalPanel() {
   return Outcome::Running;
 }
 
-void Tally::Follow() {
+void KillTally::Follow() {
   auto* state = game::GameStateHandler::Instance();
   auto* registry = game::GameObjectsContainer::Instance();
   if (!state || !registry || taken) return;
@@ -114,7 +114,7 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
   engine::SceneManager::LoadScene("AutoplayLaunch");
 
   Outcome outcome = Outcome::Running;
-  Tally tally;
+  KillTally tally;
   while (outcome == Outcome::Running) {
     if (engine.time().realtime >= play.maxSeconds) {
       err << "carcombat play: no outcome after " << play.maxSeconds << " simulated seconds\n";

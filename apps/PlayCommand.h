@@ -24,7 +24,7 @@ Outcome FinalPanel();
 // The kill count as the outcome saw it: the win panel's reward is worked out the frame the
 // panel opens, a loss counts what was killed until the player's car died. Kills after that
 // (wrecks still burning, enemies crashing) change neither. Follow it every frame.
-struct Tally {
+struct KillTally {
   bool taken = false;
   int kills = 0;
   int target = 0;

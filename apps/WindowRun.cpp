@@ -25,6 +25,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/ShowFps.h"
+#include "frontend/UiKeyboard.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/KeyboardDriving.h"
 #include "gameplay/PlayerBot.h"
@@ -160,6 +161,7 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
   auto& keyboard = engine::GameObject::Create("keyboardDriving");
   engine::DontDestroyOnLoad(keyboard);
   keyboard.AddComponent<game::KeyboardDriving>();
+  keyboard.AddComponent<game::UiKeyboard>();
   if (play && play->bot) keyboard.AddComponent<game::PlayerBot>();
   engine::SceneManager::LoadScene(play ? "WindowLaunch" : game::Constants::mainMenuName);
   const auto shotCounts = play ? LevelIsIn : MenuIsUp;

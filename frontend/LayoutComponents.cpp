@@ -83,7 +83,7 @@ void LayoutComponents::AttachInventory(const UiLayout& layout, const UiLayout::R
                                                    {"buyNOSButton", nos}};
   for (const auto& [name, bundle] : labels)
     if (engine::GameObject* button = layout.Find(name, request.object))
-      if (auto* label = button->GetComponentInChildren<engine::Text>())
+      if (auto* label = button->GetComponentInChildren<engine::Text>(true))
         label->text =
             "+" + std::to_string(bundle.size) + "   " + std::to_string(bundle.price) + " COINS";
 }
