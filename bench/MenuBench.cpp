@@ -29,7 +29,9 @@ void BM_LaunchToInteractiveMenu(benchmark::State& state) {
   int frames = 0;
   for (auto _ : state) {
     engine::Engine engine(engine::PersistentStore::InMemory());
-    StartServices(RunOptions{.headless = true});
+    RunOptions options;
+    options.headless = true;
+    StartServices(options);
     engine::SceneManager::LoadScene(game::Constants::mainMenuName);
     for (frames = 0; !MenuIsInteractive(); ++frames) engine.Tick(kFrameSeconds);
   }

@@ -5,6 +5,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/MainMenuUi.h"
 #include "frontend/Showroom.h"
+#include "frontend/SoundManager.h"
 #include "frontend/VehicleSelection.h"
 #include "gameplay/PersistentServices.h"
 #include "gameplay/UiLayout.h"
@@ -13,6 +14,7 @@ namespace game {
 
 void BuildMainMenuScene(engine::Scene&) {
   PersistentServices::Add();
+  SoundManager::Create();
   auto& menu = engine::GameObject::Create("MainMenu").AddComponent<MainMenu>();
   menu.gameObject().AddComponent<engine::AudioListener>();
 

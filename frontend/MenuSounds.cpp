@@ -1,11 +1,17 @@
 #include "frontend/MenuSounds.h"
 
-#include "frontend/GlobalAudioPlayer.h"
+#include "frontend/SoundManager.h"
 
 namespace game::MenuSounds {
 
-void Click() { GlobalAudioPlayer::PlaySFX("click"); }
+void Click() {
+  if (SoundManager* sounds = SoundManager::Instance())
+    sounds->PlayOneShotClip(sounds->buttonClickClip);
+}
 
-void Purchase() { GlobalAudioPlayer::PlaySFX("purchase"); }
+void Purchase() {
+  if (SoundManager* sounds = SoundManager::Instance())
+    sounds->PlayOneShotClip(sounds->purchaseClip);
+}
 
 }  // namespace game::MenuSounds
