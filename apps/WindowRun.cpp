@@ -26,11 +26,14 @@
 #include "frontend/SceneLoader.h"
 #include "frontend/ShowFps.h"
 #include "frontend/UiKeyboard.h"
+#include "gameplay/CoinRunScene.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/KeyboardDriving.h"
 #include "gameplay/PlayerBot.h"
 #include "persistence/Constants.h"
 #include "persistence/GameSettings.h"
+#include "persistence/PlayerPrefsHandler.h"
 
 namespace {
 
@@ -43,6 +46,8 @@ std::string CheckOptions(const std::optional<PlayOptions>& play, const WindowOpt
 }
 
 // A loading screen (backdrop, bar, percentage) that opens "GamePlay", as the menu does.
+constexpr int kCoinMode = 3;
+
 void RegisterLaunchScene() {
   engine::SceneManager::Register("WindowLaunch", [](engine::Scene&) {
     auto& canvas = engine::GameObject::Create("loadingCanvas");
@@ -64,7 +69,10 @@ void RegisterLaunchScene() {
     text.fontSize = 48;
 
     auto& loader = canvas.AddComponent<game::SceneLoader>();
-    loader.sceneName_s = game::Constants::gamePlayName;
+    // The coin mode plays the timed coin run, as from the menu.
+    loader.sceneName_s = game::PlayerPrefsHandler::SelectedMode() == kCoinMode
+                             ? game::kCoinRunSceneName
+                             : game::Constants::gamePlayName;
     loader.executeInStart = true;
     loader.loadingBar_I = &barImage;
     loader.loadingValue_T = &text;
@@ -94,7 +102,8 @@ bool PumpEvents(engine::Window& window, engine::InputRouter& input) {
 // shot all the same.
 bool LevelIsIn() {
   const auto* registry = game::GameObjectsContainer::Instance();
-  return registry && registry->player.get();
+  const auto* coinRun = game::GameManager::instance();
+  return (registry && registry->player.get()) || (coinRun && coinRun->vehicleObj.get());
 }
 
 bool MenuIsUp() { return game::MainMenu::Instance() != nullptr; }
