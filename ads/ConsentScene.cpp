@@ -1,14 +1,22 @@
 #include "ads/ConsentScene.h"
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "ads/AdmobAdsController.h"
 #include "ads/ApplovinAdsController.h"
+#include "ads/ChartboostManager.h"
+#include "ads/CustomCrossPromotionalReferenceContainer.h"
 #include "ads/SetUserAccessValueForAdNetworkds.h"
 #include "ads/ShowAdsController.h"
 #include "ads/ShowAdsFlag_ServerDownload.h"
 #include "analytics/GameAnalyticsController.h"
+#include "crosspromo/JsonParsing.h"
 #include "engine/Application.h"
 #include "engine/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "frontend/SceneLoader.h"
 #include "gameplay/UiLayout.h"
 #include "persistence/Constants.h"
@@ -29,6 +37,47 @@ void OnPress(const UiLayout& layout, const char* name, std::function<void()> act
     button->onClick.AddListener(std::move(action));
 }
 
+std::vector<std::string> Split(const std::string& list) {
+  std::vector<std::string> items;
+  std::stringstream in(list);
+  for (std::string item; std::getline(in, item, ',');)
+    if (!item.empty()) items.push_back(item);
+  return items;
+}
+
+// The two promotion lists' feed readers and house promotions, fetched at launch and kept for
+// the menu's widgets.
+void AddCrossPromotion() {
+  if (CustomCrossPromotionalReferenceContainer::Instance()) return;
+  auto& root = engine::GameObject::Create("CustomCrossPromotionalReferenceContainer");
+  auto& registry = root.AddComponent<CustomCrossPromotionalReferenceContainer>();
+  registry.dontDestroyOnLoad = true;
+  registry.uRLContainer.showAdsFlagLinkFileUrl = engine::Settings::Get("adFlagsURL");
+  const std::vector<std::string> icons = Split(engine::Settings::Get("moreGamesIconURLs"));
+  for (int list = 0; list < 2; ++list) {
+    auto& feed = engine::GameObject::Create("JsonParsing" + std::to_string(list + 1), &root)
+                     .AddComponent<JsonParsing>();
+    feed.customPrmotionalListNo = static_cast<CustomPrmotionalListNo>(list);
+    feed.ServerUrlForLinks = engine::Settings::Get("moreGamesFeedURL");
+    feed.ServerUrlForNameAndDescription = engine::Settings::Get("moreGamesFeedURL2");
+    feed.GameImagesURLs = icons;
+    for (std::size_t i = 0; i < icons.size(); ++i)
+      feed.GameImageArray.push_back(
+          &engine::GameObject::Create("icon" + std::to_string(i + 1), &feed.gameObject())
+               .AddComponent<engine::Image>());
+    registry.jsonParsersArray.push_back(&feed);
+
+    auto& house = engine::GameObject::Create("ChartboostManager" + std::to_string(list + 1), &root)
+                      .AddComponent<ChartboostManager>();
+    house.serverlink = engine::Settings::Get(list == 0 ? "houseAdsURL" : "houseAdsURL2");
+    house.ChartboostImageLink = engine::Settings::Get("houseAdImageURL");
+    house.ChartboostSecondImageLink = engine::Settings::Get("houseAdSecondImageURL");
+    house.ChartboostImage =
+        &engine::GameObject::Create("picture", &house.gameObject()).AddComponent<engine::Image>();
+    registry.chartboostManagersArray.push_back(&house);
+  }
+}
+
 }  // namespace
 
 void BuildConsentScene(engine::Scene&) {
@@ -41,6 +90,8 @@ void BuildConsentScene(engine::Scene&) {
     auto& analytics = engine::GameObject::Create("GameAnalyticsController");
     analytics.AddComponent<GameAnalyticsController>().dontDestroyOnLoad = true;
   }
+
+  AddCrossPromotion();
 
   const UiLayout layout("consent");
   auto* loaderObject = layout.Find("sceneLoader");

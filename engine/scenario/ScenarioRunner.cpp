@@ -337,10 +337,17 @@ Outcome StartContentServer(Session& s, const Args& a) {
   s.contentServer = std::make_unique<ContentServer>(options);
   std::string error;
   if (!s.contentServer->Start(&error)) return Failure{"a content server on " + a[0], error};
+  // Some settings are lists of addresses: every local one moves.
+  const std::string base = s.contentServer->BaseUrl();
   for (const std::string& key : Settings::Keys()) {
-    const std::string value = Settings::Get(key);
-    if (value.starts_with(kLocalContent))
-      Settings::Set(key, s.contentServer->BaseUrl() + value.substr(kLocalContent.size()));
+    std::string value = Settings::Get(key);
+    bool moved = false;
+    for (auto at = value.find(kLocalContent); at != std::string::npos;
+         at = value.find(kLocalContent, at + base.size())) {
+      value.replace(at, kLocalContent.size(), base);
+      moved = true;
+    }
+    if (moved) Settings::Set(key, value);
   }
   return Passed{};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/Component.h"
@@ -7,12 +8,16 @@
 
 namespace engine {
 
+struct Texture;
+
 // A picture on the canvas. A filled image shows the fillAmount share of itself (bars).
 class Image : public Component {
  public:
   enum class Type { Simple, Filled };
 
   std::string sprite;
+  // A downloaded picture; when set it is shown instead of the sprite.
+  std::shared_ptr<const Texture> picture;
   Color color;
   Type type = Type::Simple;
   float fillAmount = 1.0f;

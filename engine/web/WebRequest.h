@@ -8,14 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/Texture.h"
 
-// A decoded picture, 8-bit RGBA rows from the top.
-struct Texture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-};
+namespace engine {
 
 // What every request may spend. Each limit is a setting ("web..." in assets/settings.json);
 // a missing or unreadable value keeps the safe default below.
