@@ -90,25 +90,31 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"NotThisLayout", R"([1, 2, 3])", kUntouched}),
     [](const testing::TestParamInfo<TableCase>& param) { return std::string(param.param.name); });
 
-TEST_F(AdsTest, ServerErrorsAndTruncatedTablesAreLoggedAndRetried) {
-  for (const char* fault : {"error", "truncate"}) {
-    SCOPED_TRACE(fault);
-    engine::ContentServer::Options options;
-    std::string error;
-    ASSERT_TRUE(engine::ContentServer::AddFault(
-        options, fault, std::string(fault) == "error" ? "ad-flags.json=503" : "ad-flags.json",
-        &error));
-    ServeOverHttp(Ours(R"("ShowAdsFlag": true)") + std::string(200, ' '), options);
-    if (!flags) Launch();
-    flags->serverUrlForLinks = engine::Settings::Get("adFlagsURL");
-    engine::Log::ClearCaptured();
-    flags->updateCounter = 0.01f;
-    ASSERT_TRUE(FramesUntil([] { return engine::Log::CapturedContains("Ad flag table"); }));
-    EXPECT_FALSE(flags->dataDownloadedFromServerFlag);
-    EXPECT_FALSE(ads->showInterstitialAdsFlag);
-  }
-  EXPECT_GE(flags->attemptCounter, 2) << "the retries go on";
+class AdFlagFaultTest : public AdsTest, public testing::WithParamInterface<const char*> {};
+
+// The answer is an error status or a table cut off half way: logged, nothing applied, and
+// the retries go on.
+TEST_P(AdFlagFaultTest, IsLoggedAndRetried) {
+  const std::string fault = GetParam();
+  engine::ContentServer::Options options;
+  std::string error;
+  ASSERT_TRUE(engine::ContentServer::AddFault(
+      options, fault, fault == "error" ? "ad-flags.json=503" : "ad-flags.json", &error));
+  ServeOverHttp(Ours(R"("ShowAdsFlag": true)") + std::string(200, ' '), options);
+  Launch();
+  ASSERT_TRUE(FramesUntil([] { return engine::Log::CapturedContains("Ad flag table"); }));
+  EXPECT_FALSE(flags->dataDownloadedFromServerFlag);
+  EXPECT_FALSE(ads->showInterstitialAdsFlag);
+  engine::Log::ClearCaptured();
+  flags->updateCounter = 0.01f;
+  ASSERT_TRUE(FramesUntil([] { return engine::Log::CapturedContains("Ad flag table"); }));
+  EXPECT_GE(flags->attemptCounter, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, AdFlagFaultTest, testing::Values("error", "truncate"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                           return std::string(param.param);
+                         });
 
 // Requests at the first frame, then after 5, 5, 10 and 15 s of reachable time.
 TEST_F(AdsTest, RetriesOnAGrowingScheduleUntilAnEntryApplies) {

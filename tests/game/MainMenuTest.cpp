@@ -13,6 +13,7 @@
 #include "persistence/Data_Container.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
+#include "support/AdsDouble.h"
 #include "support/MenuFixture.h"
 
 using game::PlayerPrefsHandler;
@@ -97,7 +98,7 @@ TEST_F(MenuTest, CoinRunOpensTheArenaChoiceOnlyOnceTheVideoPays) {
   EXPECT_TRUE(Shown("modePanel"));
   EXPECT_FALSE(Shown("environmentSelectionPanel"));
 
-  game::ShowAdsController::Instance()->showRewardedAdsFlag = true;
+  ASSERT_TRUE(ReadyRewardedVideo(*engine));
   menu().SelectMode(3);
   EXPECT_EQ(game::Data_Container::currentRewardedAdId.get(), 50);
   EXPECT_FALSE(Shown("environmentSelectionPanel"));
