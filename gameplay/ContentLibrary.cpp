@@ -6,6 +6,7 @@
 #include "engine/ui/ParticleSystem.h"
 #include "gameplay/ContentEntry.h"
 #include "gameplay/LevelContent.h"
+#include "gameplay/PickUpContent.h"
 #include "gameplay/PrefabsContainer.h"
 #include "gameplay/VehicleContent.h"
 
@@ -14,10 +15,14 @@ namespace {
 
 using Template = PrefabsContainer::Template;
 
-std::vector<Template> Markers(const std::vector<std::string>& names) {
-  std::vector<Template> markers;
-  for (const std::string& name : names) markers.push_back(engine::GameObject::CreateTemplate(name));
-  return markers;
+std::vector<Template> PickUps(const std::vector<std::string>& names) {
+  std::vector<Template> rewards;
+  for (const std::string& name : names) {
+    Template reward = engine::GameObject::CreateTemplate(name);
+    PickUpContent::Fill(name, *reward);
+    rewards.push_back(reward);
+  }
+  return rewards;
 }
 
 std::vector<Template> Effects(const std::vector<std::string>& names) {
@@ -33,7 +38,9 @@ std::vector<Template> Effects(const std::vector<std::string>& names) {
 }
 
 void AddExtras(const ContentEntry& extras, PrefabsContainer& prefabs) {
-  prefabs.rewardsOnKill = Markers(extras.Texts("rewardsOnKill"));
+  prefabs.rewardsOnKill = PickUps(extras.Texts("rewardsOnKill"));
+  prefabs.healthPickupAudioClip =
+      std::make_shared<const engine::AudioClip>(engine::AudioClip{"coin", 0.5f});
   prefabs.deathEffectsParticles = Effects(extras.Texts("deathEffectsParticles"));
   const ContentEntry music = extras.Child("music");
   prefabs.bgSound = music.Text("bgSound", "");

@@ -17,6 +17,7 @@
 #include "gameplay/LevelFailControllerSurvivalMode.h"
 #include "gameplay/PausePannelSettings.h"
 #include "gameplay/RewardPannelController.h"
+#include "gameplay/RewardedItemPannel.h"
 #include "gameplay/TutorialPannelController.h"
 #include "gameplay/UI.h"
 #include "gameplay/UiLayout.h"
@@ -64,6 +65,8 @@ const std::map<std::string, Action>& Actions() {
       {"SelectTouchControl", OnPanel(&PausePannelSettings::SelectTouchControl)},
       {"ClaimPannel", OnPanel(&RewardPannelController::ClaimPannel)},
       {"CheckForTutorialLevel", OnPanel(&WaitAndDisable::CheckForTutorialLevel)},
+      {"WatchItemVideo", OnPanel(&RewardedItemPannel::WatchVideo)},
+      {"SkipItemVideo", OnPanel(&RewardedItemPannel::Skip)},
   };
   return actions;
 }
@@ -161,6 +164,10 @@ const std::map<std::string, Attach>& Components() {
       {"PausePannelSettings", AddPauseSettings},
       {"LevelFailControllerSurvivalMode", AddSurvivalResult},
       {"RewardPannelController", AddRewardPanel},
+      {"RewardedItemPannel",
+       [](const UiLayout&, const UiLayout::Request& request) {
+         request.object->AddComponent<RewardedItemPannel>();
+       }},
       {"TutorialPannelController", AddTutorialPanels},
   };
   return components;
@@ -183,6 +190,7 @@ void GamePlayUi::Bind(const UiLayout& layout, UI& ui) {
       UI_FIELD(gameOverPanelSurvivalMode),
       UI_FIELD(playerControlsPanel),
       UI_FIELD(indicationCanvas),
+      UI_FIELD(rewardedItemPannel),
       UI_FIELD(healthRecoveryButton),
       UI_FIELD(bulletShootingButton),
       UI_FIELD(missileShootingButton),
