@@ -1,8 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshBuilder.h"
 
 namespace {
 
@@ -27,13 +30,25 @@ engine::NavMeshGeometry Arena() {
   return arena;
 }
 
+// Recast and Detour from scratch, as on the first start with an arena.
 void BM_NavMeshBuildArena(benchmark::State& state) {
   engine::Log::SetConsole(false);
   engine::Engine engine;
   const engine::NavMeshGeometry arena = Arena();
-  for (auto _ : state) benchmark::DoNotOptimize(engine::NavMesh::Build(arena));
-  state.counters["built"] = engine::NavMesh::Build(arena) ? 1.0 : 0.0;
+  std::string error;
+  for (auto _ : state) benchmark::DoNotOptimize(engine::NavMeshBuilder::Build(arena, {}, error));
+  state.counters["built"] = error.empty() ? 1.0 : 0.0;
 }
 BENCHMARK(BM_NavMeshBuildArena)->Unit(benchmark::kMillisecond);
+
+// What a level start does: the mesh from the cache, ready for queries.
+void BM_NavMeshLoadCachedArena(benchmark::State& state) {
+  engine::Log::SetConsole(false);
+  engine::Engine engine;
+  const engine::NavMeshGeometry arena = Arena();
+  engine::NavMesh::Build(arena);  // fills the cache
+  for (auto _ : state) benchmark::DoNotOptimize(engine::NavMesh::Build(arena));
+}
+BENCHMARK(BM_NavMeshLoadCachedArena)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,9 +46,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // Left as they are, these tell the engine to stop calling them (see Engine::Hook).
+  virtual void Update() { unusedHooks_ |= 1u << kUpdateHook; }
+  virtual void FixedUpdate() { unusedHooks_ |= 1u << kFixedUpdateHook; }
+  virtual void LateUpdate() { unusedHooks_ |= 1u << kLateUpdateHook; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -57,13 +59,15 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   using CloneFn = std::unique_ptr<Component> (*)(const Component&);
+  enum PerFrameHook : std::uint8_t { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kHookCount };
 
   GameObject* owner_ = nullptr;
   CloneFn clone_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool enableRaised_ = false;  // OnEnable ran and OnDisable is owed
+  bool enableRaised_ = false;     // OnEnable ran and OnDisable is owed
+  std::uint8_t unusedHooks_ = 0;  // bits of the per-frame hooks its class leaves empty
   std::size_t liveIndex_ = 0;
   std::vector<std::shared_ptr<RoutineState>> routines_;
 };

@@ -93,8 +93,7 @@ void Engine::Tick(float realDeltaSeconds) {
   ProcessSceneLoads(real);
   RetryRefusedWrites(real);
   routines_.Sweep();
-  std::erase(live_, nullptr);
-  for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+  if (slotsGone_) CompactSlots();
 }
 
 // Changes the save file refused (a full disk, say) are kept by the store; once a second of
@@ -116,6 +115,29 @@ void Engine::RunSeconds(double seconds, float frameSeconds) {
   while (time_.realtime < end) Tick(frameSeconds);
 }
 
+namespace {
+constexpr std::uint32_t kNoSlot = UINT32_MAX;
+}  // namespace
+
+void Engine::Call(Component& c, Component::PerFrameHook hook, std::size_t index) {
+  switch (hook) {
+    case Component::kFixedUpdateHook:
+      c.FixedUpdate();
+      break;
+    case Component::kUpdateHook:
+      c.Update();
+      break;
+    default:
+      c.LateUpdate();
+      break;
+  }
+  // Indexed again: the call may have woken components and grown the list.
+  if (c.unusedHooks_ & (1u << hook)) {
+    hooks_[hook][index] = kNoSlot;
+    slotsGone_ = true;
+  }
+}
+
 void Engine::RunFixedSteps() {
   time_.accumulator += time_.deltaTime;
   const double step = time_.fixedDeltaTime;
@@ -124,43 +146,91 @@ void Engine::RunFixedSteps() {
     time_.fixedTime += step;
     ++time_.fixedStepCount;
     time_.inFixedStep = true;
-    const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = live_[i];
-      if (!c || !Runs(*c)) continue;
-      if (!c->started_) {
-        c->started_ = true;
-        c->Start();
-      }
-      if (live_[i] == c && Runs(*c)) c->FixedUpdate();
-    }
+    RunFixedStep(live_.size());
     for (auto& hook : fixedStepHooks_) hook(time_.fixedDeltaTime);
     time_.inFixedStep = false;
     routines_.ResumeFixedStep();
   }
 }
 
-void Engine::RunStartsAndUpdates() {
-  const std::size_t count = live_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && !c->started_ && Runs(*c)) {
-      c->started_ = true;
-      c->Start();
+// Components woken so far, in wake order: a first-frame Start for those that have not had it,
+// then FixedUpdate. Both lists rise, so walking them side by side keeps the wake order.
+void Engine::RunFixedStep(std::size_t count) {
+  Slots& fixed = hooks_[Component::kFixedUpdateHook];
+  const std::size_t starts = unstarted_.size();
+  const std::size_t updates = fixed.size();
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (true) {
+    while (i < starts && unstarted_[i] == kNoSlot) ++i;
+    while (j < updates && fixed[j] == kNoSlot) ++j;
+    const std::uint32_t a = i < starts ? unstarted_[i] : kNoSlot;
+    const std::uint32_t b = j < updates ? fixed[j] : kNoSlot;
+    const std::uint32_t slot = std::min(a, b);
+    if (slot >= count) return;
+    if (slot == a) StartIfRunning(i++);
+    if (slot == b) {
+      if (Component* c = live_[slot]; c && c->started_ && Runs(*c))
+        Call(*c, Component::kFixedUpdateHook, j);
+      ++j;
     }
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_ && Runs(*c)) c->Update();
   }
 }
 
-void Engine::RunLateUpdates() {
+void Engine::RunStartsAndUpdates() {
   const std::size_t count = live_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_ && Runs(*c)) c->LateUpdate();
+  const std::size_t starts = unstarted_.size();
+  for (std::size_t i = 0; i < starts; ++i) {
+    if (unstarted_[i] == kNoSlot) continue;
+    if (unstarted_[i] >= count) break;
+    StartIfRunning(i);
   }
+  RunHook(Component::kUpdateHook, count);
+}
+
+void Engine::StartIfRunning(std::size_t index) {
+  Component* c = live_[unstarted_[index]];
+  if (!c || !Runs(*c)) return;
+  unstarted_[index] = kNoSlot;
+  slotsGone_ = true;
+  c->started_ = true;
+  c->Start();
+}
+
+void Engine::RunLateUpdates() { RunHook(Component::kLateUpdateHook, live_.size()); }
+
+// Started components among the first `count` woken, in wake order.
+void Engine::RunHook(Component::PerFrameHook hook, std::size_t count) {
+  for (std::size_t i = 0; i < hooks_[hook].size(); ++i) {
+    const std::uint32_t slot = hooks_[hook][i];
+    if (slot == kNoSlot) continue;
+    if (slot >= count) return;
+    Component* c = live_[slot];
+    if (c && c->started_ && Runs(*c)) Call(*c, hook, i);
+  }
+}
+
+// Drops destroyed components and slots taken out, keeping every list in wake order.
+void Engine::CompactSlots() {
+  slotsGone_ = false;
+  remap_.assign(live_.size(), kNoSlot);
+  std::uint32_t next = 0;
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    if (!live_[i]) continue;
+    remap_[i] = next;
+    live_[next] = live_[i];
+    live_[next]->liveIndex_ = next;
+    ++next;
+  }
+  live_.resize(next);
+  auto compact = [this](Slots& slots) {
+    std::erase_if(slots, [this](std::uint32_t& slot) {
+      if (slot != kNoSlot) slot = remap_[slot];
+      return slot == kNoSlot;
+    });
+  };
+  for (Slots& slots : hooks_) compact(slots);
+  compact(unstarted_);
 }
 
 std::size_t Engine::ComponentCount() const {
@@ -174,7 +244,10 @@ void Engine::Awaken(Component& c) {
   if (c.awoken_ || c.IsDestroying()) return;
   c.awoken_ = true;
   c.liveIndex_ = live_.size();
+  const auto slot = static_cast<std::uint32_t>(live_.size());
   live_.push_back(&c);
+  unstarted_.push_back(slot);
+  for (Slots& slots : hooks_) slots.push_back(slot);
   c.Awake();
 }
 
@@ -363,6 +436,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
     c->StopAllCoroutines();
     if (c->awoken_) {
       live_[c->liveIndex_] = nullptr;
+      slotsGone_ = true;
       c->OnDestroy();
     }
   }
@@ -382,6 +456,7 @@ void Engine::DestroyComponentNow(Component& component) {
   Disable(component);
   if (component.awoken_) {
     live_[component.liveIndex_] = nullptr;
+    slotsGone_ = true;
     component.OnDestroy();
   }
   auto& list = component.owner_->components_;

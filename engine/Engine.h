@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -98,6 +99,13 @@ class Engine {
 
  private:
   static bool Runs(const Component& component);
+  void RunFixedStep(std::size_t count);
+  void RunHook(Component::PerFrameHook hook, std::size_t count);
+  // Start for entry `index` of unstarted_, once its component runs.
+  void StartIfRunning(std::size_t index);
+  // Runs the hook and drops entry `index` of its list when the class leaves the hook empty.
+  void Call(Component& component, Component::PerFrameHook hook, std::size_t index);
+  void CompactSlots();
   void RetryRefusedWrites(float realSeconds);
   void RunFixedSteps();
   void RunStartsAndUpdates();
@@ -138,7 +146,16 @@ class Engine {
   Scene* building_ = nullptr;
   std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
 
-  std::vector<Component*> live_;  // awoken components in wake order; null once destroyed
+  // Awoken components in wake order; null once destroyed until the end of the frame.
+  std::vector<Component*> live_;
+  // Per hook, the slots in live_ of the components that may run it, rising. A component's
+  // class is taken to override a hook until the engine's first call reaches the empty base
+  // version; it then leaves that list, so each phase visits only the components it concerns.
+  using Slots = std::vector<std::uint32_t>;
+  std::array<Slots, Component::kHookCount> hooks_;
+  Slots unstarted_;         // slots of components waiting for Start
+  bool slotsGone_ = false;  // a slot was taken out or a component died since the last compaction
+  Slots remap_;             // kept to compact without allocating
   std::vector<RefBase> pendingDestroys_;
   std::vector<DelayedDestroy> delayedDestroys_;
 };

@@ -9,21 +9,25 @@ thread_local RemapScope* activeScope = nullptr;
 
 Object::~Object() { lifetime_->target = nullptr; }
 
-RefBase::RefBase(const RefBase& other) : lifetime_(other.lifetime_) {
+RefBase::RefBase(const RefBase& other) : lifetime_(other.lifetime_), block_(other.block_) {
   if (activeScope) activeScope->Record(this);
 }
 
 RefBase& RefBase::operator=(const RefBase& other) {
   lifetime_ = other.lifetime_;
+  block_ = other.block_;
   if (activeScope) activeScope->Record(this);
   return *this;
 }
 
 void RefBase::Reset(Object* target) {
-  if (target)
+  if (target) {
     lifetime_ = target->lifetime_;
-  else
+    block_ = target->lifetime_.get();
+  } else {
     lifetime_.reset();
+    block_ = nullptr;
+  }
 }
 
 RemapScope::RemapScope() : previous_(activeScope) { activeScope = this; }

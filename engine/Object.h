@@ -42,14 +42,14 @@ class RefBase {
   RefBase& operator=(RefBase&&) noexcept = default;
   ~RefBase() = default;
 
-  Object* GetObject() const {
-    auto locked = lifetime_.lock();
-    return locked ? locked->target : nullptr;
-  }
+  // Read without locking: while any owner holds the lifetime block it stays where `block_`
+  // points, and the engine runs on one thread.
+  Object* GetObject() const { return lifetime_.expired() ? nullptr : block_->target; }
   void Reset(Object* target = nullptr);
 
  private:
   std::weak_ptr<Lifetime> lifetime_;
+  Lifetime* block_ = nullptr;
 };
 
 // A reference to an object or component that reads as empty once its target is destroyed.
@@ -57,7 +57,7 @@ template <class T>
 class Ref : public RefBase {
  public:
   Ref() = default;
-  Ref(T* target) : RefBase(ToObject(target)) {}  // NOLINT: implicit like a pointer
+  Ref(T* target) : RefBase(ToObject(target)) {}   // NOLINT: implicit like a pointer
   Ref(T& target) : RefBase(ToObject(&target)) {}  // NOLINT
 
   T* get() const { return Cast(GetObject()); }

@@ -74,6 +74,11 @@ fs::path Paths::ConfigDir() {
   return Home() / ".config" / "carcombat";
 }
 
+fs::path Paths::CacheDir() {
+  if (auto dir = XdgEnv("XDG_CACHE_HOME")) return *dir / "carcombat";
+  return Home() / ".cache" / "carcombat";
+}
+
 fs::path Paths::AssetsDir() {
   if (auto dir = Env("CARCOMBAT_ASSETS_DIR")) return *dir;
   return CARCOMBAT_DEFAULT_ASSETS_DIR;

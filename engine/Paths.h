@@ -15,6 +15,8 @@ class Paths {
   static std::filesystem::path StoreFile();
   // $XDG_CONFIG_HOME/carcombat, else ~/.config/carcombat.
   static std::filesystem::path ConfigDir();
+  // Files the game can make again: $XDG_CACHE_HOME/carcombat, else ~/.cache/carcombat.
+  static std::filesystem::path CacheDir();
   // The game's data files: CARCOMBAT_ASSETS_DIR, else the source tree's assets/.
   static std::filesystem::path AssetsDir();
 };

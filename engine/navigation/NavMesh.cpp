@@ -11,8 +11,10 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Static.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshCache.h"
 
 namespace engine {
 namespace {
@@ -64,14 +66,24 @@ bool SnapPathEnd(const LoadedMesh& loaded, const dtQueryFilter& filter, glm::vec
 
 bool NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshAgentSettings& agent) {
   Clear();
-  std::string error;
-  DetourMesh mesh = NavMeshBuilder::Build(geometry, agent, error);
-  std::shared_ptr<const LoadedMesh> loaded = mesh ? Load(std::move(mesh), agent) : nullptr;
+  std::string error = NavMeshBuilder::InputError(geometry, agent);
+  std::shared_ptr<const LoadedMesh> loaded;
+  if (error.empty()) {
+    const NavMeshKey key = NavMeshBuilder::Key(geometry, agent);
+    const NavMeshCache cache(Paths::CacheDir() / "navmesh");
+    DetourMesh mesh = cache.Load(key);
+    const bool cached = mesh != nullptr;
+    if (!cached) mesh = NavMeshBuilder::Build(geometry, agent, error);
+    if (mesh && !cached) cache.Store(key, *mesh);
+    loaded = mesh ? Load(std::move(mesh), agent) : nullptr;
+    if (loaded)
+      Log::Info(std::string(cached ? "NavMesh loaded from the cache: " : "NavMesh built: ") +
+                std::to_string(PolygonCount(*loaded->mesh)) + " polygons");
+  }
   if (!loaded) {
     Log::Error("NavMesh build failed: " + (error.empty() ? "no query for the mesh" : error));
     return false;
   }
-  Log::Info("NavMesh built: " + std::to_string(PolygonCount(*loaded->mesh)) + " polygons");
   current = std::move(loaded);
   return true;
 }

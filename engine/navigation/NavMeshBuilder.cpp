@@ -4,6 +4,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <xxhash.h>
 
 #include <cmath>
 #include <string_view>
@@ -23,8 +24,13 @@ constexpr float kCellHeight = 0.2f;
 constexpr int kMaxCellsPerSide = 2048;
 constexpr int kVertsPerPoly = 6;
 constexpr unsigned char kGroundArea = 0;  // bit 0 of an area mask
+// Part of every cache key: raise it whenever the build steps below change what they make.
+constexpr std::uint32_t kPipelineVersion = 1;
 
 static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "Recast reads vertices as float triples");
+// Keys hash these structs as bytes: they must have no padding.
+static_assert(sizeof(NavMeshObstacle) == 6 * sizeof(float));
+static_assert(sizeof(NavMeshAgentSettings) == 4 * sizeof(float));
 
 template <class T, void (*Free)(T*)>
 struct RecastFree {
@@ -227,14 +233,40 @@ std::string SizeError(const rcConfig& config) {
 
 void DetourMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 
+std::string NavMeshBuilder::InputError(const NavMeshGeometry& geometry,
+                                       const NavMeshAgentSettings& agent) {
+  std::string error = GeometryError(geometry);
+  if (error.empty()) error = AgentError(agent);
+  if (error.empty()) error = SizeError(MakeConfig(geometry, agent));
+  return error;
+}
+
+NavMeshKey NavMeshBuilder::Key(const NavMeshGeometry& geometry, const NavMeshAgentSettings& agent) {
+  std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(XXH3_createState(),
+                                                                        XXH3_freeState);
+  XXH3_64bits_reset(state.get());
+  auto add = [&](const void* data, std::size_t size) {
+    XXH3_64bits_update(state.get(), data, size);
+  };
+  add(geometry.vertices.data(), geometry.vertices.size() * sizeof(glm::vec3));
+  add(geometry.indices.data(), geometry.indices.size() * sizeof(int));
+  add(geometry.obstacles.data(), geometry.obstacles.size() * sizeof(NavMeshObstacle));
+  NavMeshKey key;
+  key.arena = XXH3_64bits_digest(state.get());
+  const rcConfig config = MakeConfig(geometry, agent);
+  const std::uint32_t versions[] = {kPipelineVersion, DT_NAVMESH_VERSION};
+  add(&agent, sizeof(agent));
+  add(&config, sizeof(config));
+  add(versions, sizeof(versions));
+  key.input = XXH3_64bits_digest(state.get());
+  return key;
+}
+
 DetourMesh NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMeshAgentSettings& agent,
                                  std::string& error) {
-  error = GeometryError(geometry);
-  if (error.empty()) error = AgentError(agent);
+  error = InputError(geometry, agent);
   if (!error.empty()) return nullptr;
   const rcConfig config = MakeConfig(geometry, agent);
-  error = SizeError(config);
-  if (!error.empty()) return nullptr;
 
   RecastLog log;
   Heightfield solid = Rasterize(log, config, geometry);

@@ -45,15 +45,25 @@ void ObjectPool::OnDestroy() {
 }
 
 void ObjectPool::Prewarm(const engine::GameObject& original, int count) {
-  Bucket& bucket = BucketFor(original);
-  while (static_cast<int>(bucket.copies.size()) < count) MakeCopy(bucket);
+  const std::size_t index = BucketFor(original);
+  Bucket& bucket = buckets_[index];
+  for (int made = CountAll(original); made < count; ++made) {
+    MakeCopy(index);
+    bucket.free.push(bucket.copies.size() - 1);
+  }
 }
 
 engine::GameObject& ObjectPool::Get(const engine::GameObject& original, glm::vec3 position,
                                     glm::quat rotation) {
-  Bucket& bucket = BucketFor(original);
-  auto free = std::find_if(bucket.copies.begin(), bucket.copies.end(), IsFree);
-  engine::GameObject& copy = free != bucket.copies.end() ? **free : MakeCopy(bucket);
+  const std::size_t index = BucketFor(original);
+  Bucket& bucket = buckets_[index];
+  while (!bucket.free.empty() && !IsFree(bucket.copies[bucket.free.top()])) bucket.free.pop();
+  engine::GameObject* reused = nullptr;
+  if (!bucket.free.empty()) {
+    reused = bucket.copies[bucket.free.top()].get();
+    bucket.free.pop();
+  }
+  engine::GameObject& copy = reused ? *reused : MakeCopy(index);
   // Placed before it wakes, so a body joins physics where it starts.
   copy.transform().SetPosition(position);
   copy.transform().SetRotation(rotation);
@@ -69,6 +79,10 @@ void ObjectPool::Release(engine::GameObject& copy) {
     return;
   }
   copy.SetActive(false);
+}
+
+void ObjectPool::Returned(std::size_t bucket, std::size_t copy) {
+  if (bucket < buckets_.size()) buckets_[bucket].free.push(copy);
 }
 
 int ObjectPool::CountAll(const engine::GameObject& original) const {
@@ -88,14 +102,12 @@ bool ObjectPool::IsFree(const engine::Ref<engine::GameObject>& copy) {
   return copy && !copy->activeSelf() && !copy->IsDestroying();
 }
 
-ObjectPool::Bucket& ObjectPool::BucketFor(const engine::GameObject& original) {
-  auto found = std::find_if(buckets_.begin(), buckets_.end(), [&](const Bucket& bucket) {
-    return bucket.original.get() == &original;
-  });
-  if (found != buckets_.end()) return *found;
+std::size_t ObjectPool::BucketFor(const engine::GameObject& original) {
+  if (const Bucket* found = FindBucket(original))
+    return static_cast<std::size_t>(found - buckets_.data());
   buckets_.push_back(
-      {engine::Ref<engine::GameObject>(const_cast<engine::GameObject*>(&original)), {}});
-  return buckets_.back();
+      {engine::Ref<engine::GameObject>(const_cast<engine::GameObject*>(&original)), {}, {}});
+  return buckets_.size() - 1;
 }
 
 const ObjectPool::Bucket* ObjectPool::FindBucket(const engine::GameObject& original) const {
@@ -104,9 +116,8 @@ const ObjectPool::Bucket* ObjectPool::FindBucket(const engine::GameObject& origi
   return nullptr;
 }
 
-engine::GameObject& ObjectPool::MakeCopy(Bucket& bucket) {
-  // Copies destroyed elsewhere (a scene unload) are forgotten.
-  std::erase_if(bucket.copies, [](const auto& copy) { return !copy; });
+engine::GameObject& ObjectPool::MakeCopy(std::size_t index) {
+  Bucket& bucket = buckets_[index];
   // Copied under a switched-off object so that nothing of it wakes before its first use.
   engine::GameObject& copy = engine::Instantiate(*bucket.original, &Staging());
   copy.SetActive(false);
@@ -114,6 +125,8 @@ engine::GameObject& ObjectPool::MakeCopy(Bucket& bucket) {
   auto* marker = copy.GetComponent<PooledObject>();
   if (!marker) marker = &copy.AddComponent<PooledObject>();
   marker->pool_ = engine::Ref<ObjectPool>(this);
+  marker->bucket_ = index;
+  marker->copy_ = bucket.copies.size();
   bucket.copies.emplace_back(&copy);
   return copy;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <queue>
 #include <vector>
 
 #include "engine/Component.h"
@@ -12,7 +14,9 @@ namespace weapons {
 // Keeps switched-off copies of templates (GameObject::CreateTemplate) for reuse, so shots and
 // effects never instantiate or destroy per use. Copies are root objects of the pool's scene;
 // Get switches one on at a pose (making a new copy when all are out), Release switches it
-// off again. A copy is free whenever it is switched off, whoever did it.
+// off again. A copy is free whenever it is switched off, whoever did it: its PooledObject
+// hands it back to the free list then. Get takes the oldest free copy, so a run replays the
+// same way whatever the timing; taking and returning cost O(log free copies), never a scan.
 class ObjectPool : public engine::Component {
  public:
   ObjectPool() = default;
@@ -43,15 +47,20 @@ class ObjectPool : public engine::Component {
   void OnDestroy() override;
 
  private:
+  friend class PooledObject;
   struct Bucket {
-    engine::Ref<engine::GameObject> original;  // reads empty once it dies
-    std::vector<engine::Ref<engine::GameObject>> copies;
+    engine::Ref<engine::GameObject> original;             // reads empty once it dies
+    std::vector<engine::Ref<engine::GameObject>> copies;  // oldest first
+    // Positions in `copies` handed back, oldest on top; one taken or destroyed since is skipped.
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> free;
   };
 
-  Bucket& BucketFor(const engine::GameObject& original);
+  // Copy `copy` of bucket `bucket` was switched off.
+  void Returned(std::size_t bucket, std::size_t copy);
+  std::size_t BucketFor(const engine::GameObject& original);
   const Bucket* FindBucket(const engine::GameObject& original) const;
   static bool IsFree(const engine::Ref<engine::GameObject>& copy);
-  engine::GameObject& MakeCopy(Bucket& bucket);
+  engine::GameObject& MakeCopy(std::size_t bucket);
   engine::GameObject& Staging();
 
   std::vector<Bucket> buckets_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/Component.h"
 
 namespace weapons {
@@ -26,6 +28,8 @@ class PooledObject : public engine::Component {
   engine::Routine ReleaseAfterLifetime();
 
   engine::Ref<ObjectPool> pool_;
+  std::size_t bucket_ = 0;  // which of the pool's templates it copies
+  std::size_t copy_ = 0;    // which copy of that template it is
   engine::RoutineHandle lifetimeRoutine_;
 };
 

@@ -76,6 +76,20 @@ TEST_F(ObjectPoolTest, GetPlacesAFreeCopyAndReleaseMakesItReusable) {
   EXPECT_EQ(pool->CountAll(*spark), 2);
 }
 
+// A copy switched off by anyone is free again, and the oldest free copy goes out first, so a
+// run takes the same copies whatever order they came back in.
+TEST_F(ObjectPoolTest, CopiesSwitchedOffByAnyoneComeBackOldestFirst) {
+  std::vector<GameObject*> out;
+  for (int i = 0; i < 3; ++i) out.push_back(&pool->Get(*spark, {}, glm::quat(1, 0, 0, 0)));
+  out[2]->SetActive(false);
+  pool->Release(*out[0]);
+  out[1]->SetActive(false);
+  EXPECT_EQ(pool->CountFree(*spark), 3);
+  for (GameObject* expected : out)
+    EXPECT_EQ(&pool->Get(*spark, {}, glm::quat(1, 0, 0, 0)), expected);
+  EXPECT_EQ(pool->CountAll(*spark), 3);
+}
+
 TEST_F(ObjectPoolTest, ReleasingAnObjectFromElsewhereIsRefused) {
   GameObject& stranger = GameObject::Create("Stranger");
   pool->Release(stranger);
