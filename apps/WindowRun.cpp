@@ -21,6 +21,7 @@
 #include "frontend/SceneLoader.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/KeyboardDriving.h"
+#include "gameplay/PlayerBot.h"
 #include "persistence/Constants.h"
 
 namespace {
@@ -124,6 +125,7 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions
   auto& keyboard = engine::GameObject::Create("keyboardDriving");
   engine::DontDestroyOnLoad(keyboard);
   keyboard.AddComponent<game::KeyboardDriving>();
+  if (play.bot) keyboard.AddComponent<game::PlayerBot>();
   engine::SceneManager::LoadScene("WindowLaunch");
 
   Renderers renderers;

@@ -164,7 +164,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (play->parsed()) {
-    if (!options.headless && !playOptions.bot)
+    // The bot plays headless unless a screenshot of its run is asked for.
+    if (!options.headless && (!playOptions.bot || windowOptions.screenshot))
       return RunWindowed(std::move(store), runOptions, playOptions, windowOptions, std::cerr);
     runOptions.headless = true;
     return RunPlay(std::move(store), runOptions, playOptions, std::cout, std::cerr);

@@ -39,6 +39,11 @@ constexpr float kBentTyreYaw = 10.0f;
 constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Color kYellow{255.0f / 255.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
+// What is left of the paint after the fire.
+engine::Color Charred(engine::Color paint) {
+  return {0.06f + paint.r * 0.1f, 0.055f + paint.g * 0.08f, 0.05f + paint.b * 0.08f, paint.a};
+}
+
 void SetLabel(const UI::Label& label, const std::string& text, engine::Color color) {
   if (!label) return;
   label->text = text;
@@ -230,6 +235,7 @@ void VehicleDamage::BreakIntoParts(engine::GameObject& wreck) const {
        gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
     engine::GameObject& part = renderer->gameObject();
     if (&part == &gameObject()) continue;
+    renderer->color = Charred(renderer->color);
     if (!part.GetComponent<engine::Collider>())
       part.AddComponent<engine::MeshCollider>().SetMesh(renderer->mesh);
     if (auto* hull = part.GetComponent<engine::MeshCollider>()) hull->SetConvex(true);

@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/MeshRenderer.h"
+#include "engine/ui/RenderSettings.h"
 #include "gameplay/ContentEntry.h"
 
 namespace game {
@@ -74,11 +75,27 @@ void BuildPiece(const ContentEntry& entry, const std::string& name, engine::Game
   piece.AddComponent<engine::BoxCollider>().SetSize(size);
   auto& renderer = piece.AddComponent<engine::MeshRenderer>();
   renderer.mesh = entry.Text("mesh", "Cube");
+  renderer.model = entry.Text("model", renderer.mesh);
   renderer.color = entry.Colour("colour", engine::Color::White());
   if (surface == Surface::Drivable)
     AddTopFace(piece.transform(), size, walkable);
   else
     AddObstacle(piece.transform(), size, walkable);
+}
+
+// The arena's sky, sun and fog for the renderer; what the entry leaves out keeps the defaults.
+void SetAir(const ContentEntry& air) {
+  engine::RenderSettings& settings = engine::RenderSettings::Current();
+  settings = engine::RenderSettings{};
+  settings.skyZenith = air.Vector("zenith", settings.skyZenith);
+  settings.skyHorizon = air.Vector("horizon", settings.skyHorizon);
+  settings.skyAmbient = air.Vector("skyAmbient", settings.skyAmbient);
+  settings.groundAmbient = air.Vector("groundAmbient", settings.groundAmbient);
+  settings.sunColour = air.Vector("sunColour", settings.sunColour);
+  settings.toSun = air.Vector("toSun", settings.toSun);
+  const glm::vec2 fog = air.Vector2("fog", {settings.fogStart, settings.fogEnd});
+  settings.fogStart = fog.x;
+  settings.fogEnd = fog.y;
 }
 
 }  // namespace
@@ -87,6 +104,7 @@ bool ArenaContent::Build(int environment, engine::NavMeshGeometry& walkable) {
   const std::vector<ContentEntry> arenas = Arenas();
   if (environment < 0 || environment >= static_cast<int>(arenas.size())) return false;
   const ContentEntry& arena = arenas[static_cast<std::size_t>(environment)];
+  SetAir(arena.Child("air"));
   auto& root =
       engine::GameObject::Create("Arena_" + arena.Text("name", std::to_string(environment)));
   for (const PieceKind& kind : kKinds) {

@@ -2,6 +2,7 @@
 
 #include "ads/ShowAdsController.h"
 #include "analytics/GameAnalyticsController.h"
+#include "combat/IndicatorPanel.h"
 #include "engine/GameObject.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Camera.h"
@@ -14,6 +15,7 @@
 #include "gameplay/GamePlayUi.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/UiLayout.h"
+#include "packages/indicator/OffScreenIndicator.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "persistence/Data_Container.h"
 
@@ -62,6 +64,18 @@ void TakeFromLayout(const UiLayout& layout, GameObjectsContainer& registry) {
     registry.gameObjectsToDisableInFreeMode.emplace_back(layout.Find(name));
 }
 
+// Enemy markers: the kit's canvas becomes the UI's indication canvas.
+void AddIndicator(const UiLayout& layout, GameObjectsContainer& registry) {
+  auto& viewer = engine::GameObject::Create("OffScreenIndicator")
+                     .AddComponent<indicator::OffScreenIndicator>();
+  viewer.panelTemplate = layout.Find("indicatorPanel");
+  viewer.onPanelCreated.AddListener(&IndicatorPanel::OnPanelCreated);
+  viewer.onCanvasCreated.AddListener(
+      [registryRef = engine::Ref<GameObjectsContainer>(registry)](engine::GameObject& canvas) {
+        if (registryRef) registryRef->ui.indicationCanvas = &canvas;
+      });
+}
+
 }  // namespace
 
 void BuildGamePlayScene(engine::Scene&) {
@@ -89,6 +103,7 @@ void BuildGamePlayScene(engine::Scene&) {
   GamePlayUi::Bind(layout, registry.ui);
   GamePlayUi::WireButtons(layout, controller);
   TakeFromLayout(layout, registry);
+  AddIndicator(layout, registry);
 }
 
 }  // namespace game

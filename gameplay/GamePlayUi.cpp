@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "combat/AnimationActionTrigger.h"
+#include "combat/IndicatorPanel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -155,6 +157,19 @@ void AddTutorialPanels(const UiLayout& layout, const UiLayout::Request& request)
     tutorial.pannelToEnable.emplace_back(layout.Find(name, request.object));
 }
 
+void AddAnimationEvent(const UiLayout&, const UiLayout::Request& request) {
+  auto& trigger = request.object->AddComponent<AnimationActionTrigger>();
+  trigger.eventTime = request.settings.Number("eventTime", trigger.eventTime);
+}
+
+void AddIndicatorPanel(const UiLayout& layout, const UiLayout::Request& request) {
+  auto& panel = request.object->AddComponent<IndicatorPanel>();
+  panel.OnScreen = layout.Find("OnScreen", request.object);
+  panel.OffScreen = layout.Find("OffScreen", request.object);
+  panel.arrow = layout.Find("arrow", request.object);
+  panel.healthSlider = Widget<engine::Slider>(layout, "enemyHealthSlider", request.object);
+}
+
 using Attach = void (*)(const UiLayout&, const UiLayout::Request&);
 
 const std::map<std::string, Attach>& Components() {
@@ -169,6 +184,8 @@ const std::map<std::string, Attach>& Components() {
          request.object->AddComponent<RewardedItemPannel>();
        }},
       {"TutorialPannelController", AddTutorialPanels},
+      {"AnimationActionTrigger", AddAnimationEvent},
+      {"IndicatorPanel", AddIndicatorPanel},
   };
   return components;
 }
@@ -189,7 +206,6 @@ void GamePlayUi::Bind(const UiLayout& layout, UI& ui) {
       UI_FIELD(rewardPannel),
       UI_FIELD(gameOverPanelSurvivalMode),
       UI_FIELD(playerControlsPanel),
-      UI_FIELD(indicationCanvas),
       UI_FIELD(rewardedItemPannel),
       UI_FIELD(healthRecoveryButton),
       UI_FIELD(bulletShootingButton),

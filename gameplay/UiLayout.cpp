@@ -1,5 +1,8 @@
 #include "gameplay/UiLayout.h"
 
+#include "combat/RotateUI.h"
+#include "combat/RotatingUI.h"
+#include "combat/TextGradient1.h"
 #include "engine/Resources.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -54,6 +57,22 @@ void AddParticles(const ContentEntry& node, engine::GameObject& object) {
   particles.duration = node.Number("duration", 2.0f);
 }
 
+// "gradient": {"horizontal": bool, "offset": x, "start": colour, "end": colour}.
+void AddGradient(const ContentEntry& gradient, engine::GameObject& object) {
+  auto& effect = object.AddComponent<TextGradient1>();
+  effect.GradientType = gradient.Flag("horizontal", false) ? TextGradient1::Type::Horizontal
+                                                           : TextGradient1::Type::Vertical;
+  effect.Offset = gradient.Number("offset", effect.Offset);
+  effect.StartColor = gradient.Colour("start", effect.StartColor);
+  effect.EndColor = gradient.Colour("end", effect.EndColor);
+}
+
+// "turn" degrees a frame that pause stops, "spin" degrees a frame that it does not.
+void AddTurning(const ContentEntry& node, engine::GameObject& object) {
+  if (node.Has("turn")) object.AddComponent<RotateUI>().speed = node.Number("turn", 0.0f);
+  if (node.Has("spin")) object.AddComponent<RotatingUI>().rotationSpeed = node.Number("spin", 0.1f);
+}
+
 bool Within(const engine::GameObject& object, const engine::GameObject* root) {
   for (const engine::GameObject* at = &object; at; at = at->parent())
     if (at == root) return true;
@@ -79,8 +98,11 @@ engine::GameObject& UiLayout::BuildNode(const ContentEntry& node, engine::GameOb
   auto& object = engine::GameObject::Create(node.Text("name", "Unnamed"), parent);
   built_.push_back(&object);
   Layout(node.Child("rect"), object.AddComponent<engine::RectTransform>());
+  object.transform().SetLocalEulerAngles({0.0f, 0.0f, node.Number("rotation", 0.0f)});
   AddWidget(node, object);
   if (node.Flag("animator", false)) object.AddComponent<engine::Animator>();
+  if (node.Has("gradient")) AddGradient(node.Child("gradient"), object);
+  AddTurning(node, object);
   if (node.Has("disableAfter"))
     object.AddComponent<WaitAndDisable>().waitTime = node.Number("disableAfter", 2.0f);
   NoteRequests(node, object);

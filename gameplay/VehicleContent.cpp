@@ -6,6 +6,7 @@
 #include "combat/BalanceCar.h"
 #include "combat/EnemiesShootingReferences.h"
 #include "combat/EnemyDeadAI.h"
+#include "combat/FlickerEffect.h"
 #include "combat/PickUpsHandler.h"
 #include "combat/PlayerDead.h"
 #include "combat/RewardOnDeath.h"
@@ -20,6 +21,7 @@
 #include "gameplay/ContentEntry.h"
 #include "gameplay/PlayerConsumables.h"
 #include "packages/ai/EnemyDriver.h"
+#include "packages/indicator/Target.h"
 #include "packages/vehicle/VehicleTemplates.h"
 #include "packages/weapons/Bullet.h"
 #include "packages/weapons/Missile.h"
@@ -89,6 +91,7 @@ void AddLook(engine::GameObject& root, const ContentEntry& look) {
   body.transform().localPosition = BodyCentre(root);
   auto& renderer = body.AddComponent<engine::MeshRenderer>();
   renderer.mesh = look.Text("mesh", "Cube");
+  renderer.model = look.Text("model", renderer.mesh);
   renderer.color = look.Colour("colour", engine::Color::White());
   if (renderer.mesh != "Cube") RegisterBoxMesh(renderer.mesh, BodySize(root));
 }
@@ -120,7 +123,9 @@ void AddDamage(engine::GameObject& root, const ContentEntry& entry, const Role& 
   auto& tyre = engine::GameObject::Create("tyre", &wheels.front()->gameObject());
   const float diameter = wheels.front()->radius * 2.0f;
   const std::string mesh = "Tyre_" + root.name;
-  tyre.AddComponent<engine::MeshRenderer>().mesh = mesh;
+  auto& tyreLook = tyre.AddComponent<engine::MeshRenderer>();
+  tyreLook.mesh = mesh;
+  tyreLook.model = "Wheel";
   RegisterBoxMesh(mesh, {diameter * 0.4f, diameter, diameter});
   damage.tyre = &tyre;
 }
@@ -147,6 +152,19 @@ weapons::WeaponLauncher& AddLauncher(engine::GameObject& arms, const std::string
   return launcher;
 }
 
+// The visible gun on a launcher: a barrel for bullets, a wider pod for missiles.
+void AddGunModel(engine::GameObject& launcher, int kind, float length) {
+  const bool missiles = kind == weapons::WeaponLauncher::kMissiles;
+  auto& model = engine::GameObject::Create("gunModel", &launcher);
+  model.transform().localPosition = {missiles ? 0.45f : -0.45f, 0.15f, length * 0.25f};
+  model.transform().localScale =
+      missiles ? glm::vec3(0.45f, 0.3f, length * 0.5f) : glm::vec3(0.16f, 0.16f, length * 0.6f);
+  auto& renderer = model.AddComponent<engine::MeshRenderer>();
+  renderer.mesh = "Cube";
+  renderer.color =
+      missiles ? engine::Color{0.35f, 0.4f, 0.22f, 1.0f} : engine::Color{0.16f, 0.16f, 0.18f, 1.0f};
+}
+
 struct Arms {
   engine::GameObject* controllerObject;
   weapons::WeaponController* controller;
@@ -164,6 +182,8 @@ Arms AddWeapons(engine::GameObject& root, const ContentEntry& data, const Role& 
                               data.Child("bullet"), *shared.bullet, ahead);
   auto& missiles = AddLauncher(arms, role.missileName, weapons::WeaponLauncher::kMissiles,
                                data.Child("missile"), *shared.missile, ahead);
+  AddGunModel(bullets.gameObject(), weapons::WeaponLauncher::kBullets, size.z);
+  AddGunModel(missiles.gameObject(), weapons::WeaponLauncher::kMissiles, size.z);
   auto& controller = arms.AddComponent<weapons::WeaponController>();
   if (!role.weaponsOn) {
     arms.SetActive(false);
@@ -181,6 +201,11 @@ void AddEnemyParts(engine::GameObject& root, const ContentEntry& entry, const Ar
   references.isBoss = entry.Flag("isBoss", false);
   root.AddComponent<EnemyDeadAI>();
   root.AddComponent<RewardOnDeath>();
+  root.AddComponent<indicator::Target>().offset = {0.0f, BodySize(root).y + 1.5f, 0.0f};
+  // An arriving car blinks into the fight.
+  if (auto* body = root.FindChild("Body"))
+    root.AddComponent<FlickerEffect>().meshRen.emplace_back(
+        body->GetComponent<engine::MeshRenderer>());
   root.AddComponent<ai::EnemyDriver>().profile =
       ai::DriverProfile::FromTemplate(entry.data(), root.name);
 }

@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat2x2.hpp>
 #include <map>
 #include <string>
 #include <tuple>
@@ -22,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/MeshEffect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
@@ -86,6 +89,23 @@ std::uint32_t Packed(const Color& c) {
   return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
 }
 
+// Cells a side of the mesh that a text with mesh effects is drawn in.
+constexpr int kEffectCells = 8;
+
+// Where a widget's rotations and scales (its own and its parents') move its pixels.
+struct Placement {
+  glm::mat2 linear{1.0f};
+  glm::vec2 shift{0.0f};
+  bool moved = false;
+
+  glm::vec2 Apply(glm::vec2 pixel) const { return moved ? linear * pixel + shift : pixel; }
+};
+
+// A part of a texture: u, v from the top-left, as bitmaps come.
+struct UvRect {
+  float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+};
+
 struct TextTexture {
   GLuint texture = 0;
   float width = 0.0f;
@@ -107,8 +127,9 @@ struct UiRenderer::Impl {
   std::map<TextKey, TextTexture> texts;
   std::int64_t frame = 0;
 
-  // Per draw.
+  // Per draw, and per widget.
   CanvasFit fit;
+  Placement place;
 
   ~Impl() {
     for (auto& [key, text] : texts) glDeleteTextures(1, &text.texture);
@@ -140,18 +161,45 @@ struct UiRenderer::Impl {
     return true;
   }
 
-  // A quad in window pixels, lower-left origin.
-  void Quad(const Rect& pixels, const Color& colour, GLuint texture = 0) {
+  // A quad in window pixels, lower-left origin, moved by the widget's placement.
+  void Quad(const Rect& pixels, const Color& colour, GLuint texture = 0, UvRect uv = {}) {
     if (colour.a <= 0.0f || pixels.width <= 0.0f || pixels.height <= 0.0f) return;
-    const float x0 = pixels.x, y0 = pixels.y;
-    const float x1 = x0 + pixels.width, y1 = y0 + pixels.height;
-    // Bitmaps come top row first.
-    const std::array<float, 16> vertices{x0, y0, 0, 1, x1, y0, 1, 1, x0, y1, 0, 0, x1, y1, 1, 0};
+    const glm::vec2 corners[4] = {place.Apply({pixels.x, pixels.y}),
+                                  place.Apply({pixels.x + pixels.width, pixels.y}),
+                                  place.Apply({pixels.x, pixels.y + pixels.height}),
+                                  place.Apply({pixels.x + pixels.width, pixels.y + pixels.height})};
+    const std::array<float, 16> vertices{
+        corners[0].x, corners[0].y, uv.u0, uv.v1, corners[1].x, corners[1].y, uv.u1, uv.v1,
+        corners[2].x, corners[2].y, uv.u0, uv.v0, corners[3].x, corners[3].y, uv.u1, uv.v0};
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices.data());
     glUniform4f(colourAt, colour.r, colour.g, colour.b, colour.a);
     glUniform1i(texturedAt, texture ? 1 : 0);
     if (texture) glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
+
+  // Rotations about z and scales of the widget and its parents, each about its own pivot,
+  // then their local positions as offsets from where the layout puts them.
+  Placement PlacementOf(const GameObject& object) const {
+    Placement placement;
+    for (const GameObject* at = &object; at; at = at->parent()) {
+      const auto* layout = at->GetComponent<RectTransform>();
+      if (!layout) break;
+      const Transform& pose = at->transform();
+      if (pose.localScale == glm::vec3(1.0f) && pose.localRotation == glm::quat(1, 0, 0, 0) &&
+          pose.localPosition == glm::vec3(0.0f))
+        continue;
+      const Rect r = ToPixels(layout->ScreenRect(fit.size));
+      const glm::vec2 pivot{r.x + r.width * layout->pivot.x, r.y + r.height * layout->pivot.y};
+      const float angle = glm::roll(pose.localRotation);
+      const glm::mat2 turn{std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle)};
+      const glm::mat2 level = turn * glm::mat2(pose.localScale.x, 0.0f, 0.0f, pose.localScale.y);
+      placement.linear = level * placement.linear;
+      placement.shift =
+          level * (placement.shift - pivot) + pivot + glm::vec2(pose.localPosition) * fit.scale;
+      placement.moved = true;
+    }
+    return placement;
   }
 
   Rect ToPixels(const Rect& r) const {
@@ -221,20 +269,51 @@ struct UiRenderer::Impl {
     return &texts.emplace(key, made).first->second;
   }
 
-  void Label(const std::string& text, int fontSize, const Color& colour, TextAnchor alignment,
-             const Rect& canvasRect) {
-    if (text.empty() || colour.a <= 0.0f) return;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * fit.scale)));
-    const TextTexture* rendered = RenderedText(text, pixelSize, colour);
-    if (!rendered) return;
-    const Rect area = ToPixels(canvasRect);
+  static Rect Aligned(const TextTexture& rendered, TextAnchor alignment, const Rect& area) {
     const int index = static_cast<int>(alignment);
     const float column = static_cast<float>(index % 3) * 0.5f;      // left, centre, right
     const float row = 1.0f - static_cast<float>(index / 3) * 0.5f;  // upper, middle, lower
-    const float x = area.x + (area.width - rendered->width) * column;
-    const float y = area.y + (area.height - rendered->height) * row;
-    Quad({std::round(x), std::round(y), rendered->width, rendered->height},
-         {1.0f, 1.0f, 1.0f, colour.a}, rendered->texture);
+    const float x = area.x + (area.width - rendered.width) * column;
+    const float y = area.y + (area.height - rendered.height) * row;
+    return {std::round(x), std::round(y), rendered.width, rendered.height};
+  }
+
+  int PixelSize(int fontSize) const {
+    return std::max(1, static_cast<int>(std::lround(fontSize * fit.scale)));
+  }
+
+  void Label(const std::string& text, int fontSize, const Color& colour, TextAnchor alignment,
+             const Rect& canvasRect) {
+    if (text.empty() || colour.a <= 0.0f) return;
+    const TextTexture* rendered = RenderedText(text, PixelSize(fontSize), colour);
+    if (!rendered) return;
+    Quad(Aligned(*rendered, alignment, ToPixels(canvasRect)), {1.0f, 1.0f, 1.0f, colour.a},
+         rendered->texture);
+  }
+
+  // White glyphs tinted cell by cell with the colours the object's mesh effects gave.
+  void EffectLabel(const GameObject& object, const Text& text, const Rect& canvasRect) {
+    if (text.text.empty()) return;
+    const TextTexture* rendered = RenderedText(text.text, PixelSize(text.fontSize), Color::White());
+    if (!rendered) return;
+    const Rect shown = Aligned(*rendered, text.alignment, ToPixels(canvasRect));
+    const std::vector<UIVertex> mesh = BuildWidgetMesh(object, shown, text.color, kEffectCells);
+    const float step = 1.0f / kEffectCells;
+    for (int row = 0; row < kEffectCells; ++row) {
+      for (int column = 0; column < kEffectCells; ++column) {
+        const auto at = [&](int r, int c) { return mesh[r * (kEffectCells + 1) + c].color; };
+        const Color corners[4] = {at(row, column), at(row, column + 1), at(row + 1, column),
+                                  at(row + 1, column + 1)};
+        Color average{0.0f, 0.0f, 0.0f, 0.0f};
+        for (const Color& c : corners)
+          average = {average.r + c.r / 4, average.g + c.g / 4, average.b + c.b / 4,
+                     average.a + c.a / 4};
+        const float u0 = step * column, y0 = step * row;
+        Quad({shown.x + shown.width * u0, shown.y + shown.height * y0, shown.width * step,
+              shown.height * step},
+             average, rendered->texture, {u0, 1.0f - y0 - step, u0 + step, 1.0f - y0});
+      }
+    }
   }
 
   void ForgetUnusedTexts() {
@@ -280,6 +359,7 @@ struct UiRenderer::Impl {
     const auto* transform = object.GetComponent<RectTransform>();
     if (!transform) return;
     const Rect rect = transform->ScreenRect(fit.size);
+    place = PlacementOf(object);
     const auto* widget = object.GetComponent<Selectable>();
     if (const auto* image = object.GetComponent<Image>(); image && image->isActiveAndEnabled())
       DrawImage(*image, rect, widget);
@@ -298,8 +378,12 @@ struct UiRenderer::Impl {
     if (const auto* field = dynamic_cast<const InputField*>(widget))
       Label(field->text(), static_cast<int>(rect.height * 0.5f), Color::White(),
             TextAnchor::MiddleLeft, Inset(rect, 8.0f));
-    if (const auto* text = object.GetComponent<Text>(); text && text->isActiveAndEnabled())
-      Label(text->text, text->fontSize, text->color, text->alignment, rect);
+    if (const auto* text = object.GetComponent<Text>(); text && text->isActiveAndEnabled()) {
+      if (HasMeshEffect(object))
+        EffectLabel(object, *text, rect);
+      else
+        Label(text->text, text->fontSize, text->color, text->alignment, rect);
+    }
   }
 };
 

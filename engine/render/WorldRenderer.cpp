@@ -5,189 +5,52 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstddef>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <numbers>
+#include <map>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/MeshLibrary.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/physics/WheelCollider.h"
+#include "engine/render/BillboardRenderer.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/GpuModel.h"
+#include "engine/render/ModelBuilder.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/WorldShaders.h"
 #include "engine/ui/Camera.h"
-#include "engine/ui/MeshRenderer.h"
-#include "engine/ui/ParticleSystem.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/RenderSettings.h"
 
 namespace engine {
-
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-uniform mat4 model;
-uniform mat4 viewProjection;
-out vec3 worldNormal;
-out vec3 worldPosition;
-void main() {
-  vec4 world = model * vec4(position, 1.0);
-  worldPosition = world.xyz;
-  worldNormal = mat3(transpose(inverse(model))) * normal;
-  gl_Position = viewProjection * world;
-}
-)";
-
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec3 worldNormal;
-in vec3 worldPosition;
-uniform vec4 color;
-uniform vec3 cameraPosition;
-uniform vec3 skyColor;
-out vec4 fragment;
-const vec3 toLight = normalize(vec3(0.35, 0.9, -0.25));
-void main() {
-  float diffuse = max(dot(normalize(worldNormal), toLight), 0.0);
-  vec3 lit = color.rgb * (0.38 + 0.7 * diffuse);
-  // Distance haze hides the far clip and gives depth to flat colours.
-  float haze = clamp(length(worldPosition - cameraPosition) / 600.0, 0.0, 0.7);
-  fragment = vec4(mix(lit, skyColor, haze), color.a);
-}
-)";
-
-const glm::vec3 kSky{0.55f, 0.72f, 0.86f};
-const Color kWheelColor{0.12f, 0.12f, 0.13f, 1.0f};
-const Color kPlaneColor{0.42f, 0.50f, 0.36f, 1.0f};
 constexpr float kPlaneSize = 4000.0f;
-constexpr int kCylinderSides = 16;
-// Above 1 so the shader's lighting still leaves shots and blasts glowing.
-const Color kMissileColor{1.6f, 1.3f, 0.7f, 1.0f};
-const Color kBulletColor{1.7f, 1.6f, 0.9f, 1.0f};
-const glm::vec3 kMissileSize{0.25f, 0.25f, 0.9f};
-const glm::vec3 kBulletSize{0.08f, 0.08f, 1.2f};
-// Fixed directions keep a cluster's shape the same frame to frame.
-const glm::vec3 kPuffDirections[] = {{1, 0.6f, 0.2f},   {-0.8f, 0.9f, 0.5f}, {0.3f, 1.2f, -0.9f},
-                                     {-0.4f, 0.3f, -1}, {0.9f, 0.2f, -0.6f}, {-1, 0.4f, -0.2f},
-                                     {0.1f, 0.5f, 1},   {0.0f, 1.4f, 0.0f}};
+constexpr float kShadowReach = 55.0f;  // metres either side of what the camera looks at
+constexpr float kFocusAhead = 25.0f;
 
-struct Vertex {
-  glm::vec3 position;
-  glm::vec3 normal;
+struct Quality {
+  int shadowSize;
+  float particleDensity;
 };
 
-void AddQuad(std::vector<Vertex>& out, glm::vec3 normal, glm::vec3 a, glm::vec3 b, glm::vec3 c,
-             glm::vec3 d) {
-  for (glm::vec3 p : {a, b, c, a, c, d}) out.push_back({p, normal});
-}
-
-// A unit cube about the origin.
-std::vector<Vertex> CubeVertices() {
-  std::vector<Vertex> out;
-  for (int axis = 0; axis < 3; ++axis) {
-    for (float side : {-0.5f, 0.5f}) {
-      glm::vec3 n(0.0f);
-      n[axis] = side * 2.0f;
-      glm::vec3 u(0.0f), v(0.0f);
-      u[(axis + 1) % 3] = 0.5f;
-      v[(axis + 2) % 3] = 0.5f;
-      const glm::vec3 centre = n * 0.5f;
-      AddQuad(out, n, centre - u - v, centre + u - v, centre + u + v, centre - u + v);
-    }
+Quality QualityNow() {
+  switch (QualitySettings::GetQualityLevel()) {
+    case 0:
+      return {1024, 0.4f};
+    case 1:
+      return {1536, 0.7f};
+    default:
+      return {2048, 1.0f};
   }
-  return out;
 }
 
-// A cylinder of diameter and width 1 about the x axis, as a wheel on its axle.
-std::vector<Vertex> CylinderVertices() {
-  std::vector<Vertex> out;
-  const auto rim = [](int i) {
-    const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kCylinderSides;
-    return glm::vec3(0.0f, 0.5f * std::cos(angle), 0.5f * std::sin(angle));
-  };
-  for (int i = 0; i < kCylinderSides; ++i) {
-    const glm::vec3 a = rim(i), b = rim(i + 1);
-    const glm::vec3 left(-0.5f, 0, 0), right(0.5f, 0, 0);
-    AddQuad(out, glm::normalize(a + b), a + left, b + left, b + right, a + right);
-    for (Vertex v :
-         {Vertex{right, {1, 0, 0}}, Vertex{a + right, {1, 0, 0}}, Vertex{b + right, {1, 0, 0}},
-          Vertex{left, {-1, 0, 0}}, Vertex{b + left, {-1, 0, 0}}, Vertex{a + left, {-1, 0, 0}}})
-      out.push_back(v);
-  }
-  return out;
-}
-
-struct Mesh {
-  GLuint vao = 0;
-  GLuint vbo = 0;
-  GLsizei count = 0;
-
-  void Upload(const std::vector<Vertex>& vertices) {
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-    count = static_cast<GLsizei>(vertices.size());
-  }
-  void Release() {
-    glDeleteBuffers(1, &vbo);
-    glDeleteVertexArrays(1, &vao);
-  }
-};
-
-// Object size before its pose's scale: the box collider's, else the named mesh's bounds.
-struct Extent {
-  glm::vec3 centre{0.0f};
-  glm::vec3 size{1.0f};
-};
-
-Extent ExtentOf(const MeshRenderer& renderer) {
-  if (const auto* box = renderer.GetComponent<BoxCollider>()) return {box->center(), box->size()};
-  const auto mesh = MeshLibrary::Find(renderer.mesh);
-  if (!mesh || mesh->vertices.empty()) return {};
-  glm::vec3 low = mesh->vertices.front(), high = low;
-  for (const glm::vec3& v : mesh->vertices) {
-    low = glm::min(low, v);
-    high = glm::max(high, v);
-  }
-  return {(low + high) * 0.5f, high - low};
-}
-
-glm::mat4 PoseMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
-  return glm::scale(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation), scale);
-}
-
-bool Contains(const std::string& text, const char* part) {
-  return text.find(part) != std::string::npos;
-}
-
-Color EffectColor(const std::string& name) {
-  if (Contains(name, "xplosion") || Contains(name, "Effect")) return {1.5f, 0.75f, 0.2f, 1.0f};
-  if (Contains(name, "moke")) return {0.55f, 0.55f, 0.57f, 1.0f};
-  return {1.3f, 1.3f, 1.3f, 1.0f};
-}
-
-// Faces along the velocity; a body at rest keeps its own facing.
-glm::quat HeadingOf(const Rigidbody& body, glm::quat fallback) {
-  const glm::vec3 velocity = body.velocity();
-  if (glm::length(velocity) < 1e-3f) return fallback;
-  const glm::vec3 direction = glm::normalize(velocity);
-  const glm::vec3 up = std::abs(direction.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  return glm::quatLookAtLH(direction, up);
+glm::mat4 PoseMatrix(glm::vec3 position, glm::quat rotation) {
+  return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
 }
 
 // The main camera, else the first enabled one, then the rest in scene order.
@@ -199,134 +62,181 @@ std::vector<const Camera*> CamerasInDrawOrder() {
   return order;
 }
 
+void SetVec3(GLint at, glm::vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
+
+struct LitProgram {
+  GLuint id = 0;
+  GLint model, normalMatrix, viewProjection, sunViewProjection, tint, textured, albedo, shadowMap,
+      shadows, toSun, sunColour, skyAmbient, groundAmbient, fogColour, fogRange, cameraPosition;
+
+  LitProgram() {
+    id = BuildGlProgram(shaders::kLitVertex, shaders::kLitFragment, "WorldRenderer");
+    const auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
+    model = at("model");
+    normalMatrix = at("normalMatrix");
+    viewProjection = at("viewProjection");
+    sunViewProjection = at("sunViewProjection");
+    tint = at("tint");
+    textured = at("textured");
+    albedo = at("albedo");
+    shadowMap = at("shadowMap");
+    shadows = at("shadows");
+    toSun = at("toSun");
+    sunColour = at("sunColour");
+    skyAmbient = at("skyAmbient");
+    groundAmbient = at("groundAmbient");
+    fogColour = at("fogColour");
+    fogRange = at("fogRange");
+    cameraPosition = at("cameraPosition");
+  }
+  ~LitProgram() { glDeleteProgram(id); }
+};
+
 }  // namespace
 
 struct WorldRenderer::Impl {
-  GLuint program = 0;
-  GLint model = -1, viewProjection = -1, color = -1, cameraPosition = -1, skyColor = -1;
-  Mesh cube;
-  Mesh cylinder;
+  LitProgram lit;
+  GLuint depthProgram = 0, skyProgram = 0, skyVao = 0;
+  GLint depthModel = -1, depthSun = -1, skyInverse = -1, skyZenith = -1, skyHorizon = -1;
+  std::unique_ptr<ShadowMap> shadowMap;
+  BillboardRenderer billboards;
+  std::map<std::string, std::unique_ptr<GpuModel>> models;
+  GpuModel plane{StandInModel("Plane")};
+  std::vector<DrawItem> items;
+  Quality quality = QualityNow();
+  glm::mat4 sunViewProjection{1.0f};
+  bool shadowsOn = false;
 
   Impl() {
-    program = BuildGlProgram(kVertexShader, kFragmentShader, "WorldRenderer");
-    model = glGetUniformLocation(program, "model");
-    viewProjection = glGetUniformLocation(program, "viewProjection");
-    color = glGetUniformLocation(program, "color");
-    cameraPosition = glGetUniformLocation(program, "cameraPosition");
-    skyColor = glGetUniformLocation(program, "skyColor");
-    cube.Upload(CubeVertices());
-    cylinder.Upload(CylinderVertices());
+    depthProgram = BuildGlProgram(shaders::kDepthVertex, shaders::kDepthFragment, "Shadows");
+    depthModel = glGetUniformLocation(depthProgram, "model");
+    depthSun = glGetUniformLocation(depthProgram, "sunViewProjection");
+    skyProgram = BuildGlProgram(shaders::kSkyVertex, shaders::kSkyFragment, "Sky");
+    skyInverse = glGetUniformLocation(skyProgram, "inverseViewRotationProjection");
+    skyZenith = glGetUniformLocation(skyProgram, "zenith");
+    skyHorizon = glGetUniformLocation(skyProgram, "horizon");
+    glGenVertexArrays(1, &skyVao);
   }
   ~Impl() {
-    cube.Release();
-    cylinder.Release();
-    glDeleteProgram(program);
+    glDeleteProgram(depthProgram);
+    glDeleteProgram(skyProgram);
+    glDeleteVertexArrays(1, &skyVao);
   }
 
-  void DrawMesh(const Mesh& mesh, const glm::mat4& matrix, const Color& tint) const {
-    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(matrix));
-    glUniform4f(color, tint.r, tint.g, tint.b, tint.a);
-    glBindVertexArray(mesh.vao);
-    glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+  const GpuModel& Model(const std::string& name) {
+    auto found = models.find(name);
+    if (found == models.end())
+      found = models.emplace(name, std::make_unique<GpuModel>(*ModelLibrary::Get(name))).first;
+    return *found->second;
   }
 
-  void DrawScene() const {
+  glm::mat4 PlaneMatrix() const {
     // Below the arenas' own ground so the two never fight for depth.
-    const glm::mat4 plane = glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, -0.06f, 0.0f}),
-                                       {kPlaneSize, 0.02f, kPlaneSize});
-    DrawMesh(cube, plane, kPlaneColor);
-    for (const MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
-      if (!renderer->enabled()) continue;
-      const Transform::Pose pose = renderer->transform().WorldPose();
-      const Extent extent = ExtentOf(*renderer);
-      const glm::mat4 matrix =
-          PoseMatrix(pose.position, pose.rotation, pose.scale) *
-          glm::scale(glm::translate(glm::mat4(1.0f), extent.centre), extent.size);
-      DrawMesh(cube, matrix, renderer->color);
-    }
-    for (const WheelCollider* wheel : FindObjectsOfType<WheelCollider>()) {
-      if (!wheel->enabled()) continue;
-      glm::vec3 position;
-      glm::quat rotation;
-      wheel->GetWorldPose(position, rotation);
-      const float diameter = 2.0f * wheel->effectiveRadius();
-      DrawMesh(cylinder, PoseMatrix(position, rotation, {diameter * 0.45f, diameter, diameter}),
-               kWheelColor);
-    }
-    DrawProjectiles();
-    DrawEffects();
+    return glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, -0.07f, 0.0f}),
+                      {kPlaneSize, 0.02f, kPlaneSize});
   }
 
-  void DrawProjectiles() const {
-    for (const Rigidbody* body : FindObjectsOfType<Rigidbody>()) {
-      const GameObject& object = body->gameObject();
-      if (!object.GetComponent<SphereCollider>() || object.GetComponent<MeshRenderer>()) continue;
-      const Transform::Pose pose = object.transform().WorldPose();
-      DrawMesh(cube, PoseMatrix(pose.position, HeadingOf(*body, pose.rotation), kMissileSize),
-               kMissileColor);
+  void DrawDepth(const GpuModel& model, const glm::mat4& matrix) const {
+    glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(matrix));
+    for (const GpuModel::Part& part : model.parts()) {
+      glBindVertexArray(part.vao);
+      glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, nullptr);
     }
-    // Bullets move themselves without a body; the name is all the engine knows of them.
-    Engine::Current().ForEachObject(
-        [&](GameObject& object) {
-          if (!object.name.starts_with("Bullet")) return;
-          const Transform::Pose pose = object.transform().WorldPose();
-          DrawMesh(cube, PoseMatrix(pose.position, pose.rotation, kBulletSize), kBulletColor);
-        },
-        false);
   }
 
-  // Blended last and without depth writes so the puffs never hide each other.
-  void DrawEffects() const {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  void RenderShadows(const Camera& camera) {
+    const int wanted = quality.shadowSize;
+    if (!shadowMap || shadowMap->size() != wanted) shadowMap = std::make_unique<ShadowMap>(wanted);
+    shadowsOn = shadowMap->ok() && depthProgram;
+    if (!shadowsOn) return;
+    const Transform::Pose eye = camera.transform().WorldPose();
+    glm::vec3 focus = eye.position + eye.rotation * glm::vec3(0.0f, 0.0f, kFocusAhead);
+    focus.y = 0.0f;
+    glDisable(GL_SCISSOR_TEST);
+    sunViewProjection = shadowMap->Begin(focus, RenderSettings::Current().toSun, kShadowReach);
+    glUseProgram(depthProgram);
+    glUniformMatrix4fv(depthSun, 1, GL_FALSE, glm::value_ptr(sunViewProjection));
+    for (const DrawItem& item : items) DrawDepth(Model(item.model), item.matrix);
+    shadowMap->End();
+  }
+
+  void DrawLit(const GpuModel& model, const glm::mat4& matrix, glm::vec4 paint) const {
+    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(matrix));
+    const glm::mat3 normals = glm::inverseTranspose(glm::mat3(matrix));
+    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
+    for (const GpuModel::Part& part : model.parts()) {
+      const glm::vec4 tint = part.painted ? part.baseColour * paint : part.baseColour;
+      glUniform4f(lit.tint, tint.r, tint.g, tint.b, tint.a);
+      glUniform1i(lit.textured, part.texture ? 1 : 0);
+      if (part.texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, part.texture);
+      }
+      glBindVertexArray(part.vao);
+      glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+  }
+
+  void DrawSky(const glm::mat4& projection, const glm::mat4& view) const {
+    const RenderSettings& air = RenderSettings::Current();
+    glm::mat4 rotationOnly = view;
+    rotationOnly[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     glDepthMask(GL_FALSE);
-    for (const ParticleSystem* particles : FindObjectsOfType<ParticleSystem>()) {
-      const GameObject& object = particles->gameObject();
-      // Effects laid out on a canvas belong to the HUD, not the world.
-      if (!particles->isActiveAndEnabled() || !particles->isPlaying() ||
-          object.GetComponent<RectTransform>())
-        continue;
-      DrawPuffs(object, particles->time() / std::max(particles->duration, 0.01f));
-    }
+    glUseProgram(skyProgram);
+    glUniformMatrix4fv(skyInverse, 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(projection * rotationOnly)));
+    SetVec3(skyZenith, air.skyZenith);
+    SetVec3(skyHorizon, air.skyHorizon);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
   }
 
-  void DrawPuffs(const GameObject& object, float progress) const {
-    progress = std::clamp(progress, 0.0f, 1.0f);
-    const glm::vec3 centre = object.transform().WorldPose().position;
-    Color tint = EffectColor(object.name);
-    tint.a = 0.85f * (1.0f - progress);
-    const float spread = 0.3f + 2.2f * progress;
-    const float size = 0.5f + 1.1f * progress;
-    for (const glm::vec3& direction : kPuffDirections) {
-      const glm::mat4 matrix =
-          glm::scale(glm::translate(glm::mat4(1.0f), centre + glm::normalize(direction) * spread),
-                     glm::vec3(size));
-      DrawMesh(cube, matrix, tint);
-    }
+  void UseLit(const glm::mat4& viewProjection, glm::vec3 eye) const {
+    const RenderSettings& air = RenderSettings::Current();
+    glUseProgram(lit.id);
+    glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(lit.sunViewProjection, 1, GL_FALSE, glm::value_ptr(sunViewProjection));
+    glUniform1i(lit.albedo, 0);
+    glUniform1i(lit.shadowMap, 1);
+    glUniform1i(lit.shadows, shadowsOn ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowMap->texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    SetVec3(lit.toSun, glm::normalize(air.toSun));
+    SetVec3(lit.sunColour, air.sunColour);
+    SetVec3(lit.skyAmbient, air.skyAmbient);
+    SetVec3(lit.groundAmbient, air.groundAmbient);
+    SetVec3(lit.fogColour, air.skyHorizon);
+    glUniform2f(lit.fogRange, air.fogStart, std::max(air.fogEnd, air.fogStart + 1.0f));
+    SetVec3(lit.cameraPosition, eye);
   }
 
-  void DrawFrom(const Camera& camera) const {
+  void DrawFrom(const Camera& camera, bool withShadows) {
     const Rect pixels = camera.pixelRect();
     if (pixels.width < 1.0f || pixels.height < 1.0f) return;
+    shadowsOn = false;
+    if (withShadows) RenderShadows(camera);
     const auto x = static_cast<GLint>(pixels.x), y = static_cast<GLint>(pixels.y);
     const auto w = static_cast<GLsizei>(pixels.width), h = static_cast<GLsizei>(pixels.height);
+    glEnable(GL_SCISSOR_TEST);
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
-    glClearColor(kSky.r, kSky.g, kSky.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT);
     const Transform::Pose eye = camera.transform().WorldPose();
     // The camera looks along +z with +x to the right; GL views along -z.
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) *
-                           glm::inverse(PoseMatrix(eye.position, eye.rotation, glm::vec3(1.0f)));
+                           glm::inverse(PoseMatrix(eye.position, eye.rotation));
     const glm::mat4 projection = glm::perspective(
         glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), pixels.width / pixels.height,
         std::max(camera.nearClipPlane, 0.01f), std::max(camera.farClipPlane, 0.02f));
-    const glm::mat4 viewProjectionMatrix = projection * view;
-    glUniformMatrix4fv(viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjectionMatrix));
-    glUniform3f(cameraPosition, eye.position.x, eye.position.y, eye.position.z);
-    DrawScene();
+    DrawSky(projection, view);
+    const glm::mat4 viewProjection = projection * view;
+    UseLit(viewProjection, eye.position);
+    DrawLit(plane, PlaneMatrix(), glm::vec4(RenderSettings::Current().groundAmbient * 1.6f, 1.0f));
+    for (const DrawItem& item : items) DrawLit(Model(item.model), item.matrix, item.paint);
+    billboards.Draw(viewProjection, eye.rotation * glm::vec3(1, 0, 0),
+                    eye.rotation * glm::vec3(0, 1, 0), eye.position, quality.particleDensity);
   }
 };
 
@@ -337,16 +247,21 @@ WorldRenderer::~WorldRenderer() = default;
 void WorldRenderer::Draw(int pixelWidth, int pixelHeight) {
   glViewport(0, 0, pixelWidth, pixelHeight);
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(kSky.r, kSky.g, kSky.b, 1.0f);
+  const glm::vec3 horizon = RenderSettings::Current().skyHorizon;
+  glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!Engine::HasCurrent()) return;
   glEnable(GL_DEPTH_TEST);
-  glEnable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glUseProgram(impl_->program);
-  glUniform3f(impl_->skyColor, kSky.r, kSky.g, kSky.b);
-  for (const Camera* camera : CamerasInDrawOrder()) impl_->DrawFrom(*camera);
+  impl_->quality = QualityNow();
+  impl_->items = CollectDraws();
+  bool first = true;
+  // Only the main view gets shadows: the small views stay cheap.
+  for (const Camera* camera : CamerasInDrawOrder()) {
+    impl_->DrawFrom(*camera, first);
+    first = false;
+  }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);

@@ -11,7 +11,11 @@ namespace engine {
 class MeshRenderer : public Component {
  public:
   std::string mesh;
+  // The drawn model's name in the window's model library; empty draws the one named `mesh`.
+  std::string model;
   Color color;
+
+  const std::string& DrawnModel() const { return model.empty() ? mesh : model; }
 
   // Drawn by some enabled camera: enabled, active, and its object's position inside that
   // camera's view.

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/render/PngFile.h"
 
 namespace {
@@ -18,102 +18,23 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint32_t BigEndian(const Bytes& data, std::size_t at) {
-  return (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
-         (std::uint32_t{data[at + 2]} << 8) | data[at + 3];
-}
-
 int Distance(const std::uint8_t* a, const std::uint8_t* b) {
   int sum = 0;
   for (int i = 0; i < 3; ++i) sum += std::abs(a[i] - b[i]);
   return sum;
 }
 
-struct Image {
-  int width = 0;
-  int height = 0;
-  Bytes rgba;
-  std::string problem;
-
-  const std::uint8_t* At(int x, int y) const {
-    return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)) *
-                 4];
-  }
-};
-
-Image Failed(std::string problem) {
-  Image image;
-  image.problem = std::move(problem);
-  return image;
-}
-
-// Reads the PNGs our writer makes (RGBA, filter none, stored deflate blocks), checking the
-// zlib checksum on the way.
-Image ReadStoredPng(const fs::path& file) {
-  Image image;
-  std::ifstream in(file, std::ios::binary);
-  const Bytes png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const Bytes signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (png.size() < 8 || !std::equal(signature.begin(), signature.end(), png.begin()))
-    return Failed("no PNG signature");
-  Bytes zlib;
-  for (std::size_t at = 8; at + 12 <= png.size();) {
-    const std::uint32_t length = BigEndian(png, at);
-    const std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                           png.begin() + static_cast<std::ptrdiff_t>(at + 8));
-    if (type == "IHDR") {
-      image.width = static_cast<int>(BigEndian(png, at + 8));
-      image.height = static_cast<int>(BigEndian(png, at + 12));
-    } else if (type == "IDAT") {
-      zlib.insert(zlib.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                  png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
-    }
-    at += 12 + length;
-  }
-  Bytes raw;
-  std::size_t at = 2;
-  for (bool last = false; !last && at + 5 <= zlib.size();) {
-    last = zlib[at] & 1;
-    if ((zlib[at] >> 1) != 0) return Failed("not a stored block");
-    const std::size_t length = zlib[at + 1] | (zlib[at + 2] << 8);
-    raw.insert(raw.end(), zlib.begin() + static_cast<std::ptrdiff_t>(at + 5),
-               zlib.begin() + static_cast<std::ptrdiff_t>(at + 5 + length));
-    at += 5 + length;
-  }
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : raw) {
-    a = (a + byte) % 65521u;
-    b = (b + a) % 65521u;
-  }
-  if (at + 4 > zlib.size() || BigEndian(zlib, at) != ((b << 16) | a))
-    return Failed("Adler32 mismatch");
-  const auto rowBytes = static_cast<std::size_t>(image.width) * 4;
-  if (raw.size() != (rowBytes + 1) * static_cast<std::size_t>(image.height))
-    return Failed("pixel data does not match the size");
-  for (std::size_t row = 0; row < static_cast<std::size_t>(image.height); ++row) {
-    const auto begin = raw.begin() + static_cast<std::ptrdiff_t>(row * (rowBytes + 1) + 1);
-    image.rgba.insert(image.rgba.end(), begin, begin + static_cast<std::ptrdiff_t>(rowBytes));
-  }
-  return image;
-}
-
-TEST(PngFileTest, WritesAReadableImageWithValidChecksums) {
-  // Wider than one stored block, so the block split and the running Adler32 are exercised.
+TEST(PngFileTest, WritesAnImageThatReadsBackTheSame) {
   const int width = 150, height = 120;
   Bytes rgba(static_cast<std::size_t>(width * height * 4));
   for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7 % 251);
   const fs::path file = fs::temp_directory_path() / "carcombat-png-test.png";
   ASSERT_TRUE(engine::PngFile::Write(file, width, height, rgba));
-  const Image image = ReadStoredPng(file);
-  ASSERT_EQ(image.problem, "");
-  EXPECT_EQ(image.width, width);
-  EXPECT_EQ(image.height, height);
-  EXPECT_EQ(image.rgba, rgba);
-  // The IEND chunk's CRC is fixed by the format.
-  std::ifstream in(file, std::ios::binary);
-  const Bytes png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(BigEndian(png, png.size() - 4), 0xAE426082u);
+  const auto image = engine::PngFile::Read(file);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, width);
+  EXPECT_EQ(image->height, height);
+  EXPECT_EQ(image->rgba, rgba);
   fs::remove(file);
 }
 
@@ -121,6 +42,16 @@ TEST(PngFileTest, RefusesPixelsThatDoNotMatchTheSize) {
   const fs::path file = fs::temp_directory_path() / "carcombat-png-bad.png";
   EXPECT_FALSE(engine::PngFile::Write(file, 4, 4, Bytes(10)));
   EXPECT_FALSE(engine::PngFile::Write(file, 0, 4, {}));
+}
+
+TEST(PngFileTest, ADamagedFileIsReportedAndGivesNoImage) {
+  const fs::path file = fs::temp_directory_path() / "carcombat-png-damaged.png";
+  std::ofstream(file, std::ios::binary) << "\x89PNG\r\n\x1a\nnot really";
+  engine::Log::StartCapture();
+  EXPECT_FALSE(engine::PngFile::Read(file));
+  EXPECT_TRUE(engine::Log::CapturedContains("cannot be read"));
+  engine::Log::StopCapture();
+  fs::remove(file);
 }
 
 class WindowedGameTest : public ::testing::Test {
@@ -160,8 +91,9 @@ TEST_F(WindowedGameTest, ScreenshotShowsTheWorldAndTheHud) {
   const fs::path shot = dir_ / "shot.png";
   ASSERT_EQ(Run("xvfb-run -a", "--screenshot \"" + shot.string() + "\" --frames 600"), 0)
       << Output();
-  const Image image = ReadStoredPng(shot);
-  ASSERT_EQ(image.problem, "");
+  const auto read = engine::PngFile::Read(shot);
+  ASSERT_TRUE(read);
+  const engine::RgbaImage& image = *read;
   ASSERT_EQ(image.width, 1280);
   ASSERT_EQ(image.height, 720);
 

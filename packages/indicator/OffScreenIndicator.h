@@ -1,0 +1,67 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Camera.h"
+#include "packages/indicator/Panel.h"
+#include "packages/indicator/Target.h"
+
+namespace indicator {
+
+// Tracks every enabled Target: makes one panel per target from `panelTemplate` on its own
+// canvas ("Indicator_Canvas"), shows the panel's on-screen form over a target the camera
+// sees and its off-screen form at the screen edge toward one it does not, and runs the
+// panel's transitions when a form comes or goes. It places the panels at the end of every
+// frame, once the camera has moved.
+class OffScreenIndicator : public engine::Component {
+ public:
+  static constexpr const char* kCanvasName = "Indicator_Canvas";
+
+  engine::Ref<engine::GameObject> panelTemplate;
+  engine::Ref<engine::Camera> targetCamera;  // the main camera when empty
+  float edgeDistance = 0.08f;                // off-screen markers, as a share of the screen
+  Transition enableTransition = Transition::Scale;
+  Transition disableTransition = Transition::Fade;
+  float transitionDuration = 0.25f;
+  int canvasSortingOrder = 1;
+
+  // Raised once for each panel made, with the tracked object, before its first placing.
+  engine::Event<engine::GameObject&, Panel&> onPanelCreated;
+  // Raised when the viewer wakes and makes its canvas.
+  engine::Event<engine::GameObject&> onCanvasCreated;
+
+  engine::GameObject* canvas() const { return canvas_.get(); }
+  // The panel shown for this target, or null.
+  Panel* PanelOf(const engine::GameObject& target) const;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+
+ private:
+  enum class Form { Hidden, On, Off };
+  struct Tracked {
+    engine::Ref<Target> target;
+    engine::Ref<Panel> panel;
+    Form form = Form::Hidden;
+  };
+
+  engine::Routine PlaceEveryFrame();
+  void Refresh();
+  void DropLostTargets();
+  void AddNewTargets();
+  void Place(Tracked& tracked, const engine::Camera* camera);
+  void Show(Panel& panel, Form from, Form to);
+  void Enter(Panel& panel, engine::GameObject& form);
+  void Leave(Panel& panel, engine::GameObject& form);
+
+  engine::Ref<engine::GameObject> canvas_;
+  std::vector<Tracked> tracked_;
+};
+
+}  // namespace indicator

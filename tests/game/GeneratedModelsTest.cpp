@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "engine/Resources.h"
+#include "engine/render/ModelLibrary.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The models the build generated, as the game's data names them.
+class GeneratedModelsTest : public EngineTest {
+ protected:
+  std::shared_ptr<const engine::ModelData> Model(const json& entry) {
+    const json& look = entry.at("look");
+    return engine::ModelLibrary::Get(look.value("model", look.value("mesh", std::string())));
+  }
+  const json& Vehicles() { return *engine::Resources::Load("vehicles"); }
+};
+
+// Where the vertices lie on average: any change of shape moves it.
+std::int64_t ShapeSignature(const engine::ModelData& model) {
+  glm::vec3 sum(0.0f);
+  for (const engine::ModelPart& part : model.parts)
+    for (const engine::ModelVertex& v : part.vertices)
+      sum += v.position * glm::vec3(1.0f, 3.0f, 7.0f);
+  return std::llround((sum.x + sum.y + sum.z) * 100.0f);
+}
+
+float Volume(const engine::ModelData& model) {
+  const glm::vec3 size = model.High() - model.Low();
+  return size.x * size.y * size.z;
+}
+
+TEST_F(GeneratedModelsTest, EveryVehicleTemplateHasItsOwnModelWithGunsAtTheMuzzle) {
+  std::set<std::int64_t> looks;
+  std::size_t templates = 0;
+  for (const char* list : {"playerVehicles", "enemyVehicles"})
+    for (const json& entry : Vehicles().at(list)) {
+      const auto model = Model(entry);
+      const std::string name = entry.at("name");
+      ASSERT_FALSE(model->standIn) << name;
+      EXPECT_GE(model->parts.size(), 6u) << name << ": body, glass, trim, lights, guns";
+      // Muzzles sit half a metre past the nose of the body box, which the model is built on.
+      const std::string base = entry.at("base");
+      for (const json& package : Vehicles().at("vehicles")) {
+        if (package.at("name") != base) continue;
+        const float muzzle = package.at("body").at("size")[2].get<float>() * 0.5f + 0.5f;
+        EXPECT_NEAR(model->High().z, muzzle, 0.6f) << name;
+      }
+      looks.insert(ShapeSignature(*model));
+      ++templates;
+    }
+  EXPECT_EQ(looks.size(), templates) << "templates should not share one shape";
+}
+
+TEST_F(GeneratedModelsTest, BossesAreBiggerThanTheCarsTheyLead) {
+  float largestCar = 0.0f, smallestBoss = 1e9f;
+  for (const json& entry : Vehicles().at("enemyVehicles")) {
+    const float volume = Volume(*Model(entry));
+    if (entry.value("isBoss", false))
+      smallestBoss = std::min(smallestBoss, volume);
+    else
+      largestCar = std::max(largestCar, volume);
+  }
+  EXPECT_GT(smallestBoss, largestCar);
+}
+
+TEST_F(GeneratedModelsTest, EveryArenaPieceHasAModel) {
+  for (const json& arena : engine::Resources::Load("environments")->at("environments"))
+    for (const char* list : {"ground", "walls", "obstacles", "ramps", "props"})
+      for (const json& piece : arena.value(list, json::array())) {
+        const std::string name = piece.value("model", piece.value("mesh", std::string("Cube")));
+        EXPECT_FALSE(engine::ModelLibrary::Get(name)->standIn) << name;
+      }
+  EXPECT_FALSE(engine::ModelLibrary::Get("Wheel")->standIn);
+  EXPECT_FALSE(engine::ModelLibrary::Get("Missile")->standIn);
+  EXPECT_TRUE(engine::ModelLibrary::Get("Ground_Snow")->parts.front().texture);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "tools/modelgen/Catalogue.h"
+
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "tools/modelgen/PropModels.h"
+#include "tools/modelgen/VehicleModels.h"
+
+namespace modelgen {
+namespace {
+
+using nlohmann::json;
+
+glm::vec3 Size(const json& body, glm::vec3 fallback) {
+  const json size = body.is_object() ? body.value("size", json()) : json();
+  if (!size.is_array() || size.size() != 3) return fallback;
+  for (const json& n : size)
+    if (!n.is_number()) return fallback;
+  return {size[0].get<float>(), size[1].get<float>(), size[2].get<float>()};
+}
+
+VehicleShape ShapeOf(const json& entry, const json& bases) {
+  VehicleShape shape;
+  const json look = entry.value("look", json::object());
+  shape.model = look.value("model", look.value("mesh", entry.value("name", std::string())));
+  shape.base = entry.value("base", std::string("Sedan"));
+  for (const json& base : bases)
+    if (base.value("name", std::string()) == shape.base)
+      shape.bodySize = Size(base.value("body", json()), shape.bodySize);
+  shape.bodySize = Size(entry.value("body", json()), shape.bodySize);
+  shape.boss = entry.value("isBoss", false);
+  return shape;
+}
+
+}  // namespace
+
+bool AllModels(const std::filesystem::path& assetsDir, std::vector<engine::ModelData>& out) {
+  std::ifstream in(assetsDir / "vehicles.json");
+  const json vehicles = json::parse(in, nullptr, false);
+  if (!vehicles.is_object()) {
+    std::cerr << "modelgen: " << (assetsDir / "vehicles.json") << " is not a JSON object\n";
+    return false;
+  }
+  const json bases = vehicles.value("vehicles", json::array());
+  for (const char* list : {"playerVehicles", "enemyVehicles"})
+    for (const json& entry : vehicles.value(list, json::array()))
+      if (entry.is_object()) out.push_back(VehicleModel(ShapeOf(entry, bases)));
+  out.push_back(WheelModel());
+  out.push_back(MissileModel());
+  for (const std::string& name : PropNames()) out.push_back(*PropModel(name));
+  return true;
+}
+
+}  // namespace modelgen
