@@ -22,6 +22,8 @@ struct CommonOptions {
   std::uint64_t seed = 0;
   std::string screenshot;
   int frames = 120;
+  std::optional<int> graphicsMemory;
+  bool showFps = false;
 };
 
 // An empty argument is a slip (an unset shell variable, say), never "the default".
@@ -54,6 +56,11 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
                  "Render --frames frames of 1/60 s in the window, save the last as this PNG, exit");
   app.add_option("--frames", options.frames, "Frames before the screenshot (default 120)")
       ->check(CLI::PositiveNumber);
+  app.add_option("--graphics-memory", options.graphicsMemory,
+                 "Graphics memory (MB) the window tunes quality for on a fresh save, instead of "
+                 "what the driver reports")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--show-fps", options.showFps, "Show the frame time in the window");
 }
 
 std::unique_ptr<engine::PersistentStore> OpenStore(const CommonOptions& options) {
@@ -159,6 +166,8 @@ int main(int argc, char** argv) {
   WindowOptions windowOptions;
   if (!options.screenshot.empty()) windowOptions.screenshot = options.screenshot;
   windowOptions.frames = options.frames;
+  windowOptions.graphicsMemory = options.graphicsMemory;
+  windowOptions.showFps = options.showFps;
   if (windowOptions.screenshot && options.headless) {
     std::cerr << "carcombat: --screenshot needs a window; drop --headless\n";
     return 2;

@@ -256,7 +256,7 @@ void QualitySettings::SetQualityLevel(int level) {
 }
 
 const std::vector<std::string>& QualitySettings::Names() {
-  static const std::vector<std::string> names = {"Low", "Medium", "High"};
+  static const std::vector<std::string> names = {"Low", "Medium", "High", "Ultra"};
   return names;
 }
 

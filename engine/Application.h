@@ -100,7 +100,8 @@ class QualitySettings {
   static int GetQualityLevel();
   // Out-of-range levels are clamped, with a warning.
   static void SetQualityLevel(int level);
-  // "Low", "Medium", "High", indexed by level.
+  // "Low", "Medium", "High", "Ultra", indexed by level (engine/render/RenderQuality.h says
+  // what each draws).
   static const std::vector<std::string>& Names();
 };
 

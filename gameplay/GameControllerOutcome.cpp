@@ -14,6 +14,7 @@
 #include "engine/ui/AudioListener.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
+#include "frontend/ListenerSettings.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SoundMangerGP.h"
 #include "gameplay/GameController.h"
@@ -157,7 +158,7 @@ void Pause(GameController& controller, GameObjectsContainer& registry) {
 }
 
 void Resume(GameController& controller, GameObjectsContainer& registry) {
-  engine::AudioListener::volume = 1.0f;
+  ListenerSettings::Apply();
   controller.SetTimeScale(1.0f);
   OtherExtentions::SetActive(registry.ui.gamePlayHud, true);
   OtherExtentions::SetActive(registry.ui.indicationCanvas, true);
@@ -197,14 +198,14 @@ const std::unordered_map<std::string_view, ButtonAction>& ButtonActions() {
        }},
       {"btnRetry",
        [](GameController& controller, GameObjectsContainer&) {
-         engine::AudioListener::volume = 1.0f;
+         ListenerSettings::Apply();
          controller.SetTimeScale(1.0f);
          LoadMainMenuOrReload();
          Unpause(controller);
        }},
       {"btnMainMenu",
        [](GameController& controller, GameObjectsContainer&) {
-         engine::AudioListener::volume = 1.0f;
+         ListenerSettings::Apply();
          Unpause(controller);
          controller.SetTimeScale(1.0f);
          LoadScene(Constants::mainMenuName);
@@ -313,7 +314,7 @@ engine::Routine GameController::LevelFailCoroutine() {
 }
 
 void GameController::MainMenuPressedOnLevelWin() {
-  engine::AudioListener::volume = 1.0f;
+  ListenerSettings::Apply();
   Unpause(*this);
   SetTimeScale(1.0f);
   LoadScene(Constants::mainMenuName);
@@ -321,7 +322,7 @@ void GameController::MainMenuPressedOnLevelWin() {
 }
 
 void GameController::RetryPressedOnLevelWin() {
-  engine::AudioListener::volume = 1.0f;
+  ListenerSettings::Apply();
   SetTimeScale(1.0f);
   LoadMainMenuOrReload();
   Unpause(*this);

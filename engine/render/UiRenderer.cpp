@@ -248,7 +248,8 @@ struct UiRenderer::Impl {
     const SDL_Color ink{static_cast<Uint8>(colour.r * 255.0f),
                         static_cast<Uint8>(colour.g * 255.0f),
                         static_cast<Uint8>(colour.b * 255.0f), 255};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), ink);
+    // Wrapped at line breaks only, so a label may hold several lines.
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), ink, 0);
     if (!rendered) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);

@@ -254,8 +254,9 @@ TEST_F(ApplicationTest, QualityLevelsStayInRange) {
     int requested, level;
     const char* name;
   };
-  const Case cases[] = {{0, 0, "Low"},  {1, 1, "Medium"}, {2, 2, "High"},
-                        {-1, 0, "Low"}, {3, 2, "High"},   {1000, 2, "High"}};
+  const Case cases[] = {{0, 0, "Low"},    {1, 1, "Medium"}, {2, 2, "High"},
+                        {3, 3, "Ultra"},  {-1, 0, "Low"},   {4, 3, "Ultra"},
+                        {1000, 3, "Ultra"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.requested);
     QualitySettings::SetQualityLevel(c.requested);
