@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/DesktopNotifications.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioBackend.h"
@@ -143,6 +144,9 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions
   engine::Engine engine(std::move(store));
   window->RefreshSize();  // the new engine reset the screen size
   StartServices(run);
+  // A screenshot run stays off the desktop.
+  if (!options.screenshot)
+    engine::DesktopNotifications::SetNotifier(std::make_shared<engine::NotifySendNotifier>());
   RegisterLaunchScene();
   StoreSelections(play);
   TuneToDevice(options);

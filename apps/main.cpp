@@ -7,6 +7,7 @@
 
 #include "apps/ContentServerCommand.h"
 #include "apps/GameRun.h"
+#include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
 #include "apps/WindowRun.h"
@@ -88,6 +89,11 @@ int main(int argc, char** argv) {
                    "delete KEY")
       ->required();
 
+  auto* notificationsCommand =
+      app.add_subcommand("notifications", "List the notifications the save holds pending");
+  std::vector<std::string> notificationsArgs;
+  notificationsCommand->add_option("args", notificationsArgs, "list")->required();
+
   auto* script = app.add_subcommand("script", "Run a scenario script headless");
   std::string scriptFile;
   double maxSeconds = 600.0;
@@ -157,6 +163,8 @@ int main(int argc, char** argv) {
   auto store = OpenStore(options);
   if (!store) return 1;
   if (prefs->parsed()) return RunPrefsCommand(*store, prefsArgs, std::cout, std::cerr);
+  if (notificationsCommand->parsed())
+    return RunNotificationsCommand(std::move(store), notificationsArgs, std::cout, std::cerr);
   (void)run;
   RunOptions runOptions;
   runOptions.headless = options.headless || script->parsed();

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/DetachedProcess.h"
+
 namespace engine {
 
 enum class NetworkReachability {
@@ -38,9 +40,8 @@ class XdgLinkOpener : public LinkOpener {
   void ReportFinished();
 
  private:
-  struct Finished;
   std::string program_;
-  std::shared_ptr<Finished> finished_;
+  DetachedProcesses processes_;
 };
 
 class RecordingLinkOpener : public LinkOpener {

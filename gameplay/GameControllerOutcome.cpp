@@ -26,6 +26,7 @@
 #include "persistence/Constants.h"
 #include "persistence/Data_Container.h"
 #include "persistence/PlayerPrefsHandler.h"
+#include "retention/PlayCount.h"
 
 namespace game {
 namespace {
@@ -141,7 +142,9 @@ void Unpause(GameController& controller) {
 
 void CreditReward(const GameController& controller) {
   // The video already paid the tripled reward.
-  if (!controller.adWatched) Data_Container::CoinsAddition(controller.totalReward);
+  if (controller.adWatched) return;
+  Data_Container::CoinsAddition(controller.totalReward);
+  CountForAchievements(PlayCount::Coins, controller.totalReward);
 }
 
 void Pause(GameController& controller, GameObjectsContainer& registry) {
@@ -263,6 +266,7 @@ engine::Routine GameController::LevelWin() {
   SetTimeScale(kWinTimeScale);
   if (!state->isLevelFailedCalledFlag) {
     UnlockNextLevel();
+    CountForAchievements(PlayCount::Wins);
     OtherExtentions::SetActive(registry->ui.gameWinPanel, true);
     OtherExtentions::SetActive(registry->ui.gamePlayHud, false);
   }
@@ -352,6 +356,7 @@ void GameController::RewardedAdCallBack() {
   adWatched = true;
   totalReward *= kRewardMultiplier;
   Data_Container::CoinsAddition(totalReward);
+  CountForAchievements(PlayCount::Coins, totalReward);
   if (const GameObjectsContainer* registry = GameObjectsContainer::Instance()) {
     Write(registry->ui.totalRewardGainTextLW, std::to_string(totalReward));
     OtherExtentions::SetActive(registry->ui.watchVideo3xButton, false);
