@@ -14,6 +14,7 @@
 #include "foundation/WaitAndDisable.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SettingPannel.h"
+#include "frontend/SoundManagerAdvanced.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HealthRecoveryPannel.h"
 #include "gameplay/HoldButton.h"
@@ -81,6 +82,16 @@ const std::map<std::string, Action>& Actions() {
       {"SetHigh", OnPanel(&SettingPannel::SetHigh)},
       {"SetSound", OnPanel(&SettingPannel::SetSound)},
       {"Back", OnPanel(&SettingPannel::Back)},
+      {"PlayButtonClip",
+       [](GameController&, engine::GameObject&) {
+         if (SoundManagerAdvanced* clicks = SoundManagerAdvanced::Instance())
+           clicks->PlayButtonClip();
+       }},
+      {"ClaimButtonClip",
+       [](GameController&, engine::GameObject&) {
+         if (SoundManagerAdvanced* clicks = SoundManagerAdvanced::Instance())
+           clicks->ClaimButtonClip();
+       }},
   };
   return actions;
 }

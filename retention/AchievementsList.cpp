@@ -25,6 +25,13 @@ engine::Color HtmlColor(const std::string& html) {
   return {channel(16), channel(8), channel(0), 1.0f};
 }
 
+// Each row's objects carry its record's position after their names, so every row's claim
+// button can be told apart.
+void NameAfter(engine::GameObject& row, int position) {
+  row.ForEachInTree(
+      [position](engine::GameObject& object) { object.name += std::to_string(position); });
+}
+
 }  // namespace
 
 void AchievementsList::Start() {
@@ -35,6 +42,7 @@ void AchievementsList::Start() {
   achievementInstances.clear();
   for (std::size_t i = 0; i < control->achievements.size(); ++i) {
     engine::GameObject& row = engine::Instantiate(*original, achievementsGrid.get());
+    NameAfter(row, static_cast<int>(i));
     if (auto* rect = row.GetComponent<engine::RectTransform>())
       rect->anchoredPosition.y = -rowHeight * static_cast<float>(i);
     row.SetActive(true);

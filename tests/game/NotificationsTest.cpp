@@ -127,6 +127,29 @@ TEST_F(NotificationsTest, SendNotificationFillsInTheDefaultChannelAndTheBadgeWhe
   EXPECT_EQ(engine::Prefs::GetInt("LastIdAssigned"), 101);
 }
 
+TEST_F(NotificationsTest, TestNotesUseTheirTextsDelaysAndIcons) {
+  Launch("2026-03-10T11:40:20+02:00");
+  NotificationManager& manager = *NotificationManager::Instance();
+  manager.ShortNote(20);
+  manager.LongNote(21);
+  manager.EventAlarmTest(15, 22);
+  const auto saved = NotificationService::ReadSaved();
+  auto find = [&](int id) {
+    return std::find_if(saved.begin(), saved.end(),
+                        [id](const auto& e) { return e.notification.id == id; })
+        ->notification;
+  };
+  EXPECT_EQ(find(20).title, "Thanks for playing!");
+  EXPECT_EQ(find(20).body, "Hope you had fun!");
+  EXPECT_EQ(WallClock::ToIso(find(20).deliveryTime), "2026-03-10T09:40:30Z");
+  EXPECT_EQ(find(21).title, "Play again soon!");
+  EXPECT_EQ(WallClock::ToIso(find(21).deliveryTime), "2026-03-10T09:41:20Z");
+  EXPECT_EQ(find(22).body, "It's 15 minutes after the hour");
+  EXPECT_EQ(find(22).smallIcon, "alarm");
+  // This hour of the local day, already past.
+  EXPECT_EQ(WallClock::ToIso(find(22).deliveryTime), "2026-03-10T09:15:00Z");
+}
+
 TEST_F(NotificationsTest, BeforeTheServiceIsReadyNothingIsScheduled) {
   StartEngine();
   SetClock("2026-03-10T09:00:00Z");

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/ui/AudioListener.h"
+#include "engine/ui/Button.h"
 #include "frontend/AudioPlayer.h"
 #include "frontend/GlobalAudioPlayer.h"
 #include "frontend/PlaySFXOnStart.h"
@@ -24,6 +25,7 @@
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/PrefabsContainer.h"
 #include "support/EngineFixture.h"
+#include "support/GameplayFixture.h"
 #include "support/RecordingAudioBackend.h"
 
 using game::AudioItem;
@@ -356,6 +358,29 @@ TEST_F(SoundTest, TheMenuSoundManagerLoopsItsMusicAndFollowsTheMusicSwitch) {
   ASSERT_FALSE(volumes.empty());
   EXPECT_EQ(volumes.back().source, menu.bgAudioSource.get());
   EXPECT_FLOAT_EQ(volumes.back().volume, 0.0f);
+}
+
+class GameplaySoundTest : public GameplayTest {
+ protected:
+  void SetUp() override {
+    GameplayTest::SetUp();
+    engine::AudioBackend::SetCurrent(backend);
+  }
+
+  std::shared_ptr<RecordingAudioBackend> backend = std::make_shared<RecordingAudioBackend>();
+};
+
+TEST_F(GameplaySoundTest, TheLevelLoopsItsMusicAndItsButtonsClickUnlessSwitchedOff) {
+  ASSERT_TRUE(LoadGamePlay());
+  const auto music = backend->Calls("play", "music_gameplay");
+  ASSERT_EQ(music.size(), 1u);
+  EXPECT_TRUE(music[0].loop);
+
+  engine::FindGameObject("btnPasue")->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_EQ(backend->Calls("play", "click").size(), 1u);
+  engine::Prefs::SetInt("SoundFlag", 0);
+  engine::FindGameObject("btnResume")->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_EQ(backend->Calls("play", "click").size(), 1u);
 }
 
 }  // namespace
