@@ -6,6 +6,7 @@
 
 #include "combat/AnimationActionTrigger.h"
 #include "combat/IndicatorPanel.h"
+#include "combat/PickUpsHandler.h"
 #include "economy/InventoryController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -23,6 +24,7 @@
 #include "gameplay/LevelFailControllerSurvivalMode.h"
 #include "gameplay/PausePannelSettings.h"
 #include "gameplay/RewardPannelController.h"
+#include "gameplay/RewardedItemPannel.h"
 #include "gameplay/TutorialPannelController.h"
 #include "gameplay/UI.h"
 #include "gameplay/UiLayout.h"
@@ -37,6 +39,16 @@ template <class Panel>
 Action OnPanel(void (Panel::*operation)()) {
   return [operation](GameController&, engine::GameObject& widget) {
     if (Panel* panel = widget.GetComponentInParent<Panel>()) (panel->*operation)();
+  };
+}
+
+// A stunt button: the stunt at the strength the player's car carries.
+Action Stunt(GameObjectsContainer::StuntType type) {
+  return [type](GameController& controller, engine::GameObject&) {
+    const GameObjectsContainer* registry = GameObjectsContainer::Instance();
+    const engine::GameObject* car = registry ? registry->player.get() : nullptr;
+    const auto* handler = car ? car->GetComponent<PickUpsHandler>() : nullptr;
+    if (handler) controller.PerformStunt(type, handler->_forceToAdd);
   };
 }
 
@@ -70,6 +82,14 @@ const std::map<std::string, Action>& Actions() {
       {"SelectTouchControl", OnPanel(&PausePannelSettings::SelectTouchControl)},
       {"ClaimPannel", OnPanel(&RewardPannelController::ClaimPannel)},
       {"CheckForTutorialLevel", OnPanel(&WaitAndDisable::CheckForTutorialLevel)},
+      {"WatchItemVideo", OnPanel(&RewardedItemPannel::WatchVideo)},
+      {"FrontFlip", Stunt(GameObjectsContainer::StuntType::FrontFlip)},
+      {"BackFlip", Stunt(GameObjectsContainer::StuntType::BackFlip)},
+      {"RightBarrelRoll", Stunt(GameObjectsContainer::StuntType::RightBarrelRoll)},
+      {"LeftBarrelRoll", Stunt(GameObjectsContainer::StuntType::LeftBarrelRoll)},
+      {"RightFlatSpin", Stunt(GameObjectsContainer::StuntType::RightFlatSpin)},
+      {"LeftFlatSpin", Stunt(GameObjectsContainer::StuntType::LeftFlatSpin)},
+      {"SkipItemVideo", OnPanel(&RewardedItemPannel::Skip)},
       {"InventoryController.BuyHealthKits", OnPanel(&InventoryController::BuyHealthKits)},
       {"InventoryController.BuyMissiles", OnPanel(&InventoryController::BuyMissiles)},
       {"InventoryController.BuyBullets", OnPanel(&InventoryController::BuyBullets)},
@@ -210,6 +230,10 @@ const std::map<std::string, UiLayout::Attach>& Components() {
       {"SettingPannel", AddSettingPannel},
       {"LevelFailControllerSurvivalMode", AddSurvivalResult},
       {"RewardPannelController", AddRewardPanel},
+      {"RewardedItemPannel",
+       [](const UiLayout&, const UiLayout::Request& request) {
+         request.object->AddComponent<RewardedItemPannel>();
+       }},
       {"TutorialPannelController", AddTutorialPanels},
       {"AnimationActionTrigger", AddAnimationEvent},
       {"IndicatorPanel", AddIndicatorPanel},
@@ -233,6 +257,7 @@ void GamePlayUi::Bind(const UiLayout& layout, UI& ui) {
       UI_FIELD(rewardPannel),
       UI_FIELD(gameOverPanelSurvivalMode),
       UI_FIELD(playerControlsPanel),
+      UI_FIELD(rewardedItemPannel),
       UI_FIELD(healthRecoveryButton),
       UI_FIELD(bulletShootingButton),
       UI_FIELD(missileShootingButton),
