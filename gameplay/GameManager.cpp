@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "frontend/SoundManager.h"
 #include "packages/vehicle/ChaseCamera.h"
@@ -74,6 +75,10 @@ void GameManager::Awake() {
   // A stored car that is not in the list drives the first one rather than none.
   const bool known =
       currentVehicle >= 0 && currentVehicle < static_cast<int>(vehiclesPrefabs.size());
+  if (!known)
+    GameDebugExtensions::LogWarning(
+        "Coin run: no vehicle " + std::to_string(currentVehicle) + "; driving vehicle 0", this,
+        true);
   const std::size_t pick = known ? static_cast<std::size_t>(currentVehicle) : 0;
   if (pick < vehiclesPrefabs.size() && vehiclesPrefabs[pick]) {
     engine::GameObject& car = engine::Instantiate(*vehiclesPrefabs[pick]);

@@ -304,6 +304,17 @@ TEST_F(CoinRunTest, DrivingThroughCoinsCountsThemAndTheFinishCompletes) {
   EXPECT_TRUE(Shown(run.missionCompletePanel));
 }
 
+TEST_F(CoinRunTest, AStoredVehicleOutOfRangeDrivesTheFirstOne) {
+  for (int stored : {-3, 999}) {
+    game::PlayerPrefsHandler::SetPlayerSelected(stored);
+    GameManager& run = Load(3);
+    ASSERT_TRUE(run.vehicleObj) << stored;
+    EXPECT_TRUE(run.vehicleObj->CompareTag("Player"));
+    EXPECT_TRUE(engine::Log::CapturedContains("driving vehicle 0"));
+    EXPECT_EQ(game::PlayerPrefsHandler::PlayerSelected(), stored) << "the save is left as it is";
+  }
+}
+
 TEST_F(CoinRunTest, RouteMarkersHideOnTheFirstFrame) {
   Load(3);
   GameObject* marker = engine::FindGameObject("Waypoint0");
