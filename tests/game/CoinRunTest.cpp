@@ -4,6 +4,7 @@
 
 #include "apps/GameScenes.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -14,6 +15,7 @@
 #include "frontend/SoundManager.h"
 #include "gameplay/CoinRunScene.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/KeyboardDriving.h"
 #include "gameplay/RouteCoin.h"
 #include "gameplay/TempGameManager.h"
 #include "gameplay/Waypoint.h"
@@ -313,6 +315,25 @@ TEST_F(CoinRunTest, AStoredVehicleOutOfRangeDrivesTheFirstOne) {
     EXPECT_TRUE(engine::Log::CapturedContains("driving vehicle 0"));
     EXPECT_EQ(game::PlayerPrefsHandler::PlayerSelected(), stored) << "the save is left as it is";
   }
+}
+
+TEST_F(CoinRunTest, TheKeyboardDrivesTheCarAndPausesTheRun) {
+  auto& keyboard = GameObject::Create("keyboard");
+  engine::DontDestroyOnLoad(keyboard);
+  keyboard.AddComponent<game::KeyboardDriving>();
+  GameManager& run = Load(3);
+  engine::Input::SetKey("W", true);
+  Frames(2);
+  EXPECT_FLOAT_EQ(run.vehicleObj->GetComponent<vehicle::VehicleController>()->input.throttle, 1.0f);
+  engine::Input::SetKey("W", false);
+  engine::Input::SetButton("Pause", true);
+  Frames(2);
+  EXPECT_TRUE(run.isPaused);
+  engine::Input::SetButton("Pause", false);
+  Frames(1);
+  engine::Input::SetButton("Pause", true);
+  Frames(1);
+  EXPECT_FALSE(run.isPaused);
 }
 
 TEST_F(CoinRunTest, RouteMarkersHideOnTheFirstFrame) {
