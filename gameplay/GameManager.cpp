@@ -12,6 +12,7 @@
 #include "frontend/SoundManager.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
+#include "persistence/Constants.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
 
@@ -272,7 +273,7 @@ void GameManager::Resume() {
 void GameManager::Home() {
   PlayClip(&SoundManager::buttonClickClip);
   if (!isPaused) OtherExtentions::SetActive(adsCallerEnd, true);
-  engine::SceneManager::LoadScene("MainMenu");
+  engine::SceneManager::LoadScene(Constants::mainMenuName);
 }
 
 void GameManager::Restart() {

@@ -20,6 +20,7 @@
 #include "gameplay/TempGameManager.h"
 #include "gameplay/Waypoint.h"
 #include "packages/vehicle/VehicleController.h"
+#include "persistence/Constants.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/EngineFixture.h"
@@ -44,7 +45,7 @@ class CoinRunTest : public EngineTest {
   GameManager& Load(int mode, int coins = 0) {
     game::PlayerPrefsHandler::SetSelectedMode(mode);
     keys::coins.Set(coins);
-    engine::SceneManager::LoadScene(game::kCoinRunSceneName);
+    engine::SceneManager::LoadScene(game::Constants::coinRunName);
     Frames(1);
     return *GameManager::instance();
   }
