@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "ads/ShowAdsController.h"
 #include "apps/CareerCommand.h"
 #include "apps/GameScenes.h"
 #include "apps/NotificationsCommand.h"
@@ -52,7 +53,22 @@ std::optional<std::string> SwitchBot(const std::vector<std::string>& words, std:
   return std::nullopt;
 }
 
-void AddScenarioCommands() { engine::ScenarioRunner::AddCommand("bot", {1, 1, false, SwitchBot}); }
+// "rewarded-ads on|off": whether the ad policy lets rewarded videos play (the stand-in pays
+// them out on the next frame).
+std::optional<std::string> SwitchRewardedAds(const std::vector<std::string>& words,
+                                             std::ostream&) {
+  if (words[0] != "on" && words[0] != "off")
+    return "rewarded-ads takes on or off, not '" + words[0] + "'";
+  game::ShowAdsController* ads = game::ShowAdsController::Instance();
+  if (!ads) return "there is no ad policy to switch yet";
+  ads->showRewardedAdsFlag = words[0] == "on";
+  return std::nullopt;
+}
+
+void AddScenarioCommands() {
+  engine::ScenarioRunner::AddCommand("bot", {1, 1, false, SwitchBot});
+  engine::ScenarioRunner::AddCommand("rewarded-ads", {1, 1, false, SwitchRewardedAds});
+}
 
 }  // namespace
 

@@ -13,5 +13,5 @@ void RegisterGameScenes() {
   engine::SceneManager::Register(game::Constants::mainMenuName, game::BuildMainMenuScene, 1.0);
   engine::SceneManager::Register(game::Constants::gamePlayName, game::BuildGamePlayScene, 1.0);
   engine::SceneManager::Register("EnviornmentScene", game::BuildEnviornmentScene, 0.5);
-  engine::SceneManager::Register(game::kCoinRunSceneName, game::BuildCoinRunScene, 1.0);
+  engine::SceneManager::Register(game::Constants::coinRunName, game::BuildCoinRunScene, 1.0);
 }

@@ -26,7 +26,6 @@
 #include "frontend/SceneLoader.h"
 #include "frontend/ShowFps.h"
 #include "frontend/UiKeyboard.h"
-#include "gameplay/CoinRunScene.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/KeyboardDriving.h"
@@ -72,7 +71,7 @@ void RegisterLaunchScene() {
     auto& loader = canvas.AddComponent<game::SceneLoader>();
     // The coin mode plays the timed coin run, as from the menu.
     loader.sceneName_s = game::PlayerPrefsHandler::SelectedMode() == kCoinMode
-                             ? game::kCoinRunSceneName
+                             ? game::Constants::coinRunName
                              : game::Constants::gamePlayName;
     loader.executeInStart = true;
     loader.loadingBar_I = &barImage;

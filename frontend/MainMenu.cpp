@@ -21,6 +21,7 @@ namespace game {
 namespace {
 
 constexpr int kCashModeRewardedAdId = 50;
+constexpr int kCoinMode = 3;          // "SelectedMode" of the coin mode
 constexpr int kSixthDayVehicles = 9;  // vehicles 0 to 9
 constexpr int kAllLevelsOpen = 20;
 
@@ -167,9 +168,12 @@ void MainMenu::QuitYes() { engine::Application::Quit(); }
 
 void MainMenu::QuitNo() { OtherExtentions::SetActive(quitPanel, false); }
 
-// Every mode plays in the gameplay scene; this is where a mode with a scene of its own (the
-// timed coin run) is sent elsewhere.
-std::string MainMenu::SceneOfSelectedMode() { return Constants::gamePlayName; }
+// The coin mode is the timed coin run, a scene of its own; every other mode plays in the
+// gameplay scene.
+std::string MainMenu::SceneOfSelectedMode() {
+  return PlayerPrefsHandler::SelectedMode() == kCoinMode ? Constants::coinRunName
+                                                         : Constants::gamePlayName;
+}
 
 void MainMenu::StartLevel() {
   SceneLoader* loader = sceneLoader.get();

@@ -100,6 +100,12 @@ void SetAir(const ContentEntry& air) {
 
 }  // namespace
 
+void ArenaContent::ApplyAir(int environment) {
+  const std::vector<ContentEntry> arenas = Arenas();
+  if (environment >= 0 && environment < static_cast<int>(arenas.size()))
+    SetAir(arenas[static_cast<std::size_t>(environment)].Child("air"));
+}
+
 bool ArenaContent::Build(int environment, engine::NavMeshGeometry& walkable) {
   const std::vector<ContentEntry> arenas = Arenas();
   if (environment < 0 || environment >= static_cast<int>(arenas.size())) return false;

@@ -12,6 +12,8 @@ class ArenaContent {
   // Builds the arena of `environment` in the scene being built and adds its drivable surfaces
   // and obstacles to `walkable`. False when there is no such arena.
   static bool Build(int environment, engine::NavMeshGeometry& walkable);
+  // Sets the renderer's sky, sun and fog to those of `environment`'s arena.
+  static void ApplyAir(int environment);
 };
 
 }  // namespace game

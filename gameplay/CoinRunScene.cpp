@@ -20,6 +20,7 @@
 #include "engine/ui/ParticleSystem.h"
 #include "foundation/GameDebugExtensions.h"
 #include "frontend/SoundManager.h"
+#include "gameplay/ArenaContent.h"
 #include "gameplay/ContentEntry.h"
 #include "gameplay/ContentLibrary.h"
 #include "gameplay/FinishLine.h"
@@ -135,9 +136,16 @@ void AddRoad(GameObject& parent, glm::vec3 from, glm::vec3 to, const ContentEntr
   const glm::vec3 middle = (from + to) * 0.5f;
   const float length = glm::length(to - from);
   const float width = data.Number("roadWidth", 10.0f);
-  GameObject& road = Box("road", &parent, middle + glm::vec3(0.0f, 0.01f, 0.0f),
-                         {width, 0.02f, length + width}, data.Colour("roadColour", {}));
+  auto& road = GameObject::Create("road", &parent);
+  road.transform().localPosition = middle + glm::vec3(0.0f, 0.02f, 0.0f);
   road.transform().SetLocalEulerAngles({0.0f, YawTowards(from, to), 0.0f});
+  // The model takes the size of its box; a trigger, so the car never bumps on the strip.
+  auto& strip = road.AddComponent<engine::BoxCollider>();
+  strip.SetSize({width, 0.04f, length + width});
+  strip.SetIsTrigger(true);
+  auto& renderer = road.AddComponent<engine::MeshRenderer>();
+  renderer.mesh = data.Text("roadMesh", "Cube");
+  renderer.color = data.Colour("roadColour", {});
 }
 
 struct Route {
@@ -192,15 +200,22 @@ GameObject& AddBonusCoins(const ContentEntry& data) {
   return extra;
 }
 
+// The selected environment's ground, sky and fog.
 void AddGround(const ContentEntry& data) {
   int environment = PlayerPrefsHandler::SelectedEnvironment();
   if (environment < 0 || environment >= kEnvironments) environment = 0;
+  ArenaContent::ApplyAir(environment);
   const std::vector<ContentEntry> environments = data.List("environments");
-  engine::Color colour{0.5f, 0.5f, 0.5f, 1.0f};
-  if (static_cast<std::size_t>(environment) < environments.size())
-    colour = environments[static_cast<std::size_t>(environment)].Colour("ground", colour);
-  GameObject& ground = Box("ground", nullptr, {125.0f, -0.5f, 30.0f}, {600, 1, 600}, colour);
-  ground.AddComponent<engine::BoxCollider>();
+  static const nlohmann::json kPlain = nlohmann::json::object();
+  const ContentEntry look = static_cast<std::size_t>(environment) < environments.size()
+                                ? environments[static_cast<std::size_t>(environment)]
+                                : ContentEntry(kPlain, "coinrun");
+  auto& ground = GameObject::Create("ground");
+  ground.transform().localPosition = {125.0f, -0.5f, 30.0f};
+  ground.AddComponent<engine::BoxCollider>().SetSize({600.0f, 1.0f, 600.0f});
+  auto& renderer = ground.AddComponent<engine::MeshRenderer>();
+  renderer.mesh = look.Text("mesh", "Cube");
+  renderer.color = look.Colour("ground", {0.5f, 0.5f, 0.5f, 1.0f});
 }
 
 void AddCamera(GameManager& manager) {

@@ -7,10 +7,12 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "frontend/SoundManager.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
+#include "persistence/Constants.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
 
@@ -74,6 +76,10 @@ void GameManager::Awake() {
   // A stored car that is not in the list drives the first one rather than none.
   const bool known =
       currentVehicle >= 0 && currentVehicle < static_cast<int>(vehiclesPrefabs.size());
+  if (!known)
+    GameDebugExtensions::LogWarning(
+        "Coin run: no vehicle " + std::to_string(currentVehicle) + "; driving vehicle 0", this,
+        true);
   const std::size_t pick = known ? static_cast<std::size_t>(currentVehicle) : 0;
   if (pick < vehiclesPrefabs.size() && vehiclesPrefabs[pick]) {
     engine::GameObject& car = engine::Instantiate(*vehiclesPrefabs[pick]);
@@ -267,7 +273,7 @@ void GameManager::Resume() {
 void GameManager::Home() {
   PlayClip(&SoundManager::buttonClickClip);
   if (!isPaused) OtherExtentions::SetActive(adsCallerEnd, true);
-  engine::SceneManager::LoadScene("MainMenu");
+  engine::SceneManager::LoadScene(Constants::mainMenuName);
 }
 
 void GameManager::Restart() {

@@ -11,6 +11,7 @@ struct Constants {
   static inline const std::string companionTag = "Companion";
   static inline const std::string gamePlayName = "GamePlay";
   static inline const std::string mainMenuName = "MainMenu";
+  static inline const std::string coinRunName = "CoinRun";
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "apps/GameScenes.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -14,10 +15,12 @@
 #include "frontend/SoundManager.h"
 #include "gameplay/CoinRunScene.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/KeyboardDriving.h"
 #include "gameplay/RouteCoin.h"
 #include "gameplay/TempGameManager.h"
 #include "gameplay/Waypoint.h"
 #include "packages/vehicle/VehicleController.h"
+#include "persistence/Constants.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/EngineFixture.h"
@@ -42,7 +45,7 @@ class CoinRunTest : public EngineTest {
   GameManager& Load(int mode, int coins = 0) {
     game::PlayerPrefsHandler::SetSelectedMode(mode);
     keys::coins.Set(coins);
-    engine::SceneManager::LoadScene(game::kCoinRunSceneName);
+    engine::SceneManager::LoadScene(game::Constants::coinRunName);
     Frames(1);
     return *GameManager::instance();
   }
@@ -302,6 +305,36 @@ TEST_F(CoinRunTest, DrivingThroughCoinsCountsThemAndTheFinishCompletes) {
   EXPECT_TRUE(run.isGameOver);
   Seconds(1.0);
   EXPECT_TRUE(Shown(run.missionCompletePanel));
+}
+
+TEST_F(CoinRunTest, AStoredVehicleOutOfRangeDrivesTheFirstOne) {
+  for (int stored : {-3, 999}) {
+    game::PlayerPrefsHandler::SetPlayerSelected(stored);
+    GameManager& run = Load(3);
+    ASSERT_TRUE(run.vehicleObj) << stored;
+    EXPECT_TRUE(run.vehicleObj->CompareTag("Player"));
+    EXPECT_TRUE(engine::Log::CapturedContains("driving vehicle 0"));
+    EXPECT_EQ(game::PlayerPrefsHandler::PlayerSelected(), stored) << "the save is left as it is";
+  }
+}
+
+TEST_F(CoinRunTest, TheKeyboardDrivesTheCarAndPausesTheRun) {
+  auto& keyboard = GameObject::Create("keyboard");
+  engine::DontDestroyOnLoad(keyboard);
+  keyboard.AddComponent<game::KeyboardDriving>();
+  GameManager& run = Load(3);
+  engine::Input::SetKey("W", true);
+  Frames(2);
+  EXPECT_FLOAT_EQ(run.vehicleObj->GetComponent<vehicle::VehicleController>()->input.throttle, 1.0f);
+  engine::Input::SetKey("W", false);
+  engine::Input::SetButton("Pause", true);
+  Frames(2);
+  EXPECT_TRUE(run.isPaused);
+  engine::Input::SetButton("Pause", false);
+  Frames(1);
+  engine::Input::SetButton("Pause", true);
+  Frames(1);
+  EXPECT_FALSE(run.isPaused);
 }
 
 TEST_F(CoinRunTest, RouteMarkersHideOnTheFirstFrame) {
