@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "apps/GameScenes.h"
+#include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
@@ -22,6 +23,7 @@ int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& 
               const std::filesystem::path& script, double maxSeconds) {
   engine::Engine engine(std::move(store));
   StartServices(options);
+  AddNotificationScenarioCommands();
   engine::ScenarioRunner::Options scenario;
   scenario.maxSeconds = maxSeconds;
   return engine::ScenarioRunner(std::cout).RunFile(script, scenario);

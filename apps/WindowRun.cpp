@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/DesktopNotifications.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/render/GraphicsMemory.h"
 #include "engine/render/InputRouter.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/UiRenderer.h"
@@ -18,11 +20,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "frontend/HardCoreSystemSettingsController.h"
+#include "frontend/ListenerSettings.h"
 #include "frontend/SceneLoader.h"
+#include "frontend/ShowFps.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/KeyboardDriving.h"
 #include "gameplay/PlayerBot.h"
 #include "persistence/Constants.h"
+#include "persistence/GameSettings.h"
 
 namespace {
 
@@ -97,6 +103,25 @@ struct Speakers {
   Speakers& operator=(const Speakers&) = delete;
 };
 
+// What a driver that tells nothing gets: a mid-range card.
+constexpr int kUnknownGraphicsMemory = 4096;
+
+// The device tuning and the stored sound settings, before the first scene.
+void TuneToDevice(const WindowOptions& options) {
+  const int reported = options.graphicsMemory.value_or(engine::QueryGraphicsMemoryMegabytes());
+  engine::Application::SetGraphicsMemorySize(reported > 0 ? reported : kUnknownGraphicsMemory);
+  engine::GameObject::Create("HardCoreSystemSettingsController")
+      .AddComponent<game::HardCoreSystemSettingsController>()
+      .dontDestroyOnLoad = true;
+  game::ListenerSettings::Apply();
+  if (!options.showFps && !game::GameSettings::Load().showFPSCounter) return;
+  auto& counter = engine::GameObject::Create("ShowFps");
+  engine::DontDestroyOnLoad(counter);
+  counter.AddComponent<engine::Canvas>().sortingOrder = 100;
+  engine::RectTransform::AddTo(counter, {0, 0}, {1, 1}, {0, 0});
+  counter.AddComponent<game::ShowFps>();
+}
+
 void DrawFrame(engine::Window& window, Renderers& renderers) {
   renderers.world.Draw(window.pixelWidth(), window.pixelHeight());
   renderers.ui.Draw(window.pixelWidth(), window.pixelHeight());
@@ -119,8 +144,12 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions
   engine::Engine engine(std::move(store));
   window->RefreshSize();  // the new engine reset the screen size
   StartServices(run);
+  // A screenshot run stays off the desktop.
+  if (!options.screenshot)
+    engine::DesktopNotifications::SetNotifier(std::make_shared<engine::NotifySendNotifier>());
   RegisterLaunchScene();
   StoreSelections(play);
+  TuneToDevice(options);
   const Speakers speakers(!options.screenshot);
   auto& keyboard = engine::GameObject::Create("keyboardDriving");
   engine::DontDestroyOnLoad(keyboard);
@@ -136,6 +165,7 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions
     renderers.input.BeginFrame();
     engine.Tick(options.screenshot ? kScreenshotStep : window->PaceFrame());
     engine::AudioBackend::Current().Update();
+    window->ApplyResolution();
     DrawFrame(*window, renderers);
     if (LevelIsIn() || frame > kLoadingFramesAtMost) ++shotFrames;
     if (options.screenshot && shotFrames >= options.frames) {

@@ -13,6 +13,9 @@ struct WindowOptions {
   // Render `frames` frames of a fixed 1/60 s, save the last one as a PNG and stop.
   std::optional<std::filesystem::path> screenshot;
   int frames = 120;
+  // Graphics memory (MB) to tune for instead of what the driver reports.
+  std::optional<int> graphicsMemory;
+  bool showFps = false;
 };
 
 // Plays the chosen level in a window until it is closed (or the screenshot is taken).

@@ -7,6 +7,7 @@
 
 #include "apps/ContentServerCommand.h"
 #include "apps/GameRun.h"
+#include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
 #include "apps/WindowRun.h"
@@ -22,6 +23,8 @@ struct CommonOptions {
   std::uint64_t seed = 0;
   std::string screenshot;
   int frames = 120;
+  std::optional<int> graphicsMemory;
+  bool showFps = false;
 };
 
 // An empty argument is a slip (an unset shell variable, say), never "the default".
@@ -54,6 +57,11 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
                  "Render --frames frames of 1/60 s in the window, save the last as this PNG, exit");
   app.add_option("--frames", options.frames, "Frames before the screenshot (default 120)")
       ->check(CLI::PositiveNumber);
+  app.add_option("--graphics-memory", options.graphicsMemory,
+                 "Graphics memory (MB) the window tunes quality for on a fresh save, instead of "
+                 "what the driver reports")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--show-fps", options.showFps, "Show the frame time in the window");
 }
 
 std::unique_ptr<engine::PersistentStore> OpenStore(const CommonOptions& options) {
@@ -80,6 +88,11 @@ int main(int argc, char** argv) {
                    "list | get KEY | set-int KEY N | set-float KEY X | set-string KEY S | "
                    "delete KEY")
       ->required();
+
+  auto* notificationsCommand =
+      app.add_subcommand("notifications", "List the notifications the save holds pending");
+  std::vector<std::string> notificationsArgs;
+  notificationsCommand->add_option("args", notificationsArgs, "list")->required();
 
   auto* script = app.add_subcommand("script", "Run a scenario script headless");
   std::string scriptFile;
@@ -150,6 +163,8 @@ int main(int argc, char** argv) {
   auto store = OpenStore(options);
   if (!store) return 1;
   if (prefs->parsed()) return RunPrefsCommand(*store, prefsArgs, std::cout, std::cerr);
+  if (notificationsCommand->parsed())
+    return RunNotificationsCommand(std::move(store), notificationsArgs, std::cout, std::cerr);
   (void)run;
   RunOptions runOptions;
   runOptions.headless = options.headless || script->parsed();
@@ -159,6 +174,8 @@ int main(int argc, char** argv) {
   WindowOptions windowOptions;
   if (!options.screenshot.empty()) windowOptions.screenshot = options.screenshot;
   windowOptions.frames = options.frames;
+  windowOptions.graphicsMemory = options.graphicsMemory;
+  windowOptions.showFps = options.showFps;
   if (windowOptions.screenshot && options.headless) {
     std::cerr << "carcombat: --screenshot needs a window; drop --headless\n";
     return 2;

@@ -1,23 +1,12 @@
 #include "engine/Application.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "engine/Log.h"
 #include "engine/Static.h"
-
-extern char** environ;
 
 #ifndef CARCOMBAT_VERSION
 #define CARCOMBAT_VERSION "0.0.0"
@@ -113,63 +102,19 @@ bool HeadlessLinkOpener::Open(const std::string& url) {
   return true;
 }
 
-struct XdgLinkOpener::Finished {
-  std::mutex mutex;
-  std::vector<std::string> failures;
-};
+XdgLinkOpener::XdgLinkOpener(std::string program) : program_(std::move(program)) {}
 
-XdgLinkOpener::XdgLinkOpener(std::string program)
-    : program_(std::move(program)), finished_(std::make_shared<Finished>()) {}
-
-void XdgLinkOpener::ReportFinished() {
-  std::vector<std::string> failures;
-  {
-    std::lock_guard lock(finished_->mutex);
-    failures.swap(finished_->failures);
-  }
-  for (const auto& failure : failures) Log::Warning(failure);
-}
+void XdgLinkOpener::ReportFinished() { processes_.ReportFinished(); }
 
 bool XdgLinkOpener::Open(const std::string& url) {
   ReportFinished();
   const std::string shown = LinkForLog(url);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  // The opener must not read the game's terminal.
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  std::string program = program_;
-  std::string argument = url;
-  std::array<char*, 3> argv = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    Log::Error("Could not start " + program_ + " to open link " + shown + ": " +
-               std::system_category().message(rc));
+  std::string error;
+  if (!processes_.Start({program_, url}, program_ + " could not open link " + shown, error)) {
+    Log::Error("Could not start " + program_ + " to open link " + shown + ": " + error);
     return false;
   }
   Log::Info("Opening link " + shown);
-
-  // Reaped off the main thread: the browser may keep xdg-open alive for as long as it runs.
-  // Failures wait for the main thread to log them, since the log is not thread-safe.
-  try {
-    std::thread([pid, finished = finished_, program = program_, shown] {
-      int status = 0;
-      pid_t waited = 0;
-      do {
-        waited = waitpid(pid, &status, 0);
-      } while (waited < 0 && errno == EINTR);
-      if (waited < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return;
-      const std::string how = WIFEXITED(status)
-                                  ? "exit status " + std::to_string(WEXITSTATUS(status))
-                                  : "signal " + std::to_string(WTERMSIG(status));
-      std::lock_guard lock(finished->mutex);
-      finished->failures.push_back(program + " could not open link " + shown + " (" + how + ")");
-    }).detach();
-  } catch (const std::system_error& e) {
-    Log::Warning("Could not watch " + program_ + " for link " + shown + ": " + e.what());
-  }
   return true;
 }
 
@@ -256,7 +201,7 @@ void QualitySettings::SetQualityLevel(int level) {
 }
 
 const std::vector<std::string>& QualitySettings::Names() {
-  static const std::vector<std::string> names = {"Low", "Medium", "High"};
+  static const std::vector<std::string> names = {"Low", "Medium", "High", "Ultra"};
   return names;
 }
 

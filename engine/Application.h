@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/DetachedProcess.h"
+
 namespace engine {
 
 enum class NetworkReachability {
@@ -38,9 +40,8 @@ class XdgLinkOpener : public LinkOpener {
   void ReportFinished();
 
  private:
-  struct Finished;
   std::string program_;
-  std::shared_ptr<Finished> finished_;
+  DetachedProcesses processes_;
 };
 
 class RecordingLinkOpener : public LinkOpener {
@@ -100,7 +101,8 @@ class QualitySettings {
   static int GetQualityLevel();
   // Out-of-range levels are clamped, with a warning.
   static void SetQualityLevel(int level);
-  // "Low", "Medium", "High", indexed by level.
+  // "Low", "Medium", "High", "Ultra", indexed by level (engine/render/RenderQuality.h says
+  // what each draws).
   static const std::vector<std::string>& Names();
 };
 

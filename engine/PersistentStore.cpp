@@ -286,6 +286,11 @@ struct PersistentStore::Impl {
   sqlite3_stmt* has = nullptr;
   sqlite3_stmt* list = nullptr;
   sqlite3_stmt* clear = nullptr;
+  int transactionDepth = 0;
+  // The refused changes as they stood when the transaction began: a transaction that does not
+  // land must not have its refused parts retried later on their own.
+  std::map<std::string, std::optional<Value>, std::less<>> pendingAtBegin;
+  bool clearPendingAtBegin = false;
 
   // Writes the file refused (a full disk, say), newest per key; nullopt is a delete. Reads
   // see them, so the game plays on as if they were saved, and every write retries them.
@@ -394,6 +399,21 @@ struct PersistentStore::Impl {
   }
 
   bool Failing() const { return clearPending || !pending.empty(); }
+
+  bool RefusedSinceBegin() const {
+    if (clearPending && !clearPendingAtBegin) return true;
+    for (const auto& [key, value] : pending) {
+      const auto before = pendingAtBegin.find(key);
+      if (before == pendingAtBegin.end() || before->second != value) return true;
+    }
+    return false;
+  }
+
+  void Undo() {
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    pending = pendingAtBegin;
+    clearPending = clearPendingAtBegin;
+  }
 
   // One line when writes start failing and one when they are all saved again, not one per
   // write: a full disk must not flood the log.
@@ -588,6 +608,36 @@ bool PersistentStore::HasKey(std::string_view key) const {
 bool PersistentStore::DeleteKey(std::string_view key) { return impl_->Change(key, std::nullopt); }
 
 bool PersistentStore::DeleteAll() { return impl_->ClearAll(); }
+
+void PersistentStore::BeginTransaction() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->transactionDepth++ > 0) return;
+  impl_->pendingAtBegin = impl_->pending;
+  impl_->clearPendingAtBegin = impl_->clearPending;
+  if (sqlite3_exec(impl_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    Log::Error("save file: could not start a transaction: " +
+               std::string(sqlite3_errmsg(impl_->db)));
+}
+
+// A write refused inside the transaction fails it as a whole.
+void PersistentStore::CommitTransaction() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->transactionDepth == 0 || --impl_->transactionDepth > 0) return;
+  const bool refused = impl_->RefusedSinceBegin();
+  if (!refused && (sqlite3_get_autocommit(impl_->db) ||
+                   sqlite3_exec(impl_->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK))
+    return;
+  Log::Error("save file: a group of changes could not be saved and was dropped: " +
+             std::string(sqlite3_errmsg(impl_->db)));
+  impl_->Undo();
+}
+
+void PersistentStore::RollbackTransaction() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->transactionDepth == 0) return;
+  impl_->transactionDepth = 0;
+  impl_->Undo();
+}
 
 std::optional<StoredValue> PersistentStore::Get(std::string_view key) const {
   auto value = impl_->Find(key);

@@ -56,6 +56,13 @@ class PersistentStore {
   // True when nothing is left waiting.
   bool RetryPendingWrites();
 
+  // Writes between Begin and Commit reach the file together or not at all: a crash in between
+  // loses them all. A pair inside another joins the outer one. Rollback drops the writes of
+  // the outermost pair.
+  void BeginTransaction();
+  void CommitTransaction();
+  void RollbackTransaction();
+
   std::optional<StoredValue> Get(std::string_view key) const;
   std::vector<StoredValue> List() const;  // sorted by key
 

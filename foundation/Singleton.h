@@ -42,6 +42,27 @@ class Singleton : public engine::Component {
     if (instance.get() == static_cast<T*>(this)) instance = engine::Ref<T>();
   }
 
+  // The newest instance takes over: an older one's whole object goes.
+  void TakeOverFromOlder() {
+    T* self = static_cast<T*>(this);
+    T* older = instance.get().get();
+    if (older && older != self) engine::Destroy(older->gameObject());
+    instance = engine::Ref<T>(self);
+  }
+  // The first instance lives for the whole run; a later one removes its whole object. False
+  // for the later one.
+  bool KeepFirstForTheRun() {
+    T* self = static_cast<T*>(this);
+    if (instance.get() && instance.get().get() != self) {
+      engine::Destroy(gameObject());
+      return false;
+    }
+    instance = engine::Ref<T>(self);
+    gameObject().SetParent(nullptr);
+    engine::DontDestroyOnLoad(gameObject());
+    return true;
+  }
+
   inline static engine::Static<engine::Ref<T>> instance{};
 };
 

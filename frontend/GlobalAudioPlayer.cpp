@@ -1,34 +1,31 @@
 #include "frontend/GlobalAudioPlayer.h"
 
-#include "engine/Static.h"
-#include "engine/audio/AudioBackend.h"
+#include "frontend/AudioPlayer.h"
 
 namespace game {
 namespace {
-engine::Static<std::vector<std::string>> requests;
-// The one music emitter of named music, so a new piece replaces the last.
-const char musicSource = 0;
 
-void PlayEffect(const std::string& name) {
-  if (name.empty()) return;
-  requests->push_back(name);
-  engine::AudioBackend::Current().PlayOneShot(name, 1.0f);
+AudioPlayer* Player(const std::string& name) {
+  return name.empty() ? nullptr : GlobalAudioPlayer::audioPlayer->get();
 }
+
 }  // namespace
 
-void GlobalAudioPlayer::PlaySFX(const std::string& sfxName) { PlayEffect(sfxName); }
-void GlobalAudioPlayer::PlaySFXAtPosition(const std::string& sfxName, glm::vec3) {
-  PlayEffect(sfxName);
+void GlobalAudioPlayer::PlaySFX(const std::string& sfxName) {
+  if (AudioPlayer* player = Player(sfxName)) player->playSFX(sfxName);
 }
-void GlobalAudioPlayer::PlaySFXAtPosition(const std::string& sfxName, glm::vec3,
-                                          engine::GameObject*) {
-  PlayEffect(sfxName);
+
+void GlobalAudioPlayer::PlaySFXAtPosition(const std::string& sfxName, glm::vec3 position) {
+  if (AudioPlayer* player = Player(sfxName)) player->playSFXAtPosition(sfxName, position);
 }
+
+void GlobalAudioPlayer::PlaySFXAtPosition(const std::string& sfxName, glm::vec3 position,
+                                          engine::GameObject* parent) {
+  if (AudioPlayer* player = Player(sfxName)) player->playSFXAtPosition(sfxName, position, parent);
+}
+
 void GlobalAudioPlayer::PlayMusic(const std::string& musicName) {
-  if (musicName.empty()) return;
-  requests->push_back(musicName);
-  engine::AudioBackend::Current().Play(&musicSource, musicName, 1.0f, true);
+  if (AudioPlayer* player = audioPlayer->get()) player->playMusic(musicName);
 }
-const std::vector<std::string>& GlobalAudioPlayer::played() { return requests.get(); }
 
 }  // namespace game

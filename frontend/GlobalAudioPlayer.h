@@ -2,7 +2,9 @@
 
 #include <glm/vec3.hpp>
 #include <string>
-#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Static.h"
 
 namespace engine {
 class GameObject;
@@ -10,17 +12,20 @@ class GameObject;
 
 namespace game {
 
-// Plays named sound effects and music through the engine's audio back end (silent headless);
-// what was asked is also kept (played()), so tests can see it.
+class AudioPlayer;
+
+// Plays named sound effects and music through the registered AudioPlayer; every call does
+// nothing while none is registered, and the effect calls nothing for an empty name.
 class GlobalAudioPlayer {
  public:
+  inline static engine::Static<engine::Ref<AudioPlayer>> audioPlayer{};
+
   static void PlaySFX(const std::string& sfxName);
+  // Under the player's own root.
   static void PlaySFXAtPosition(const std::string& sfxName, glm::vec3 position);
   static void PlaySFXAtPosition(const std::string& sfxName, glm::vec3 position,
                                 engine::GameObject* parent);
   static void PlayMusic(const std::string& musicName);
-  // Every effect and music name asked for since the engine started, oldest first.
-  static const std::vector<std::string>& played();
 };
 
 }  // namespace game

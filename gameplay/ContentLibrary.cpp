@@ -4,6 +4,7 @@
 
 #include "engine/Resources.h"
 #include "engine/ui/ParticleSystem.h"
+#include "frontend/PlaySFXOnStart.h"
 #include "gameplay/ContentEntry.h"
 #include "gameplay/LevelContent.h"
 #include "gameplay/PrefabsContainer.h"
@@ -20,13 +21,15 @@ std::vector<Template> Markers(const std::vector<std::string>& names) {
   return markers;
 }
 
-std::vector<Template> Effects(const std::vector<std::string>& names) {
+// Each effect plays the named sound where it appears.
+std::vector<Template> Effects(const std::vector<std::string>& names, const std::string& sfx) {
   std::vector<Template> effects;
   for (const std::string& name : names) {
     Template effect = engine::GameObject::CreateTemplate(name);
     auto& particles = effect->AddComponent<engine::ParticleSystem>();
     particles.loop = false;
     particles.duration = 3.0f;
+    effect->AddComponent<PlaySFXOnStart>().sfx = sfx;
     effects.push_back(effect);
   }
   return effects;
@@ -34,7 +37,8 @@ std::vector<Template> Effects(const std::vector<std::string>& names) {
 
 void AddExtras(const ContentEntry& extras, PrefabsContainer& prefabs) {
   prefabs.rewardsOnKill = Markers(extras.Texts("rewardsOnKill"));
-  prefabs.deathEffectsParticles = Effects(extras.Texts("deathEffectsParticles"));
+  prefabs.deathEffectsParticles =
+      Effects(extras.Texts("deathEffectsParticles"), extras.Text("deathEffectsSfx", ""));
   const ContentEntry music = extras.Child("music");
   prefabs.bgSound = music.Text("bgSound", "");
   prefabs.bgSoundPanels = music.Text("bgSoundPanels", "");

@@ -11,6 +11,7 @@
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/LevelController.h"
 #include "packages/vehicle/ChaseCamera.h"
+#include "retention/PlayCount.h"
 
 namespace game {
 namespace {
@@ -43,6 +44,7 @@ void GameController::EnemyKilled() {
     return;
   }
   state->enemiesKilled += 1;
+  CountForAchievements(PlayCount::Kills);
   const std::string kills = std::to_string(state->enemiesKilled);
   SetLabel(registry->ui.totalKillText, kills);
   SetLabel(registry->ui.killPopUpText, kills);

@@ -14,6 +14,7 @@
 #include "engine/ui/AudioListener.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
+#include "frontend/ListenerSettings.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SoundMangerGP.h"
 #include "gameplay/GameController.h"
@@ -25,6 +26,7 @@
 #include "persistence/Constants.h"
 #include "persistence/Data_Container.h"
 #include "persistence/PlayerPrefsHandler.h"
+#include "retention/PlayCount.h"
 
 namespace game {
 namespace {
@@ -140,7 +142,9 @@ void Unpause(GameController& controller) {
 
 void CreditReward(const GameController& controller) {
   // The video already paid the tripled reward.
-  if (!controller.adWatched) Data_Container::CoinsAddition(controller.totalReward);
+  if (controller.adWatched) return;
+  Data_Container::CoinsAddition(controller.totalReward);
+  CountForAchievements(PlayCount::Coins, controller.totalReward);
 }
 
 void Pause(GameController& controller, GameObjectsContainer& registry) {
@@ -157,7 +161,7 @@ void Pause(GameController& controller, GameObjectsContainer& registry) {
 }
 
 void Resume(GameController& controller, GameObjectsContainer& registry) {
-  engine::AudioListener::volume = 1.0f;
+  ListenerSettings::Apply();
   controller.SetTimeScale(1.0f);
   OtherExtentions::SetActive(registry.ui.gamePlayHud, true);
   OtherExtentions::SetActive(registry.ui.indicationCanvas, true);
@@ -197,14 +201,14 @@ const std::unordered_map<std::string_view, ButtonAction>& ButtonActions() {
        }},
       {"btnRetry",
        [](GameController& controller, GameObjectsContainer&) {
-         engine::AudioListener::volume = 1.0f;
+         ListenerSettings::Apply();
          controller.SetTimeScale(1.0f);
          LoadMainMenuOrReload();
          Unpause(controller);
        }},
       {"btnMainMenu",
        [](GameController& controller, GameObjectsContainer&) {
-         engine::AudioListener::volume = 1.0f;
+         ListenerSettings::Apply();
          Unpause(controller);
          controller.SetTimeScale(1.0f);
          LoadScene(Constants::mainMenuName);
@@ -262,6 +266,7 @@ engine::Routine GameController::LevelWin() {
   SetTimeScale(kWinTimeScale);
   if (!state->isLevelFailedCalledFlag) {
     UnlockNextLevel();
+    CountForAchievements(PlayCount::Wins);
     OtherExtentions::SetActive(registry->ui.gameWinPanel, true);
     OtherExtentions::SetActive(registry->ui.gamePlayHud, false);
   }
@@ -313,7 +318,7 @@ engine::Routine GameController::LevelFailCoroutine() {
 }
 
 void GameController::MainMenuPressedOnLevelWin() {
-  engine::AudioListener::volume = 1.0f;
+  ListenerSettings::Apply();
   Unpause(*this);
   SetTimeScale(1.0f);
   LoadScene(Constants::mainMenuName);
@@ -321,7 +326,7 @@ void GameController::MainMenuPressedOnLevelWin() {
 }
 
 void GameController::RetryPressedOnLevelWin() {
-  engine::AudioListener::volume = 1.0f;
+  ListenerSettings::Apply();
   SetTimeScale(1.0f);
   LoadMainMenuOrReload();
   Unpause(*this);
@@ -351,6 +356,7 @@ void GameController::RewardedAdCallBack() {
   adWatched = true;
   totalReward *= kRewardMultiplier;
   Data_Container::CoinsAddition(totalReward);
+  CountForAchievements(PlayCount::Coins, totalReward);
   if (const GameObjectsContainer* registry = GameObjectsContainer::Instance()) {
     Write(registry->ui.totalRewardGainTextLW, std::to_string(totalReward));
     OtherExtentions::SetActive(registry->ui.watchVideo3xButton, false);

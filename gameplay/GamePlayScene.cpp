@@ -7,7 +7,9 @@
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Camera.h"
 #include "foundation/WaitAndDisable.h"
+#include "frontend/AudioPlayer.h"
 #include "frontend/SceneLoader.h"
+#include "frontend/SoundManagerAdvanced.h"
 #include "frontend/SoundMangerGP.h"
 #include "gameplay/ContentLibrary.h"
 #include "gameplay/GameController.h"
@@ -81,6 +83,8 @@ void AddIndicator(const UiLayout& layout, GameObjectsContainer& registry) {
 void BuildGamePlayScene(engine::Scene&) {
   AddPersistent<Data_Container>("Data_Container");
   AddPersistent<ShowAdsController>("ShowAdsController");
+  AudioPlayer::CreatePersistent();
+  SoundManagerAdvanced::CreatePersistent();
   if (!GameAnalyticsController::Instance())
     engine::GameObject::Create("GameAnalyticsController").AddComponent<GameAnalyticsController>();
 

@@ -13,6 +13,8 @@
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/WaitAndDisable.h"
 #include "frontend/SceneLoader.h"
+#include "frontend/SettingPannel.h"
+#include "frontend/SoundManagerAdvanced.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HealthRecoveryPannel.h"
 #include "gameplay/HoldButton.h"
@@ -66,6 +68,27 @@ const std::map<std::string, Action>& Actions() {
       {"SelectTouchControl", OnPanel(&PausePannelSettings::SelectTouchControl)},
       {"ClaimPannel", OnPanel(&RewardPannelController::ClaimPannel)},
       {"CheckForTutorialLevel", OnPanel(&WaitAndDisable::CheckForTutorialLevel)},
+      {"OpenSettingPannel",
+       [](GameController&, engine::GameObject& widget) {
+         engine::GameObject* panel =
+             widget.parent() ? widget.parent()->FindChild("settingPannel") : nullptr;
+         if (panel) panel->SetActive(true);
+       }},
+      {"SetLow", OnPanel(&SettingPannel::SetLow)},
+      {"SetMedium", OnPanel(&SettingPannel::SetMedium)},
+      {"SetHigh", OnPanel(&SettingPannel::SetHigh)},
+      {"SetSound", OnPanel(&SettingPannel::SetSound)},
+      {"Back", OnPanel(&SettingPannel::Back)},
+      {"PlayButtonClip",
+       [](GameController&, engine::GameObject&) {
+         if (SoundManagerAdvanced* clicks = SoundManagerAdvanced::Instance())
+           clicks->PlayButtonClip();
+       }},
+      {"ClaimButtonClip",
+       [](GameController&, engine::GameObject&) {
+         if (SoundManagerAdvanced* clicks = SoundManagerAdvanced::Instance())
+           clicks->ClaimButtonClip();
+       }},
   };
   return actions;
 }
@@ -133,6 +156,23 @@ void AddPauseSettings(const UiLayout& layout, const UiLayout::Request& request) 
   settings.nonSelectedSprite = request.settings.Text("nonSelectedSprite", "");
 }
 
+void AddSettingPannel(const UiLayout& layout, const UiLayout::Request& request) {
+  auto& panel = request.object->AddComponent<SettingPannel>();
+  const ContentEntry& settings = request.settings;
+  panel.volumeSlider = Widget<engine::Slider>(layout, "volumeSlider", request.object);
+  if (engine::Slider* slider = panel.volumeSlider.get())
+    slider->onValueChanged.AddListener([ref = engine::Ref<SettingPannel>(panel)](float) {
+      if (SettingPannel* target = ref.get()) target->ChangeVolume();
+    });
+  for (const std::string& name : settings.Texts("buttonsImages"))
+    panel.buttonsImages.push_back(Widget<engine::Image>(layout, name, request.object));
+  panel.SelectedSprite = settings.Text("SelectedSprite", "");
+  panel.NormalSprite = settings.Text("NormalSprite", "");
+  panel.soundImage = Widget<engine::Image>(layout, "soundImage", request.object);
+  panel.soundOnSprite = settings.Text("soundOnSprite", "");
+  panel.soundOffSprite = settings.Text("soundOffSprite", "");
+}
+
 void AddSurvivalResult(const UiLayout& layout, const UiLayout::Request& request) {
   auto& result = request.object->AddComponent<LevelFailControllerSurvivalMode>();
   result.killsText = Widget<engine::Text>(layout, "killsText", request.object);
@@ -174,6 +214,7 @@ const std::map<std::string, Attach>& Components() {
       {"SceneLoader", AddSceneLoader},
       {"HealthRecoveryPannel", AddRecoveryPanel},
       {"PausePannelSettings", AddPauseSettings},
+      {"SettingPannel", AddSettingPannel},
       {"LevelFailControllerSurvivalMode", AddSurvivalResult},
       {"RewardPannelController", AddRewardPanel},
       {"TutorialPannelController", AddTutorialPanels},

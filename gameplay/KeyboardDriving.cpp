@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/render/UiPointer.h"
+#include "frontend/SettingManager.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
@@ -52,8 +53,10 @@ void KeyboardDriving::Drive() {
   input.brake = braking ? 1.0f : 0.0f;
   SteeringWheelControl* wheel = Wheel();
   if (wheel) wheel->ShowFor(car->inputMode);
-  input.steering = wheel && wheel->held() ? wheel->Steering()
-                                          : Axis(Key("A") || Key("Left"), Key("D") || Key("Right"));
+  const float steering = wheel && wheel->held()
+                             ? wheel->Steering()
+                             : Axis(Key("A") || Key("Left"), Key("D") || Key("Right"));
+  input.steering = steering * SettingManager::GetSensitivity();
   input.handbrake = Key("Space");
   // The on-screen nitrous button raises the same flag the key stands in for.
   const GameStateHandler* state = GameStateHandler::Instance();

@@ -86,6 +86,18 @@ class SdlAudioBackend : public AudioBackend {
 
   void StartOneShot(const std::string& clip, Gain gain) override { PlayChunk(clip, gain, 0); }
 
+  void ChangeVolume(const void* source, Gain gain) override {
+    if (source == musicOwner_) {
+      musicVolume_ = gain.source;
+      ApplyMaster(gain.master);
+    }
+    const auto found = channels_.find(source);
+    if (found == channels_.end()) return;
+    const auto [channel, chunk] = found->second;
+    if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk)
+      Mix_Volume(channel, ToMixVolume(gain.source));
+  }
+
  private:
   struct Playing {
     int channel;
@@ -182,6 +194,10 @@ void AudioBackend::Play(const void* source, const std::string& clip, float volum
 
 // A stop passes even while paused: what was stopped must not come back on resume.
 void AudioBackend::Stop(const void* source) { StopClip(source); }
+
+void AudioBackend::SetVolume(const void* source, float volume) {
+  ChangeVolume(source, {volume, AudioListener::volume.get()});
+}
 
 void AudioBackend::PlayOneShot(const std::string& clip, float volume) {
   if (AudioListener::pause.get()) return;

@@ -33,6 +33,8 @@ class AudioBackend {
   // `source` identifies the emitter, so a later Stop stops what it started.
   void Play(const void* source, const std::string& clip, float volume, bool loop);
   void Stop(const void* source);
+  // A new volume for what the source is playing.
+  void SetVolume(const void* source, float volume);
   void PlayOneShot(const std::string& clip, float volume);
   // Once a frame: follows the listener's master volume and pause into what is playing.
   virtual void Update() {}
@@ -41,6 +43,7 @@ class AudioBackend {
   virtual void StartClip(const void* source, const std::string& clip, Gain gain, bool loop) = 0;
   virtual void StopClip(const void* source) = 0;
   virtual void StartOneShot(const std::string& clip, Gain gain) = 0;
+  virtual void ChangeVolume(const void* /*source*/, Gain /*gain*/) {}
 };
 
 }  // namespace engine

@@ -262,9 +262,33 @@ Synth::Samples Stunt() {
   return track.ToSamples();
 }
 
+Synth::Samples Beep(int note, float seconds) {
+  Track track(seconds);
+  track.Add(0.0f, seconds,
+            Tone{Wave::Square, NoteHz(note), NoteHz(note), 0.35f, 0.0f, 0.003f, 0.02f});
+  return track.ToSamples();
+}
+
+// Quick coin ticks, whole in one second so it loops while a tally counts.
+Synth::Samples CoinsCounting() {
+  Track track(1.0f);
+  for (int tick = 0; tick < 12; ++tick)
+    track.Add(
+        static_cast<float>(tick) / 12.0f, 0.05f,
+        Tone{Wave::Square, NoteHz(88 + tick % 2 * 3), NoteHz(88 + tick % 2 * 3), 0.25f, 0.02f});
+  return track.ToSamples();
+}
+
 const std::map<std::string, std::function<Synth::Samples()>>& Recipes() {
   static const std::map<std::string, std::function<Synth::Samples()>> recipes = {
       {"click", Click},
+      {"claim",
+       [] {
+         return Arpeggio({76, 83}, 0.06f, 0.2f, Wave::Triangle);
+       }},
+      {"bip", [] { return Beep(72, 0.12f); }},
+      {"beep", [] { return Beep(84, 0.35f); }},
+      {"coins_counting", CoinsCounting},
       {"coin", Coin},
       {"purchase",
        [] {

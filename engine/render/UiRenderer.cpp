@@ -261,10 +261,9 @@ struct UiRenderer::Impl {
     const SDL_Color ink{static_cast<Uint8>(colour.r * 255.0f),
                         static_cast<Uint8>(colour.g * 255.0f),
                         static_cast<Uint8>(colour.b * 255.0f), 255};
-    SDL_Surface* rendered = wrapWidth > 0
-                                ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), ink,
-                                                                 static_cast<Uint32>(wrapWidth))
-                                : TTF_RenderUTF8_Blended(font, text.c_str(), ink);
+    // Wrapped at line breaks, and at `wrapWidth` pixels when that is not 0.
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), ink,
+                                                           static_cast<Uint32>(wrapWidth));
     const SurfaceTexture uploaded = UploadSurface(rendered);
     if (!uploaded.texture) return nullptr;
     const TextTexture made{uploaded.texture, uploaded.width, uploaded.height, frame};

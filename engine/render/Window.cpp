@@ -86,6 +86,18 @@ void Window::RefreshSize() {
   Application::SetResolution(pixelWidth_, pixelHeight_, false);
 }
 
+void Window::ApplyResolution() {
+  const int width = Application::ScreenWidth(), height = Application::ScreenHeight();
+  if (width == pixelWidth_ && height == pixelHeight_) return;
+  // The window is sized in screen units, which high-density screens make smaller than pixels.
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(impl_->window, &windowWidth, &windowHeight);
+  const double density = pixelWidth_ > 0 ? static_cast<double>(pixelWidth_) / windowWidth : 1.0;
+  SDL_SetWindowSize(impl_->window, static_cast<int>(width / density),
+                    static_cast<int>(height / density));
+  RefreshSize();
+}
+
 void Window::Swap() { SDL_GL_SwapWindow(impl_->window); }
 
 float Window::PaceFrame() {

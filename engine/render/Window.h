@@ -31,6 +31,8 @@ class Window {
   int pixelHeight() const { return pixelHeight_; }
   // Re-reads the drawable size and tells engine::Application about it.
   void RefreshSize();
+  // Resizes the window when the game asked engine::Application for another resolution.
+  void ApplyResolution();
   void Swap();
   // Sleeps out the rest of the frame at Application::TargetFrameRate() and returns the real
   // seconds since the previous call.

@@ -21,6 +21,7 @@
 #include "engine/render/GpuModel.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/ShadowMap.h"
 #include "engine/render/WorldShaders.h"
 #include "engine/ui/Camera.h"
@@ -32,22 +33,6 @@ namespace {
 constexpr float kPlaneSize = 4000.0f;
 constexpr float kShadowReach = 55.0f;  // metres either side of what the camera looks at
 constexpr float kFocusAhead = 25.0f;
-
-struct Quality {
-  int shadowSize;
-  float particleDensity;
-};
-
-Quality QualityNow() {
-  switch (QualitySettings::GetQualityLevel()) {
-    case 0:
-      return {1024, 0.4f};
-    case 1:
-      return {1536, 0.7f};
-    default:
-      return {2048, 1.0f};
-  }
-}
 
 glm::mat4 PoseMatrix(glm::vec3 position, glm::quat rotation) {
   return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
@@ -103,7 +88,7 @@ struct WorldRenderer::Impl {
   std::map<std::string, std::unique_ptr<GpuModel>> models;
   GpuModel plane{StandInModel("Plane")};
   std::vector<DrawItem> items;
-  Quality quality = QualityNow();
+  const RenderQuality* quality = &RenderQuality::Current();
   glm::mat4 sunViewProjection{1.0f};
   bool shadowsOn = false;
 
@@ -145,7 +130,7 @@ struct WorldRenderer::Impl {
   }
 
   void RenderShadows(const Camera& camera) {
-    const int wanted = quality.shadowSize;
+    const int wanted = quality->shadowSize;
     if (!shadowMap || shadowMap->size() != wanted) shadowMap = std::make_unique<ShadowMap>(wanted);
     shadowsOn = shadowMap->ok() && depthProgram;
     if (!shadowsOn) return;
@@ -208,7 +193,9 @@ struct WorldRenderer::Impl {
     SetVec3(lit.skyAmbient, air.skyAmbient);
     SetVec3(lit.groundAmbient, air.groundAmbient);
     SetVec3(lit.fogColour, air.skyHorizon);
-    glUniform2f(lit.fogRange, air.fogStart, std::max(air.fogEnd, air.fogStart + 1.0f));
+    const float fogStart = std::min(air.fogStart, quality->drawDistance * 0.5f);
+    const float fogEnd = std::min(air.fogEnd, quality->drawDistance);
+    glUniform2f(lit.fogRange, fogStart, std::max(fogEnd, fogStart + 1.0f));
     SetVec3(lit.cameraPosition, eye);
   }
 
@@ -227,16 +214,17 @@ struct WorldRenderer::Impl {
     // The camera looks along +z with +x to the right; GL views along -z.
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) *
                            glm::inverse(PoseMatrix(eye.position, eye.rotation));
-    const glm::mat4 projection = glm::perspective(
-        glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), pixels.width / pixels.height,
-        std::max(camera.nearClipPlane, 0.01f), std::max(camera.farClipPlane, 0.02f));
+    const glm::mat4 projection =
+        glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)),
+                         pixels.width / pixels.height, std::max(camera.nearClipPlane, 0.01f),
+                         std::max(std::min(camera.farClipPlane, quality->drawDistance), 0.02f));
     DrawSky(projection, view);
     const glm::mat4 viewProjection = projection * view;
     UseLit(viewProjection, eye.position);
     DrawLit(plane, PlaneMatrix(), glm::vec4(RenderSettings::Current().groundAmbient * 1.6f, 1.0f));
     for (const DrawItem& item : items) DrawLit(Model(item.model), item.matrix, item.paint);
     billboards.Draw(viewProjection, eye.rotation * glm::vec3(1, 0, 0),
-                    eye.rotation * glm::vec3(0, 1, 0), eye.position, quality.particleDensity);
+                    eye.rotation * glm::vec3(0, 1, 0), eye.position, quality->particleDensity);
   }
 };
 
@@ -254,7 +242,7 @@ void WorldRenderer::Draw(int pixelWidth, int pixelHeight) {
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  impl_->quality = QualityNow();
+  impl_->quality = &RenderQuality::Current();
   impl_->items = CollectDraws();
   bool first = true;
   // Only the main view gets shadows: the small views stay cheap.

@@ -16,7 +16,9 @@
 #include "engine/Log.h"
 #include "engine/PersistentStore.h"
 #include "engine/Prefs.h"
+#include "engine/Static.h"
 #include "engine/Time.h"
+#include "engine/WallClock.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/scenario/ScenarioScript.h"
 #include "engine/ui/Button.h"
@@ -52,6 +54,8 @@ std::optional<std::int32_t> ParseInt(const std::string& text) {
   return value;
 }
 
+Static<std::map<std::string, ScenarioRunner::Extension>> extensions;
+
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
 std::string Number(double value) {
@@ -69,14 +73,16 @@ constexpr double kLongestFrame = 1.0;
 // shortest frames fit into it) and real time, so that no script can outrun all three.
 class Session {
  public:
-  explicit Session(const ScenarioRunner::Options& options)
-      : maxSeconds_(options.maxSeconds),
+  Session(const ScenarioRunner::Options& options, std::ostream& output)
+      : out(output),
+        maxSeconds_(options.maxSeconds),
         limit_(Engine::Current().time().realtime + options.maxSeconds),
         framesLeft_(options.maxSeconds / kShortestFrame),
         realDeadline_(std::chrono::steady_clock::now() +
                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                           std::chrono::duration<double>(options.maxSeconds))) {}
 
+  std::ostream& out;
   float frameTime = 1.0f / 60.0f;
 
   // One frame; false once a limit is spent.
@@ -392,6 +398,24 @@ std::map<std::string, Command> Commands() {
   c["delete"] = {1, 1, KeyAnd(nullptr), [](Session&, const Args& a) -> Outcome {
                    return Saved(Engine::Current().store().DeleteKey(a[0]), a[0]);
                  }};
+  c["clock"] = {2, 2,
+                [](const Args& a) -> std::optional<std::string> {
+                  if (auto wrong = OneOf(a[0], {"set", "advance"})) return wrong;
+                  if (a[0] == "advance") return NumbersAt({1})(a);
+                  if (!WallClock::FromIso(a[1])) return "'" + a[1] + "' is not a UTC time";
+                  return std::nullopt;
+                },
+                [](Session&, const Args& a) -> Outcome {
+                  if (a[0] == "advance") {
+                    WallClock::Advance(std::chrono::seconds(
+                        static_cast<std::int64_t>(std::llround(*ParseNumber(a[1])))));
+                    return Passed{};
+                  }
+                  std::chrono::seconds offset{0};
+                  WallClock::Set(*WallClock::FromIso(a[1], &offset));
+                  WallClock::SetUtcOffset(offset);
+                  return Passed{};
+                }};
   c["reachability"] = {1, 1,
                        [](const Args& a) {
                          return OneOf(a[0], {"on", "off"});
@@ -405,7 +429,29 @@ std::map<std::string, Command> Commands() {
   return c;
 }
 
+// The added command of that name as a runnable one, kept in `extended`; else null.
+const Command* Extended(const std::string& name, bool isExpect,
+                        std::map<std::string, Command>& extended) {
+  const auto added = extensions->find(name);
+  if (added == extensions->end() || added->second.expectation != isExpect) return nullptr;
+  const ScenarioRunner::Extension& extension = added->second;
+  auto run = [extension, name](Session& s, const Args& a) -> Outcome {
+    auto found = extension.run(a, s.out);
+    if (!found) return Passed{};
+    std::string line = name;
+    for (const auto& arg : a) line += " " + arg;
+    return Failure{line, *found};
+  };
+  return &extended
+              .insert_or_assign(name, Command{extension.minArgs, extension.maxArgs, NoCheck, run})
+              .first->second;
+}
+
 }  // namespace
+
+void ScenarioRunner::AddCommand(const std::string& name, Extension extension) {
+  extensions->insert_or_assign(name, std::move(extension));
+}
 
 int ScenarioRunner::RunFile(const std::filesystem::path& file, const Options& options) {
   std::error_code ec;
@@ -449,6 +495,7 @@ int ScenarioRunner::Run(std::string_view text, const std::string& fileName,
   const auto& lines = std::get<std::vector<ScenarioLine>>(parsed);
   static const std::map<std::string, Command> commands = Commands();
   static const std::map<std::string, Command> expectations = ExpectCommands();
+  std::map<std::string, Command> extended;
 
   // Every line is checked before the first one runs.
   std::vector<std::pair<const Command*, Args>> program;
@@ -466,12 +513,14 @@ int ScenarioRunner::Run(std::string_view text, const std::string& fileName,
       program.emplace_back(nullptr, Args{});
       continue;
     }
-    auto found = table.find(name);
-    if (found == table.end()) {
+    const auto found = table.find(name);
+    const Command* known =
+        found != table.end() ? &found->second : Extended(name, isExpect, extended);
+    if (!known) {
       out_ << where << "unknown command '" << (isExpect ? "expect " : "") << name << "'\n";
       return kMalformed;
     }
-    const Command& command = found->second;
+    const Command& command = *known;
     if (args.size() < command.minArgs || args.size() > command.maxArgs) {
       out_ << where << "wrong number of arguments for '" << line.words[0]
            << (isExpect ? " " + name : "") << "'\n";
@@ -485,7 +534,7 @@ int ScenarioRunner::Run(std::string_view text, const std::string& fileName,
   }
 
   Log::StartCapture();
-  Session session(options);
+  Session session(options, out_);
   for (std::size_t i = 0; i < program.size(); ++i) {
     const int lineNumber = lines[i].number;
     auto& [command, args] = program[i];

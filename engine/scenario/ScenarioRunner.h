@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +24,19 @@ class ScenarioRunner {
     // too.
     double maxSeconds = 600.0;
   };
+
+  // A command that game code adds, for what the engine knows nothing of. `run` returns
+  // nothing when the line held, else what it found instead; `out` is the runner's output.
+  struct Extension {
+    std::size_t minArgs = 0;
+    std::size_t maxArgs = 0;
+    bool expectation = false;  // written "expect NAME ..."
+    std::function<std::optional<std::string>(const std::vector<std::string>& args,
+                                             std::ostream& out)>
+        run;
+  };
+  // Lasts until the engine restarts.
+  static void AddCommand(const std::string& name, Extension extension);
 
   explicit ScenarioRunner(std::ostream& out) : out_(out) {}
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <utility>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -14,6 +16,12 @@ namespace engine {
 
 void AudioSource::SetVolume(float volume) {
   volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  if (playing_) AudioBackend::Current().SetVolume(this, HeardVolume());
+}
+
+void AudioSource::SetMute(bool muted) {
+  mute = muted;
+  if (playing_) AudioBackend::Current().SetVolume(this, HeardVolume());
 }
 
 void AudioSource::SetSpatialBlend(float blend) {
@@ -32,17 +40,28 @@ bool AudioSource::CanPlay(const AudioClip* toPlay) const {
   return true;
 }
 
+// A 3D sound fades as 1 / distance beyond minDistance from the listener, measured when it
+// starts; the spatial blend mixes that with the flat volume.
+float AudioSource::HeardVolume() const {
+  if (mute) return 0.0f;
+  const auto* listener = FindObjectOfType<AudioListener>();
+  if (spatialBlend_ <= 0.0f || !listener) return volume_;
+  const float distance = glm::distance(transform().position(), listener->transform().position());
+  const float rolloff = distance > minDistance ? std::max(minDistance, 0.0f) / distance : 1.0f;
+  return volume_ * (1.0f - spatialBlend_ + spatialBlend_ * rolloff);
+}
+
 void AudioSource::Play() {
   if (!CanPlay(clip.get())) return;
   playing_ = true;
   paused_ = false;
   time_ = 0.0f;
-  AudioBackend::Current().Play(this, clip->name, mute ? 0.0f : volume_, loop);
+  AudioBackend::Current().Play(this, clip->name, HeardVolume(), loop);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShotClip, float volumeScale) {
   if (!CanPlay(oneShotClip.get())) return;
-  AudioBackend::Current().PlayOneShot(oneShotClip->name, (mute ? 0.0f : volume_) * volumeScale);
+  AudioBackend::Current().PlayOneShot(oneShotClip->name, HeardVolume() * volumeScale);
   oneShots_.push_back({std::move(oneShotClip), volumeScale});
 }
 

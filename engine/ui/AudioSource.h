@@ -26,8 +26,11 @@ class AudioSource : public Component {
   float maxDistance = 500.0f;
 
   float volume() const { return volume_; }
-  void SetVolume(float volume);  // kept in 0..1
+  // Kept in 0..1; what plays follows at once, as it does SetMute.
+  void SetVolume(float volume);
+  void SetMute(bool muted);
   float spatialBlend() const { return spatialBlend_; }
+  // A fully 3D source (1) is heard at volume × minDistance / distance from the listener.
   void SetSpatialBlend(float blend);  // 0 flat, 1 fully 3D; kept in 0..1
 
   // Starts `clip` from its beginning. Refused, with a warning, without a clip or while the
@@ -50,6 +53,7 @@ class AudioSource : public Component {
 
  private:
   bool CanPlay(const AudioClip* toPlay) const;
+  float HeardVolume() const;
 
   float volume_ = 1.0f;
   float spatialBlend_ = 0.0f;

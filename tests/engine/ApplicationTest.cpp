@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/Application.h"
+#include "engine/DesktopNotifications.h"
 #include "engine/Log.h"
 #include "engine/Static.h"
 
@@ -201,6 +202,34 @@ TEST_F(ApplicationTest, DesktopOpenerLogsWhenItCannotStartOrFails) {
   EXPECT_FALSE(Log::CapturedContains("token"));
 }
 
+TEST_F(ApplicationTest, DesktopNotificationsGoToNotifySendAsArgumentsWithoutAShell) {
+  const fs::path out = Dir() / "notify.txt";
+  const fs::path marker = Dir() / "pwned";
+  const auto notifySend =
+      Script("notify-send", "printf '%s\\n' \"$#\" \"$@\" > '" + out.string() + ".tmp' && mv '" +
+                                out.string() + ".tmp' '" + out.string() + "'");
+  DesktopNotifications::SetNotifier(std::make_shared<NotifySendNotifier>(notifySend.string()));
+  const std::string title = "-We miss you!";
+  const std::string body = "$(touch " + marker.string() + ")`touch " + marker.string() + "`";
+  ASSERT_TRUE(DesktopNotifications::Show(title, body));
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(out); }));
+  std::ifstream in(out);
+  std::stringstream args;
+  args << in.rdbuf();
+  EXPECT_EQ(args.str(), "4\n--app-name=Car Combat\n--\n" + title + "\n" + body + "\n");
+  EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(ApplicationTest, WithoutNotifySendNotificationsStayInTheGame) {
+  NotifySendNotifier missing((Dir() / "no-such-notifier").string());
+  EXPECT_FALSE(missing.Show("a", "b"));
+  EXPECT_FALSE(missing.Show("a", "b"));
+  int said = 0;
+  for (const auto& line : Log::Captured())
+    if (line.message.find("No desktop notifications") != std::string::npos) ++said;
+  EXPECT_EQ(said, 1);
+}
+
 TEST_F(ApplicationTest, FactsStartHeadlessAndResetWithTheEngine) {
   auto expectDefaults = [] {
     EXPECT_EQ(Application::Identifier(), "com.studio.carcombat");
@@ -254,8 +283,9 @@ TEST_F(ApplicationTest, QualityLevelsStayInRange) {
     int requested, level;
     const char* name;
   };
-  const Case cases[] = {{0, 0, "Low"},  {1, 1, "Medium"}, {2, 2, "High"},
-                        {-1, 0, "Low"}, {3, 2, "High"},   {1000, 2, "High"}};
+  const Case cases[] = {{0, 0, "Low"},    {1, 1, "Medium"}, {2, 2, "High"},
+                        {3, 3, "Ultra"},  {-1, 0, "Low"},   {4, 3, "Ultra"},
+                        {1000, 3, "Ultra"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.requested);
     QualitySettings::SetQualityLevel(c.requested);

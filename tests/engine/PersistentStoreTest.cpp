@@ -676,6 +676,28 @@ TEST_F(StoreTest, RefusedChangesAreKeptAndSavedOnceTheFileTakesThemAgain) {
   EXPECT_FALSE(reopened->HasKey("Locked"));
 }
 
+TEST_F(StoreTest, AGroupOfChangesWithARefusedOneIsDroppedWhole) {
+  const fs::path file = dir_ / "prefs.db";
+  OpenOrFail(file)->SetInt("room", 1);
+  AddRefusingTrigger(file);
+  {
+    auto store = OpenOrFail(file);
+    ASSERT_TRUE(store);
+    store->BeginTransaction();
+    store->SetInt("Coins", 500);
+    store->SetInt("Locked", 1);
+    store->CommitTransaction();
+    EXPECT_FALSE(store->HasKey("Coins"));
+    EXPECT_FALSE(store->HasKey("Locked"));
+    EXPECT_FALSE(store->HasPendingWrites());
+    EXPECT_TRUE(Log::CapturedContains("a group of changes could not be saved and was dropped"));
+    store->BeginTransaction();
+    store->SetInt("Coins", 700);
+    store->CommitTransaction();
+  }
+  EXPECT_EQ(OpenOrFail(file)->GetInt("Coins"), 700);
+}
+
 TEST_F(StoreTest, RefusedClearOfEverythingKeepsLaterChangesAfterIt) {
   const fs::path file = dir_ / "prefs.db";
   OpenOrFail(file)->SetInt("Coins", 100);

@@ -29,6 +29,7 @@
 #include "packages/vehicle/VehicleController.h"
 #include "packages/vehicle/VehicleTemplates.h"
 #include "support/EngineFixture.h"
+#include "support/LevelSound.h"
 #include "support/UiDoubles.h"
 
 // The gameplay scene cut down to what damage and kills touch: ground, the level-run state,
@@ -103,6 +104,7 @@ class DamageTest : public EngineTest {
   game::GameController* controller = nullptr;
   game::LevelController* level = nullptr;
   game::SoundMangerGP* sound = nullptr;
+  LevelSound audio;
   engine::Camera* camera = nullptr;
   std::vector<engine::ParticleSystem*> damageValues;
   engine::GameObject* effects = nullptr;
@@ -152,6 +154,7 @@ class DamageTest : public EngineTest {
     prefabs->rewardsOnKill.emplace_back(rewardTemplate.get(), [](engine::GameObject*) {});
     for (const auto& effect : deathEffects)
       prefabs->deathEffectsParticles.emplace_back(effect.get(), [](engine::GameObject*) {});
+    audio.Install(*prefabs);
     registry->prefabsContainer = prefabs;
     registry->IsEnvLoaded = true;
     sound = &engine::GameObject::Create("soundManagerGp").AddComponent<game::SoundMangerGP>();

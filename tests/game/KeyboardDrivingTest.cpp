@@ -6,6 +6,7 @@
 
 #include "combat/VehicleDamage.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "engine/render/InputRouter.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/HoldButton.h"
@@ -113,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
         DrivingCase{"Space", {SDLK_SPACE}, {0.0f, 0.0f, 0.0f, true, false}},
         DrivingCase{"Nitro", {SDLK_w, SDLK_LSHIFT}, {1.0f, 0.0f, 0.0f, false, true}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(KeyboardDrivingTest, SteeringFollowsTheStoredSensitivity) {
+  Load();
+  engine::Prefs::SetFloat("SensitivityValue", 0.5f);
+  Hold({SDLK_d}, true);
+  Step();
+  EXPECT_FLOAT_EQ(input().steering, 0.5f);
+}
 
 TEST_F(KeyboardDrivingTest, ReverseKeyBrakesWhileTheCarRollsForward) {
   Load();

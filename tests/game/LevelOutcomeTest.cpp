@@ -6,6 +6,7 @@
 #include "OutcomeFixture.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Settings.h"
 #include "persistence/PersistentKeys.h"
 
@@ -60,7 +61,7 @@ TEST_F(OutcomeTest, WinRunsItsStepsInGameTime) {
   EXPECT_FALSE(Shown(ui().gamePlayHud));
   EXPECT_FALSE(Shown(ui().mainMenuButton_LC) || Shown(ui().retryButton_LC) ||
                Shown(ui().nextButton_LC));
-  EXPECT_EQ(sound->levelWinSounds, 1);
+  EXPECT_EQ(audio.Played("win_stinger"), 1);
   ASSERT_EQ(analytics->sent().size(), 1u);
   EXPECT_EQ(analytics->sent()[0].status, "Complete");
   EXPECT_EQ(analytics->sent()[0].modeNo, 0);
@@ -269,7 +270,7 @@ TEST_P(FailTest, ShowsTheModesPanelAfterTheFailTexts) {
   EXPECT_TRUE(state->isLevelFailedCalledFlag);
   EXPECT_FALSE(Shown(ui().gamePlayHud));
   EXPECT_FALSE(Shown(ui().indicationCanvas));
-  EXPECT_EQ(sound->levelFailSounds, 1);
+  EXPECT_EQ(audio.Played("fail_stinger"), 1);
   for (const engine::GameObject* group : enemyGroups) EXPECT_FALSE(group->activeSelf());
   ASSERT_EQ(analytics->sent().size(), 1u);
   EXPECT_EQ(analytics->sent()[0].status, "Fail");
@@ -376,6 +377,21 @@ TEST_F(OutcomeTest, PauseFreezesAfterAGraceAndResumeRestores) {
   EXPECT_FALSE(Shown(ui().pausePanel));
   for (const weapons::WeaponLauncher* launcher : PlayerLaunchers())
     EXPECT_TRUE(launcher->showCrosshair && launcher->showHud);
+}
+
+TEST_F(OutcomeTest, LeavingThePauseBringsBackTheStoredVolumeNotFullVolume) {
+  struct Case {
+    bool sound;
+    float volume, heard;
+  };
+  for (const Case& c : {Case{true, 0.4f, 0.4f}, Case{false, 0.4f, 0.0f}}) {
+    SCOPED_TRACE(c.sound);
+    engine::Prefs::SetInt("Sound", c.sound ? 1 : 0);
+    engine::Prefs::SetFloat("CurrentVolume", c.volume);
+    controller->BtnClick("btnPasue");
+    controller->BtnClick("btnResume");
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume, c.heard);
+  }
 }
 
 TEST_F(OutcomeTest, LeavingThePauseWithinItsGraceKeepsTheGameRunning) {

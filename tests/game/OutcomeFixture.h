@@ -27,6 +27,7 @@
 #include "persistence/Data_Container.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/EngineFixture.h"
+#include "support/LevelSound.h"
 #include "support/UiDoubles.h"
 
 // The gameplay scene cut down to what the outcome flow touches: the registry with every
@@ -92,6 +93,7 @@ class OutcomeTest : public EngineTest {
   game::ShowAdsController* ads = nullptr;
   game::GameAnalyticsController* analytics = nullptr;
   game::SoundMangerGP* sound = nullptr;
+  LevelSound audio;
   game::SceneLoader* loader = nullptr;
   game::LevelController* level = nullptr;
   std::vector<engine::GameObject*> enemyGroups;
@@ -126,6 +128,7 @@ class OutcomeTest : public EngineTest {
                     .AddComponent<game::GameObjectsContainer>();
     auto prefabs = std::make_shared<game::PrefabsContainer>();
     prefabs->playerPrefabs.emplace_back(playerTemplate.get(), [](engine::GameObject*) {});
+    audio.Install(*prefabs);
     registry->prefabsContainer = prefabs;
     sound = &engine::GameObject::Create("soundManagerGp").AddComponent<game::SoundMangerGP>();
     registry->soundManagerGp = sound;

@@ -6,12 +6,14 @@
 #include <limits>
 #include <sstream>
 
+#include "apps/NotificationsCommand.h"
 #include "engine/Prefs.h"
 #include "engine/scenario/ScenarioRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frontend/SceneLoader.h"
+#include "retention/RetentionServices.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -110,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"UnknownSceneFails", "load Nowhere\n", 1, "no such scene"},
         ScriptCase{"MissingLogLineFails", "expect log \"never said\"\n", 1,
                    "a log line containing \"never said\""},
+        ScriptCase{"ClockNeedsAUtcTime", "clock set tomorrow\n", 2, "'tomorrow' is not a UTC time"},
+        ScriptCase{"ClockOnlySetsAndAdvances", "clock spin 5\n", 2, "unexpected 'spin'"},
         ScriptCase{"DumpPrintsTheScene", "load MainMenu\ndump\n", 0, "\"path\":\"Canvas/title\""},
         // Frame times that would stand time still, and values the save cannot hold.
         ScriptCase{"ZeroFrameTimeIsMalformed", "frame-time 0\nwait 1\n", 2,
@@ -124,6 +128,32 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"LongWaitStopsAtTheLimit", "frame-time 0.001\nwait 1e9\n", 3,
                    "case.scn:2: stopped after 60 simulated seconds"}),
     [](const ::testing::TestParamInfo<ScriptCase>& param) { return param.param.name; });
+
+TEST_F(EngineTest, ScenarioSetsTheClockAndChecksPendingNotifications) {
+  SceneManager::Register("Retention", [](Scene&) { game::AddRetentionServices(); });
+  AddNotificationScenarioCommands();
+  std::ostringstream out;
+  const char* script =
+      "clock set 2026-03-10T11:00:00+02:00\n"
+      "load Retention\n"
+      "frames 3\n"
+      "notifications\n"
+      "expect notification 3 2026-03-10T21:00:00Z\n"
+      "clock advance 43200\n"
+      "frames 1\n"
+      "expect log \"Notification 3 delivered\"\n"
+      "expect notification 4 2026-03-11T08:00:00Z\n"
+      "expect notification 3 2026-03-10T21:00:00Z\n";
+  EXPECT_EQ(ScenarioRunner(out).Run(script, "clock.scn", {}), ScenarioRunner::kFailed);
+  EXPECT_NE(
+      out.str().find("3  2026-03-10T21:00:00Z  (in 12:00:00)  reminder_channel1  We miss you!"),
+      std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("clock.scn:10: expected notification 3 2026-03-10T21:00:00Z, found none "
+                           "pending"),
+            std::string::npos)
+      << out.str();
+}
 
 TEST_F(EngineTest, ScenarioThatNeverEndsStopsAtTheLimit) {
   SceneManager::Register("Idle", [](Scene&) {});

@@ -10,7 +10,6 @@
 #include "engine/Time.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/WheelCollider.h"
-#include "frontend/GlobalAudioPlayer.h"
 #include "packages/weapons/Bullet.h"
 #include "packages/weapons/ObjectPool.h"
 #include "packages/weapons/PooledObject.h"
@@ -24,11 +23,6 @@ namespace {
 
 constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
-
-int TimesPlayed(const std::string& name) {
-  const auto& played = game::GlobalAudioPlayer::played();
-  return static_cast<int>(std::count(played.begin(), played.end(), name));
-}
 
 DamageRecord Hit(float damage, engine::GameObject* owner = nullptr) { return {damage, owner}; }
 
@@ -271,7 +265,7 @@ TEST_P(RamAngleTest, FasterPlayerRamsAStandingEnemy) {
   ASSERT_TRUE(Shown(ui().DamageInfoObject));
   EXPECT_EQ(ui().DamageInfoObjectText->text, c.banner);
   EXPECT_EQ(ui().DamageInfoObjectText->color, c.color);
-  EXPECT_EQ(TimesPlayed("Perfect"), c.perfectSounds);
+  EXPECT_EQ(audio.Played("Perfect"), c.perfectSounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,7 +299,7 @@ TEST_F(RamTest, ASlowerPlayerRearEndedDealsHalfItsHitDamageWithNoBanner) {
   EXPECT_FLOAT_EQ(1000.0f - DamageOf(enemy).HP, 37.0f);  // 75 / 2 in whole numbers
   EXPECT_FLOAT_EQ(1000.0f - playerDamage->HP, 80.0f);
   EXPECT_FALSE(Shown(ui().DamageInfoObject));
-  EXPECT_EQ(TimesPlayed("Perfect"), 0);
+  EXPECT_EQ(audio.Played("Perfect"), 0);
 }
 
 struct NoRamCase {
@@ -334,7 +328,7 @@ TEST_P(NoRamTest, TakesNoRamDamageAndShowsNoBanner) {
     EXPECT_FLOAT_EQ(damage->HP, 100.0f);
   }
   EXPECT_FALSE(Shown(ui().DamageInfoObject));
-  EXPECT_EQ(TimesPlayed("Perfect"), 0);
+  EXPECT_EQ(audio.Played("Perfect"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Others, NoRamTest,
@@ -379,7 +373,7 @@ TEST_F(DamageTest, AnEnemyDiesIntoLoosePartsUnderAWreckThatGoesFiveSecondsLater)
   EXPECT_FALSE(car);
   EXPECT_EQ(engine::FindObjectsOfType<engine::WheelCollider>().size(), 4u)
       << "only the player's wheels are left";
-  EXPECT_EQ(TimesPlayed("EnemyKilled"), 1);
+  EXPECT_EQ(audio.Played("EnemyKilled"), 1);
   EXPECT_TRUE(registry->enemiesCarContainer.empty());
   EXPECT_EQ(state->enemiesKilled, 1);
   EXPECT_EQ(ui().totalKillText->text, "1");
@@ -412,7 +406,7 @@ TEST_F(DamageTest, HitsLandingInTheFrameOfTheDeathCountOneKill) {
   damage.Dead();
   Frames(1);
   EXPECT_EQ(state->enemiesKilled, 1);
-  EXPECT_EQ(TimesPlayed("EnemyKilled"), 1);
+  EXPECT_EQ(audio.Played("EnemyKilled"), 1);
   EXPECT_EQ(CountNamed(wreckName), 1);
 }
 
@@ -456,7 +450,7 @@ TEST_P(PlayerDeathTest, FailsTheLevelOnlyWhileNoOutcomeIsUnderWay) {
   Frames(1);
   EXPECT_FALSE(registry->player);
   EXPECT_EQ(state->isLevelFailedCalledFlag, GetParam().fails);
-  EXPECT_EQ(sound->levelFailSounds, GetParam().fails ? 1 : 0);
+  EXPECT_EQ(audio.Played("fail_stinger"), GetParam().fails ? 1 : 0);
   EXPECT_EQ(state->enemiesKilled, 0);
 }
 
@@ -481,7 +475,7 @@ TEST_F(DamageTest, KillingTheTargetEnemyStartsTheWinOnceAndLaterKillsStillCount)
   Seconds(1.0);
   EXPECT_EQ(state->enemiesKilled, 3);
   EXPECT_EQ(ui().totalKillText->text, "3");
-  EXPECT_EQ(sound->levelWinSounds, 1);
+  EXPECT_EQ(audio.Played("win_stinger"), 1);
 }
 
 // ---- projectiles ----

@@ -9,7 +9,7 @@
 class RecordingAudioBackend : public engine::AudioBackend {
  public:
   struct Call {
-    std::string what;  // "play", "stop" or "oneShot"
+    std::string what;  // "play", "stop", "oneShot" or "volume"
     const void* source;
     std::string clip;
     float volume;
@@ -18,10 +18,11 @@ class RecordingAudioBackend : public engine::AudioBackend {
 
   std::vector<Call> calls;
 
-  std::vector<Call> Calls(const std::string& what) const {
+  // The calls of one kind, of one clip when given.
+  std::vector<Call> Calls(const std::string& what, const std::string& clip = {}) const {
     std::vector<Call> matching;
     for (const auto& call : calls)
-      if (call.what == what) matching.push_back(call);
+      if (call.what == what && (clip.empty() || call.clip == clip)) matching.push_back(call);
     return matching;
   }
 
@@ -32,5 +33,8 @@ class RecordingAudioBackend : public engine::AudioBackend {
   void StopClip(const void* source) override { calls.push_back({"stop", source, "", 0.0f, false}); }
   void StartOneShot(const std::string& clip, Gain gain) override {
     calls.push_back({"oneShot", nullptr, clip, gain.heard(), false});
+  }
+  void ChangeVolume(const void* source, Gain gain) override {
+    calls.push_back({"volume", source, "", gain.heard(), false});
   }
 };

@@ -1,0 +1,45 @@
+#include "retention/DailyRetentionCaller.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/Engine.h"
+#include "foundation/GameDebugExtensions.h"
+#include "retention/NotificationManager.h"
+
+namespace game {
+namespace {
+
+bool ServiceReady() {
+  const NotificationManager* notifications = NotificationManager::Instance();
+  return notifications && notifications->ServiceInitialized();
+}
+
+}  // namespace
+
+void DailyRetentionCaller::Awake() { KeepFirstForTheRun(); }
+
+void DailyRetentionCaller::Update() {
+  if (notificationsScheduled || !ServiceReady()) return;
+  ScheduleNotifications();
+  notificationsScheduled = true;
+  engine::Destroy(*this);
+}
+
+void DailyRetentionCaller::ScheduleNotifications() {
+  if (instance.get().get() != this || !ServiceReady()) return;
+  NotificationManager& notifications = *NotificationManager::Instance();
+  const std::string title = "We miss you!";
+  try {
+    notifications.RetentionReminderTest(43200, title,
+                                        "You've been away for " + std::to_string(12) + " hours", 3);
+    notifications.RetentionReminderTest(82800, title,
+                                        "You've been away for " + std::to_string(1) + " day", 4);
+    notifications.RetentionReminderTest(600000, title,
+                                        "You've been away for " + std::to_string(7) + " day", 5);
+  } catch (const std::exception& e) {
+    GameDebugExtensions::Log(e.what());
+  }
+}
+
+}  // namespace game
