@@ -109,9 +109,9 @@ TEST_F(WindowedGameTest, ScreenshotShowsTheWorldAndTheHud) {
   const std::uint8_t* ground = image.At(640, 600);
   EXPECT_FALSE(std::equal(sky, sky + 3, ground));
   // The fire button: anchored bottom right at (-220, 260), 130 wide, on a 1920x1080 canvas.
-  const std::uint8_t* fire = image.At(1090, 503);
+  const std::uint8_t* fire = image.At(1053, 470);  // its panel, clear of the icon
   EXPECT_FALSE(std::equal(sky, sky + 3, fire));
-  EXPECT_GT(Distance(fire, image.At(1090, 400)), 60) << "no button over the ground below it";
+  EXPECT_GT(Distance(fire, image.At(1053, 400)), 60) << "no button over the ground below it";
 }
 
 }  // namespace
