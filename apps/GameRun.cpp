@@ -6,6 +6,7 @@
 #include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
@@ -13,6 +14,8 @@
 #include "frontend/SaveWarning.h"
 
 void StartServices(const RunOptions& options) {
+  engine::Log::OpenFile(engine::Paths::StateDir() / "carcombat.log");
+  engine::Log::Info("Game data from " + engine::Paths::AssetsDir().string());
   engine::Settings::Load(engine::Paths::AssetsDir() / "settings.json", options.settingsFile);
   engine::Random::InitState(options.seed);
   RegisterGameScenes();
