@@ -24,26 +24,34 @@
 #include "engine/ui/Text.h"
 #include "frontend/HardCoreSystemSettingsController.h"
 #include "frontend/ListenerSettings.h"
+#include "frontend/MainMenu.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/ShowFps.h"
+#include "frontend/UiKeyboard.h"
+#include "gameplay/CoinRunScene.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/KeyboardDriving.h"
 #include "gameplay/PlayerBot.h"
 #include "persistence/Constants.h"
 #include "persistence/GameSettings.h"
+#include "persistence/PlayerPrefsHandler.h"
 
 namespace {
 
 constexpr float kScreenshotStep = 1.0f / 60.0f;
-std::string CheckOptions(const PlayOptions& play, const WindowOptions& window) {
-  if (std::string problem = CheckPlayOptions(play); !problem.empty()) return problem;
+std::string CheckOptions(const std::optional<PlayOptions>& play, const WindowOptions& window) {
+  if (play)
+    if (std::string problem = CheckPlayOptions(*play); !problem.empty()) return problem;
   if (window.screenshot && window.frames < 1) return "--frames must be at least 1";
   return {};
 }
 
 // A loading screen (backdrop, bar, percentage) that opens "GamePlay", as the menu does.
+constexpr int kCoinMode = 3;
+
 void RegisterLaunchScene() {
   engine::SceneManager::Register("WindowLaunch", [](engine::Scene&) {
     auto& canvas = engine::GameObject::Create("loadingCanvas");
@@ -65,7 +73,10 @@ void RegisterLaunchScene() {
     text.fontSize = 48;
 
     auto& loader = canvas.AddComponent<game::SceneLoader>();
-    loader.sceneName_s = game::Constants::gamePlayName;
+    // The coin mode plays the timed coin run, as from the menu.
+    loader.sceneName_s = game::PlayerPrefsHandler::SelectedMode() == kCoinMode
+                             ? game::kCoinRunSceneName
+                             : game::Constants::gamePlayName;
     loader.executeInStart = true;
     loader.loadingBar_I = &barImage;
     loader.loadingValue_T = &text;
@@ -102,7 +113,11 @@ bool PumpEvents(engine::Window& window, Renderers& renderers) {
   while (window.PollEvent(event)) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       window.RefreshSize();
-    if (TogglesFullscreen(event)) window.ToggleFullscreen();
+    // Alt+Enter is not also a menu's Return.
+    if (TogglesFullscreen(event)) {
+      window.ToggleFullscreen();
+      continue;
+    }
     PauseWhenUnfocused(event);
     if (renderers.gamepads.Handle(event)) continue;
     if (renderers.input.Handle(event, window.pixelWidth(), window.pixelHeight())) open = false;
@@ -110,12 +125,16 @@ bool PumpEvents(engine::Window& window, Renderers& renderers) {
   return open;
 }
 
-// A screenshot counts its frames from the moment the player's car is in the level, so it
-// shows play rather than the loading screen; a level that never loads is shot all the same.
+// A screenshot counts its frames from the moment the player's car is in the level (or the
+// menu is up), so it shows play rather than the loading screen; a level that never loads is
+// shot all the same.
 bool LevelIsIn() {
   const auto* registry = game::GameObjectsContainer::Instance();
-  return registry && registry->player.get();
+  const auto* coinRun = game::GameManager::instance();
+  return (registry && registry->player.get()) || (coinRun && coinRun->vehicleObj.get());
 }
+
+bool MenuIsUp() { return game::MainMenu::Instance() != nullptr; }
 
 // The mixer is open for the life of one windowed run.
 struct Speakers {
@@ -161,8 +180,9 @@ void DrawFrame(engine::Window& window, Renderers& renderers) {
 
 }  // namespace
 
-int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
-                const PlayOptions& play, const WindowOptions& options, std::ostream& err) {
+int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOptions& run,
+                const std::optional<PlayOptions>& play, const WindowOptions& options,
+                std::ostream& err) {
   if (const std::string problem = CheckOptions(play, options); !problem.empty()) {
     err << "carcombat: " << problem << "\n";
     return 2;
@@ -170,8 +190,8 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions
   std::string error;
   const auto window = engine::Window::Open({}, &error);
   if (!window) {
-    err << "carcombat: " << error << "\n";
-    return 1;
+    if (play || options.screenshot) err << "carcombat: " << error << "\n";
+    return kNoDisplay;
   }
   engine::Engine engine(std::move(store));
   window->RefreshSize();  // the new engine reset the screen size
@@ -180,14 +200,16 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions
   if (!options.screenshot)
     engine::DesktopNotifications::SetNotifier(std::make_shared<engine::NotifySendNotifier>());
   RegisterLaunchScene();
-  StoreSelections(play);
+  if (play) StoreSelections(*play);
   TuneToDevice(options);
   const Speakers speakers(!options.screenshot);
   auto& keyboard = engine::GameObject::Create("keyboardDriving");
   engine::DontDestroyOnLoad(keyboard);
   keyboard.AddComponent<game::KeyboardDriving>();
-  if (play.bot) keyboard.AddComponent<game::PlayerBot>();
-  engine::SceneManager::LoadScene("WindowLaunch");
+  keyboard.AddComponent<game::UiKeyboard>();
+  if (play && play->bot) keyboard.AddComponent<game::PlayerBot>();
+  engine::SceneManager::LoadScene(play ? "WindowLaunch" : game::Constants::mainMenuName);
+  const auto shotCounts = play ? LevelIsIn : MenuIsUp;
 
   Renderers renderers;
   engine::Handheld::SetMotor([&renderers] { renderers.gamepads.Rumble(); });
@@ -201,7 +223,7 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions
     engine::AudioBackend::Current().Update();
     window->ApplyResolution();
     DrawFrame(*window, renderers);
-    if (LevelIsIn() || frame > kLoadingFramesAtMost) ++shotFrames;
+    if (shotCounts() || frame > kLoadingFramesAtMost) ++shotFrames;
     if (options.screenshot && shotFrames >= options.frames) {
       if (!engine::PngFile::Write(*options.screenshot, window->pixelWidth(), window->pixelHeight(),
                                   window->ReadPixels())) {

@@ -7,11 +7,13 @@
 #include "engine/render/UiPointer.h"
 #include "frontend/SettingManager.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/HoldButton.h"
 #include "gameplay/SteeringWheelControl.h"
 #include "packages/vehicle/VehicleController.h"
+#include "persistence/Constants.h"
 
 namespace game {
 namespace {
@@ -30,6 +32,15 @@ bool Changed(const char* button, bool& held) {
   return true;
 }
 
+// The coin run keeps no registry: its car is the one tagged "Player".
+vehicle::VehicleController* PlayerCar() {
+  if (GameObjectsContainer* registry = GameObjectsContainer::Instance())
+    return registry->Player_Vehicle_Component();
+  for (engine::GameObject* object : engine::FindGameObjectsWithTag(Constants::playerTag))
+    if (auto* car = object->GetComponent<vehicle::VehicleController>()) return car;
+  return nullptr;
+}
+
 }  // namespace
 
 void KeyboardDriving::Update() {
@@ -44,8 +55,7 @@ void KeyboardDriving::OnDisable() {
 }
 
 void KeyboardDriving::Drive() {
-  GameObjectsContainer* registry = GameObjectsContainer::Instance();
-  vehicle::VehicleController* car = registry ? registry->Player_Vehicle_Component() : nullptr;
+  vehicle::VehicleController* car = PlayerCar();
   if (!car) return;
   vehicle::DrivingInput& input = car->input;
   // Keys and a gamepad's triggers add up to one pedal: forward, or brake then reverse.
@@ -71,7 +81,10 @@ void KeyboardDriving::Drive() {
 
 void KeyboardDriving::Actions() {
   GameController* controller = GameController::Instance();
-  if (!controller) return;
+  if (!controller) {
+    CoinRunActions();
+    return;
+  }
   if (Changed("Fire1", bulletDown_)) {
     if (bulletDown_)
       controller->GetButtonDownShootBullet();
@@ -90,6 +103,15 @@ void KeyboardDriving::Actions() {
     const GameStateHandler* state = GameStateHandler::Instance();
     controller->BtnClick(state && state->isGamePaused ? "btnResume" : "btnPasue");
   }
+}
+
+void KeyboardDriving::CoinRunActions() {
+  GameManager* run = GameManager::instance();
+  if (!run || !Changed("Pause", pauseDown_) || !pauseDown_) return;
+  if (run->isPaused)
+    run->Resume();
+  else if (!run->isGameOver)
+    run->Pause();
 }
 
 void KeyboardDriving::HoldUnderPointer() {
