@@ -9,6 +9,7 @@
 #include "apps/PlayCommand.h"
 #include "combat/VehicleDamage.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
@@ -20,6 +21,8 @@
 #include "packages/analytics/GameAnalytics.h"
 
 void StartServices(const RunOptions& options) {
+  engine::Log::OpenFile(engine::Paths::StateDir() / "carcombat.log");
+  engine::Log::Info("Game data from " + engine::Paths::AssetsDir().string());
   engine::Settings::Load(engine::Paths::AssetsDir() / "settings.json", options.settingsFile);
   engine::Random::InitState(options.seed);
   RegisterGameScenes();

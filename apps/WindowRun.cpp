@@ -8,8 +8,10 @@
 #include "engine/Application.h"
 #include "engine/DesktopNotifications.h"
 #include "engine/Engine.h"
+#include "engine/Handheld.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/render/Gamepad.h"
 #include "engine/render/GraphicsMemory.h"
 #include "engine/render/InputRouter.h"
 #include "engine/render/PngFile.h"
@@ -26,8 +28,10 @@
 #include "frontend/SceneLoader.h"
 #include "frontend/ShowFps.h"
 #include "frontend/UiKeyboard.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameObjectsContainer.h"
+#include "gameplay/GameStateHandler.h"
 #include "gameplay/KeyboardDriving.h"
 #include "gameplay/PlayerBot.h"
 #include "packages/adnetwork/SimulatedAdNetwork.h"
@@ -83,16 +87,40 @@ struct Renderers {
   engine::WorldRenderer world;
   engine::UiRenderer ui;
   engine::InputRouter input;
+  engine::Gamepads gamepads;
 };
 
+bool TogglesFullscreen(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+  const SDL_Keycode key = event.key.keysym.sym;
+  return key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT));
+}
+
+// A game left in the background pauses, as the pause button would.
+void PauseWhenUnfocused(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return;
+  const game::GameStateHandler* state = game::GameStateHandler::Instance();
+  game::GameController* controller = game::GameController::Instance();
+  if (state && controller && !state->isGamePaused && !state->isLevelWinCalledFlag &&
+      !state->isLevelFailedCalledFlag)
+    controller->BtnClick("btnPasue");
+}
+
 // Drains the window's events; false once the player closed the window.
-bool PumpEvents(engine::Window& window, engine::InputRouter& input) {
+bool PumpEvents(engine::Window& window, Renderers& renderers) {
   bool open = true;
   SDL_Event event;
   while (window.PollEvent(event)) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       window.RefreshSize();
-    if (input.Handle(event, window.pixelWidth(), window.pixelHeight())) open = false;
+    // Alt+Enter is not also a menu's Return.
+    if (TogglesFullscreen(event)) {
+      window.ToggleFullscreen();
+      continue;
+    }
+    PauseWhenUnfocused(event);
+    if (renderers.gamepads.Handle(event)) continue;
+    if (renderers.input.Handle(event, window.pixelWidth(), window.pixelHeight())) open = false;
   }
   return open;
 }
@@ -137,6 +165,14 @@ void TuneToDevice(const WindowOptions& options) {
   counter.AddComponent<game::ShowFps>();
 }
 
+// The gamepads go with the window: no buzz reaches them after it closes.
+struct Motor {
+  Motor() = default;
+  ~Motor() { engine::Handheld::SetMotor(nullptr); }
+  Motor(const Motor&) = delete;
+  Motor& operator=(const Motor&) = delete;
+};
+
 void DrawFrame(engine::Window& window, Renderers& renderers) {
   renderers.world.Draw(window.pixelWidth(), window.pixelHeight());
   renderers.ui.Draw(window.pixelWidth(), window.pixelHeight());
@@ -180,10 +216,12 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
   const auto shotCounts = play ? LevelIsIn : MenuIsUp;
 
   Renderers renderers;
+  engine::Handheld::SetMotor([&renderers] { renderers.gamepads.Rumble(); });
+  const Motor motorOff;
   constexpr int kLoadingFramesAtMost = 60 * 60;
   int shotFrames = 0;
   for (int frame = 1; !engine::Application::IsQuitRequested(); ++frame) {
-    if (!PumpEvents(*window, renderers.input)) break;
+    if (!PumpEvents(*window, renderers)) break;
     renderers.input.BeginFrame();
     engine.Tick(options.screenshot ? kScreenshotStep : window->PaceFrame());
     engine::AudioBackend::Current().Update();

@@ -7,6 +7,7 @@
 #include "combat/EnemyDeadAI.h"
 #include "combat/RewardOnDeath.h"
 #include "engine/Engine.h"
+#include "engine/Handheld.h"
 #include "engine/Time.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
@@ -17,11 +18,13 @@
 #include "engine/ui/Text.h"
 #include "foundation/OtherExtentions.h"
 #include "frontend/GlobalAudioPlayer.h"
+#include "frontend/SettingManager.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/LowHealthWarning.h"
+#include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
 #include "packages/weapons/ObjectPool.h"
 #include "packages/weapons/PooledObject.h"
@@ -40,6 +43,9 @@ constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Color kYellow{255.0f / 255.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
 // What is left of the paint after the fire.
+constexpr float kHitShakeMetres = 0.15f;
+constexpr float kHitShakeSeconds = 0.25f;
+
 engine::Color Charred(engine::Color paint) {
   return {0.06f + paint.r * 0.1f, 0.055f + paint.g * 0.08f, 0.05f + paint.b * 0.08f, paint.a};
 }
@@ -118,7 +124,10 @@ void VehicleDamage::ApplyDamage(const weapons::DamageRecord& record) {
   OtherExtentions::SetActive(smokeEffect, HP < smokeDamage);
   UpdateHealthSlider();
   const bool isPlayer = gameObject().CompareTag(Constants::playerTag);
-  if (isPlayer) ShowLowHealthWarning();
+  if (isPlayer) {
+    ShowLowHealthWarning();
+    FeelTheHit();
+  }
   if (HP <= maxXp / 20 && isPlayer && RecoveryPanelCanOpen() &&
       engine::Time::time() > lastTimeHealthPannelShown + kHandOverInterval) {
     lastTimeHealthPannelShown = engine::Time::time();
@@ -149,6 +158,13 @@ void VehicleDamage::ShowDamageValue() {
   lastParticleShow = now;
   if (GameController* controller = GameController::Instance())
     controller->PlayDamageValueParticles(transform().position());
+}
+
+void VehicleDamage::FeelTheHit() const {
+  if (GameObjectsContainer* registry = GameObjectsContainer::Instance())
+    if (vehicle::ChaseCamera* camera = registry->mainCameraChaseScript.get())
+      camera->Shake(kHitShakeMetres, kHitShakeSeconds);
+  if (SettingManager::GetVibrationFlag() == 1) engine::Handheld::Vibrate();
 }
 
 void VehicleDamage::ShowLowHealthWarning() const {

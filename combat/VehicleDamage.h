@@ -54,6 +54,8 @@ class VehicleDamage : public engine::Component, public weapons::DamageReceiver {
  private:
   void ShowDamageValue();
   void ShowLowHealthWarning() const;
+  // A short shake of the chase camera, and a buzz when vibration is on.
+  void FeelTheHit() const;
   void ShowHitRating(float angle) const;
   engine::GameObject& BuildWreck() const;
   void ReportDeath();

@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <array>
+#include <map>
 #include <set>
 
 #include "engine/Static.h"
@@ -10,6 +11,7 @@ namespace {
 struct InputState {
   std::set<std::string> buttons;
   std::set<std::string> keys;
+  std::map<std::string, float> axes;
   glm::vec2 mouse{0.0f};
   std::array<bool, 3> mouseButtons{};
   std::vector<Touch> touches;
@@ -26,6 +28,11 @@ void SetMember(std::set<std::string>& set, const std::string& name, bool down) {
 
 bool Input::GetButton(const std::string& name) { return state->buttons.contains(name); }
 void Input::SetButton(const std::string& name, bool down) { SetMember(state->buttons, name, down); }
+float Input::GetAxis(const std::string& name) {
+  const auto found = state->axes.find(name);
+  return found == state->axes.end() ? 0.0f : found->second;
+}
+void Input::SetAxis(const std::string& name, float value) { state->axes[name] = value; }
 bool Input::GetKey(const std::string& key) { return state->keys.contains(key); }
 void Input::SetKey(const std::string& key, bool down) { SetMember(state->keys, key, down); }
 glm::vec2 Input::mousePosition() { return state->mouse; }

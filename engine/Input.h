@@ -16,6 +16,9 @@ class Input {
  public:
   static bool GetButton(const std::string& name);
   static void SetButton(const std::string& name, bool down);
+  // Analogue controls ("Steer" -1..1, "Throttle" and "Brake" 0..1); 0 when never set.
+  static float GetAxis(const std::string& name);
+  static void SetAxis(const std::string& name, float value);
   static bool GetKey(const std::string& key);
   static void SetKey(const std::string& key, bool down);
   static glm::vec2 mousePosition();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,11 @@ class Log {
 
   // Console output on or off (tests keep it off so their output stays readable).
   static void SetConsole(bool enabled);
+  // Also writes every line to `file` (its folder made), which rolls over to file.1 .. file.N
+  // past `maxBytes`. False, with a warning, when it cannot be opened; the log goes on.
+  static bool OpenFile(const std::filesystem::path& file, std::size_t maxBytes = 1 << 20,
+                       std::size_t keptFiles = 3);
+  static void CloseFile();
 };
 
 const char* ToString(LogLevel level);

@@ -47,6 +47,17 @@ fs::path Home() {
   return ec ? fs::path(".") : here;
 }
 
+fs::path ExecutableDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path(".") : exe.parent_path();
+}
+
+// Where `cmake --install` puts the game's files, beside the installed binary's bin/.
+fs::path Installed(const std::string& name) {
+  return ExecutableDir().parent_path() / "share" / "carcombat" / name;
+}
+
 }  // namespace
 
 fs::path Paths::DataDir() {
@@ -81,7 +92,21 @@ fs::path Paths::CacheDir() {
 
 fs::path Paths::AssetsDir() {
   if (auto dir = Env("CARCOMBAT_ASSETS_DIR")) return *dir;
+  std::error_code ec;
+  if (const fs::path installed = Installed("assets"); fs::is_directory(installed, ec))
+    return installed;
   return CARCOMBAT_DEFAULT_ASSETS_DIR;
+}
+
+fs::path Paths::BuiltDir(const std::string& name) {
+  std::error_code ec;
+  const fs::path built = ExecutableDir().parent_path() / name;
+  return fs::is_directory(built, ec) ? built : Installed(name);
+}
+
+fs::path Paths::StateDir() {
+  if (auto dir = XdgEnv("XDG_STATE_HOME")) return *dir / "carcombat";
+  return Home() / ".local" / "state" / "carcombat";
 }
 
 }  // namespace engine

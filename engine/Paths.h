@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -17,8 +18,14 @@ class Paths {
   static std::filesystem::path ConfigDir();
   // Files the game can make again: $XDG_CACHE_HOME/carcombat, else ~/.cache/carcombat.
   static std::filesystem::path CacheDir();
-  // The game's data files: CARCOMBAT_ASSETS_DIR, else the source tree's assets/.
+  // The game's data files: CARCOMBAT_ASSETS_DIR, else an installed game's
+  // <prefix>/share/carcombat/assets, else the source tree's assets/.
   static std::filesystem::path AssetsDir();
+  // What the build makes (sounds, models): <exe dir>/../<name> in the build tree, else an
+  // installed game's <prefix>/share/carcombat/<name>.
+  static std::filesystem::path BuiltDir(const std::string& name);
+  // $XDG_STATE_HOME/carcombat, else ~/.local/state/carcombat: the log.
+  static std::filesystem::path StateDir();
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "gameplay/KeyboardDriving.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/render/UiPointer.h"
@@ -56,16 +58,20 @@ void KeyboardDriving::Drive() {
   vehicle::VehicleController* car = PlayerCar();
   if (!car) return;
   vehicle::DrivingInput& input = car->input;
-  const bool ahead = Key("W") || Key("Up");
-  const bool back = Key("S") || Key("Down");
-  const bool braking = back && !ahead && car->forwardSpeed() > brakeAboveSpeed;
-  input.throttle = braking ? 0.0f : Axis(back, ahead);
-  input.brake = braking ? 1.0f : 0.0f;
+  // Keys and a gamepad's triggers add up to one pedal: forward, or brake then reverse.
+  const float pedal =
+      std::clamp(Axis(Key("S") || Key("Down"), Key("W") || Key("Up")) +
+                     engine::Input::GetAxis("Throttle") - engine::Input::GetAxis("Brake"),
+                 -1.0f, 1.0f);
+  const bool braking = pedal < 0.0f && car->forwardSpeed() > brakeAboveSpeed;
+  input.throttle = braking ? 0.0f : pedal;
+  input.brake = braking ? -pedal : 0.0f;
   SteeringWheelControl* wheel = Wheel();
   if (wheel) wheel->ShowFor(car->inputMode);
-  const float steering = wheel && wheel->held()
-                             ? wheel->Steering()
-                             : Axis(Key("A") || Key("Left"), Key("D") || Key("Right"));
+  const float keys = Axis(Key("A") || Key("Left"), Key("D") || Key("Right"));
+  const float steering = wheel && wheel->held() ? wheel->Steering()
+                         : keys != 0.0f         ? keys
+                                                : engine::Input::GetAxis("Steer");
   input.steering = steering * SettingManager::GetSensitivity();
   input.handbrake = Key("Space");
   // The on-screen nitrous button raises the same flag the key stands in for.

@@ -153,15 +153,14 @@ weapons::WeaponLauncher& AddLauncher(engine::GameObject& arms, const std::string
   return launcher;
 }
 
-// The visible gun on a launcher: a barrel for bullets, a wider pod for missiles.
-void AddGunModel(engine::GameObject& launcher, int kind, float length) {
+// The visible gun on a launcher, its muzzle where the shots start.
+void AddGunModel(engine::GameObject& launcher, int kind) {
   const bool missiles = kind == weapons::WeaponLauncher::kMissiles;
   auto& model = engine::GameObject::Create("gunModel", &launcher);
-  model.transform().localPosition = {missiles ? 0.45f : -0.45f, 0.15f, length * 0.25f};
-  model.transform().localScale =
-      missiles ? glm::vec3(0.45f, 0.3f, length * 0.5f) : glm::vec3(0.16f, 0.16f, length * 0.6f);
+  model.transform().localPosition = launcher.FindChild("Muzzle")->transform().localPosition;
   auto& renderer = model.AddComponent<engine::MeshRenderer>();
   renderer.mesh = "Cube";
+  renderer.model = missiles ? "Gun_Missile" : "Gun_Bullet";
   renderer.color =
       missiles ? engine::Color{0.35f, 0.4f, 0.22f, 1.0f} : engine::Color{0.16f, 0.16f, 0.18f, 1.0f};
 }
@@ -183,8 +182,8 @@ Arms AddWeapons(engine::GameObject& root, const ContentEntry& data, const Role& 
                               data.Child("bullet"), *shared.bullet, ahead);
   auto& missiles = AddLauncher(arms, role.missileName, weapons::WeaponLauncher::kMissiles,
                                data.Child("missile"), *shared.missile, ahead);
-  AddGunModel(bullets.gameObject(), weapons::WeaponLauncher::kBullets, size.z);
-  AddGunModel(missiles.gameObject(), weapons::WeaponLauncher::kMissiles, size.z);
+  AddGunModel(bullets.gameObject(), weapons::WeaponLauncher::kBullets);
+  AddGunModel(missiles.gameObject(), weapons::WeaponLauncher::kMissiles);
   auto& controller = arms.AddComponent<weapons::WeaponController>();
   if (!role.weaponsOn) {
     arms.SetActive(false);

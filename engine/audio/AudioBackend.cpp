@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Static.h"
 #include "engine/ui/AudioListener.h"
 
@@ -180,12 +181,7 @@ bool AudioBackend::OpenSdl(const std::filesystem::path& soundsDir) {
   return true;
 }
 
-std::filesystem::path AudioBackend::DefaultSoundsDir() {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return "sounds";
-  return exe.parent_path().parent_path() / "sounds";
-}
+std::filesystem::path AudioBackend::DefaultSoundsDir() { return Paths::BuiltDir("sounds"); }
 
 void AudioBackend::Play(const void* source, const std::string& clip, float volume, bool loop) {
   if (AudioListener::pause.get()) return;

@@ -27,7 +27,7 @@ class AudioBackend {
   // Opens the audio device and makes SDL_mixer the current back end, playing
   // <soundsDir>/<clip>.wav; false, with a warning, if there is no device.
   static bool OpenSdl(const std::filesystem::path& soundsDir = DefaultSoundsDir());
-  // <exe dir>/../sounds, where the build writes them.
+  // Where the build writes them (Paths::BuiltDir("sounds")).
   static std::filesystem::path DefaultSoundsDir();
 
   // `source` identifies the emitter, so a later Stop stops what it started.

@@ -33,6 +33,8 @@ constexpr Binding kBindings[] = {
 
 Static<Ref<InputField>> editing{};
 
+constexpr float kWheelStep = 0.1f;  // of a scroll bar's travel per notch
+
 // SDL counts left, middle, right from 1; the engine's mouse buttons are left, right, middle.
 int EngineMouseButton(int sdlButton) {
   if (sdlButton == SDL_BUTTON_RIGHT) return 1;
@@ -96,6 +98,17 @@ void PointerUp(int button, glm::vec2 pixelFromTop, glm::vec2 window) {
     Click(*pressedWidget);
 }
 
+// The wheel moves the scroll bar under the pointer, or the one of the view it is over.
+void Wheel(float notches, glm::vec2 pixelFromTop, glm::vec2 window) {
+  Selectable* widget = UiPointer::TopmostAt(pixelFromTop, window);
+  auto* bar = dynamic_cast<Scrollbar*>(widget);
+  for (GameObject* up = widget ? widget->gameObject().parent() : nullptr; up && !bar;
+       up = up->parent())
+    bar = up->GetComponentInChildren<Scrollbar>();
+  if (!bar || !bar->IsInteractable()) return;
+  bar->SetValue(std::clamp(bar->value() + notches * kWheelStep, 0.0f, 1.0f));
+}
+
 void EraseLastCharacter(InputField& field) {
   std::string text = field.text();
   if (text.empty()) return;
@@ -150,6 +163,11 @@ bool InputRouter::Handle(const SDL_Event& event, int pixelWidth, int pixelHeight
         PointerDown(event.button.button, at, window);
       else
         PointerUp(event.button.button, at, window);
+      return false;
+    }
+    case SDL_MOUSEWHEEL: {
+      const glm::vec2 mouse = Input::mousePosition();
+      Wheel(event.wheel.preciseY, {mouse.x, window.y - mouse.y}, window);
       return false;
     }
     default:

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Static.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/render/ModelFile.h"
@@ -14,13 +15,6 @@ using Cache = std::map<std::string, std::shared_ptr<const ModelData>>;
 
 Static<Cache> cache;
 Static<std::filesystem::path> directoryOverride;
-
-std::filesystem::path DefaultDirectory() {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return "models";
-  return exe.parent_path().parent_path() / "models";
-}
 
 std::shared_ptr<const ModelData> Load(const std::string& name) {
   // Names come from data files: keep them to one file inside the folder.
@@ -45,7 +39,7 @@ std::shared_ptr<const ModelData> Load(const std::string& name) {
 }  // namespace
 
 std::filesystem::path ModelLibrary::Directory() {
-  return directoryOverride.get().empty() ? DefaultDirectory() : directoryOverride.get();
+  return directoryOverride.get().empty() ? Paths::BuiltDir("models") : directoryOverride.get();
 }
 
 void ModelLibrary::SetDirectory(const std::filesystem::path& directory) {

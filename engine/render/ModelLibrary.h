@@ -12,7 +12,7 @@ namespace engine {
 // read once per engine; one that is missing or broken is logged once and drawn as a box.
 class ModelLibrary {
  public:
-  // Where the build writes the generated models: <exe dir>/../models, unless set.
+  // Where the build writes the generated models (Paths::BuiltDir("models")), unless set.
   static std::filesystem::path Directory();
   static void SetDirectory(const std::filesystem::path& directory);
 

@@ -12,13 +12,18 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat2x2.hpp>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/IconGlyphs.h"
+#include "engine/render/SpriteStyles.h"
+#include "engine/render/SurfaceTexture.h"
 #include "engine/render/UiPointer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -80,7 +85,11 @@ Rect Inset(const Rect& r, float by) {
   return {r.x + x, r.y + y, r.width - 2.0f * x, r.height - 2.0f * y};
 }
 
-using TextKey = std::tuple<std::string, int, std::uint32_t>;
+// Text, pixel size, colour, wrap width (0: one line).
+using TextKey = std::tuple<std::string, int, std::uint32_t, int>;
+
+const Color kOutline{0.0f, 0.0f, 0.0f, 0.85f};
+const Color kCaret{1.0f, 1.0f, 1.0f, 0.9f};
 
 std::uint32_t Packed(const Color& c) {
   auto byte = [](float v) {
@@ -126,6 +135,8 @@ struct UiRenderer::Impl {
   std::map<int, TTF_Font*> fonts;
   std::map<TextKey, TextTexture> texts;
   std::int64_t frame = 0;
+  IconGlyphs icons;
+  std::map<std::pair<std::string, std::string>, std::optional<SpriteStyle>> styles;
 
   // Per draw, and per widget.
   CanvasFit fit;
@@ -237,8 +248,10 @@ struct UiRenderer::Impl {
     return font;
   }
 
-  const TextTexture* RenderedText(const std::string& text, int pixelSize, const Color& colour) {
-    const TextKey key{text, pixelSize, Packed(colour)};
+  // Wider than `wrapWidth` pixels (when not 0), the text breaks onto more lines.
+  const TextTexture* RenderedText(const std::string& text, int pixelSize, const Color& colour,
+                                  int wrapWidth = 0) {
+    const TextKey key{text, pixelSize, Packed(colour), wrapWidth};
     if (auto found = texts.find(key); found != texts.end()) {
       found->second.lastUsed = frame;
       return &found->second;
@@ -248,25 +261,12 @@ struct UiRenderer::Impl {
     const SDL_Color ink{static_cast<Uint8>(colour.r * 255.0f),
                         static_cast<Uint8>(colour.g * 255.0f),
                         static_cast<Uint8>(colour.b * 255.0f), 255};
-    // Wrapped at line breaks only, so a label may hold several lines.
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), ink, 0);
-    if (!rendered) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) return nullptr;
-    TextTexture made{0, static_cast<float>(rgba->w), static_cast<float>(rgba->h), frame};
-    glGenTextures(1, &made.texture);
-    glBindTexture(GL_TEXTURE_2D, made.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    SDL_FreeSurface(rgba);
+    // Wrapped at line breaks, and at `wrapWidth` pixels when that is not 0.
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), ink,
+                                                           static_cast<Uint32>(wrapWidth));
+    const SurfaceTexture uploaded = UploadSurface(rendered);
+    if (!uploaded.texture) return nullptr;
+    const TextTexture made{uploaded.texture, uploaded.width, uploaded.height, frame};
     return &texts.emplace(key, made).first->second;
   }
 
@@ -283,13 +283,54 @@ struct UiRenderer::Impl {
     return std::max(1, static_cast<int>(std::lround(fontSize * fit.scale)));
   }
 
-  void Label(const std::string& text, int fontSize, const Color& colour, TextAnchor alignment,
-             const Rect& canvasRect) {
-    if (text.empty() || colour.a <= 0.0f) return;
-    const TextTexture* rendered = RenderedText(text, PixelSize(fontSize), colour);
-    if (!rendered) return;
-    Quad(Aligned(*rendered, alignment, ToPixels(canvasRect)), {1.0f, 1.0f, 1.0f, colour.a},
-         rendered->texture);
+  // Returns the drawn text's width in window pixels (0 when nothing was drawn).
+  float Label(const std::string& text, int fontSize, const Color& colour, TextAnchor alignment,
+              const Rect& canvasRect) {
+    if (text.empty() || colour.a <= 0.0f) return 0.0f;
+    const int pixelSize = PixelSize(fontSize);
+    const Rect area = ToPixels(canvasRect);
+    const TextTexture* line = RenderedText(text, pixelSize, colour);
+    if (!line) return 0.0f;
+    // Text too wide for its panel breaks onto more lines, when it has places to break.
+    const int wrap = line->width > area.width + 1.0f && text.find(' ') != std::string::npos
+                         ? std::max(1, static_cast<int>(area.width))
+                         : 0;
+    const TextTexture* rendered = wrap ? RenderedText(text, pixelSize, colour, wrap) : line;
+    const TextTexture* outline = RenderedText(text, pixelSize, kOutline, wrap);
+    if (!rendered) return 0.0f;
+    const Rect shown = Aligned(*rendered, alignment, area);
+    // A dark outline keeps light text readable over snow and sky alike.
+    if (outline) {
+      const float o = std::max(1.0f, std::round(static_cast<float>(pixelSize) / 16.0f));
+      const std::pair<float, float> offsets[] = {
+          {-o, 0.0f}, {o, 0.0f}, {0.0f, -o}, {0.0f, o}, {o, -o}};
+      for (const auto& [dx, dy] : offsets)
+        Quad({shown.x + dx, shown.y + dy, shown.width, shown.height}, {1.0f, 1.0f, 1.0f, colour.a},
+             outline->texture);
+    }
+    Quad(shown, {1.0f, 1.0f, 1.0f, colour.a}, rendered->texture);
+    return rendered->width;
+  }
+
+  const std::optional<SpriteStyle>& Style(const std::string& sprite, const std::string& name) {
+    const auto key = std::make_pair(sprite, name);
+    auto found = styles.find(key);
+    if (found == styles.end()) found = styles.emplace(key, FindSpriteStyle(sprite, name)).first;
+    return found->second;
+  }
+
+  // Centred in a square button; at the left end of a wide one, clear of its label.
+  void Icon(char32_t codePoint, const Color& colour, const Rect& canvasRect) {
+    const Rect area = ToPixels(canvasRect);
+    const float side = std::min(area.width, area.height) * 0.62f;
+    const IconGlyphs::Glyph* glyph = icons.Get(codePoint, std::max(8, static_cast<int>(side)));
+    if (!glyph) return;
+    const bool wide = area.width > area.height * 2.0f;
+    const float centreX = wide ? area.x + area.height * 0.5f : area.x + area.width * 0.5f;
+    const float centreY = area.y + area.height * 0.5f;
+    Quad({std::round(centreX - glyph->width * 0.5f), std::round(centreY - glyph->height * 0.5f),
+          glyph->width, glyph->height},
+         colour, glyph->texture);
   }
 
   // White glyphs tinted cell by cell with the colours the object's mesh effects gave.
@@ -333,15 +374,23 @@ struct UiRenderer::Impl {
     return UiPointer::Pressed() == &widget ? Scaled(base, 0.65f) : base;
   }
 
-  void DrawImage(const Image& image, const Rect& rect, const Selectable* widget) {
-    // Without sprite pictures a white button would hide its white label: tint the panel.
-    const Color colour = widget ? WidgetColour(*widget, Tinted(kPanel, image.color)) : image.color;
+  void DrawImage(const Image& image, const Rect& rect, const Selectable* widget,
+                 const std::string& name) {
+    const std::optional<SpriteStyle>& style = Style(image.sprite, name);
     Rect shown = rect;
     if (image.type == Image::Type::Filled) shown.width *= std::clamp(image.fillAmount, 0.0f, 1.0f);
-    if (widget)
-      Panel(shown, colour);
-    else
-      Box(shown, colour);
+    if (widget) {
+      // Without sprite pictures a white button would hide its white label: tint the panel.
+      Panel(shown, WidgetColour(*widget, Tinted(kPanel, image.color)));
+      if (style && style->icon) Icon(style->icon, WidgetColour(*widget, style->iconColour), rect);
+    } else if (style && style->fill) {
+      Box(rect, {kTrack.r, kTrack.g, kTrack.b, kTrack.a * image.color.a});
+      Box(Inset(shown, 4.0f), Tinted(*style->fill, image.color));
+    } else if (style && style->icon) {
+      Icon(style->icon, Tinted(style->iconColour, image.color), rect);
+    } else {
+      Box(shown, image.color);
+    }
   }
 
   void DrawBar(const Selectable& widget, const Rect& rect, float fraction, bool handleOnly) {
@@ -356,6 +405,18 @@ struct UiRenderer::Impl {
     Box({handleX, rect.y, handleWidth, rect.height}, WidgetColour(widget, kHandle));
   }
 
+  // The text and, while it can be typed into, a caret after it.
+  void DrawField(const InputField& field, const Rect& rect) {
+    const Rect inside = Inset(rect, 8.0f);
+    const float width = Label(field.text(), static_cast<int>(rect.height * 0.5f), Color::White(),
+                              TextAnchor::MiddleLeft, inside);
+    if (!field.IsInteractable()) return;
+    const Rect pixels = ToPixels(inside);
+    Quad({std::round(pixels.x + width + 2.0f), pixels.y + pixels.height * 0.2f,
+          std::max(2.0f, fit.scale * 3.0f), pixels.height * 0.6f},
+         kCaret);
+  }
+
   void DrawObject(const GameObject& object) {
     const auto* transform = object.GetComponent<RectTransform>();
     if (!transform) return;
@@ -363,7 +424,7 @@ struct UiRenderer::Impl {
     place = PlacementOf(object);
     const auto* widget = object.GetComponent<Selectable>();
     if (const auto* image = object.GetComponent<Image>(); image && image->isActiveAndEnabled())
-      DrawImage(*image, rect, widget);
+      DrawImage(*image, rect, widget, object.name);
     else if (widget && !dynamic_cast<const Slider*>(widget) &&
              !dynamic_cast<const Scrollbar*>(widget))
       Panel(rect, WidgetColour(*widget, kPanel));
@@ -376,9 +437,7 @@ struct UiRenderer::Impl {
     }
     if (const auto* scrollbar = dynamic_cast<const Scrollbar*>(widget))
       DrawBar(*scrollbar, rect, scrollbar->value(), true);
-    if (const auto* field = dynamic_cast<const InputField*>(widget))
-      Label(field->text(), static_cast<int>(rect.height * 0.5f), Color::White(),
-            TextAnchor::MiddleLeft, Inset(rect, 8.0f));
+    if (const auto* field = dynamic_cast<const InputField*>(widget)) DrawField(*field, rect);
     if (const auto* text = object.GetComponent<Text>(); text && text->isActiveAndEnabled()) {
       if (HasMeshEffect(object))
         EffectLabel(object, *text, rect);

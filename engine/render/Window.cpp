@@ -4,9 +4,11 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "engine/Application.h"
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -99,6 +101,13 @@ void Window::ApplyResolution() {
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(impl_->window); }
+
+void Window::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Warning(std::string("Full screen could not be toggled: ") + SDL_GetError());
+  RefreshSize();
+}
 
 float Window::PaceFrame() {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

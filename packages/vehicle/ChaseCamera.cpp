@@ -1,5 +1,6 @@
 #include "packages/vehicle/ChaseCamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
@@ -41,6 +42,20 @@ void ChaseCamera::LateUpdate() {
   position.y = y_;
   transform().SetPosition(position);
   transform().LookAt(targetPosition);
+  if (shakeLeft_ <= 0.0f) return;
+  shakeLeft_ = std::max(0.0f, shakeLeft_ - seconds);
+  // Two fast, unrelated wobbles; the same time gives the same jolt.
+  const float t = engine::Time::time();
+  const float fade = shakeMetres_ * shakeLeft_ / shakeSeconds_;
+  transform().SetPosition(position + fade * (std::sin(t * 53.0f) * transform().right() +
+                                             std::sin(t * 41.0f + 1.3f) * transform().up()));
+}
+
+void ChaseCamera::Shake(float metres, float seconds) {
+  if (seconds <= 0.0f || metres <= 0.0f) return;
+  shakeMetres_ = std::max(metres, shakeLeft_ > 0.0f ? shakeMetres_ : 0.0f);
+  shakeSeconds_ = seconds;
+  shakeLeft_ = seconds;
 }
 
 }  // namespace vehicle

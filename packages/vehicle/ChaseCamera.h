@@ -17,6 +17,9 @@ class ChaseCamera : public engine::Component {
   float rotationDamping = 0.3f;
   float heightDamping = 0.5f;
 
+  // Jolts the view by up to `metres` for `seconds`, fading out (a hit).
+  void Shake(float metres, float seconds);
+
  protected:
   void LateUpdate() override;
 
@@ -24,6 +27,9 @@ class ChaseCamera : public engine::Component {
   bool placed_ = false;
   float yaw_ = 0.0f;  // degrees
   float y_ = 0.0f;
+  float shakeMetres_ = 0.0f;
+  float shakeSeconds_ = 0.0f;
+  float shakeLeft_ = 0.0f;
 };
 
 }  // namespace vehicle

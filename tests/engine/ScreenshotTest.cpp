@@ -139,9 +139,76 @@ TEST_F(WindowedGameTest, ScreenshotOfALevelShowsTheWorldAndTheHud) {
   const std::uint8_t* ground = image.At(640, 600);
   EXPECT_FALSE(std::equal(sky, sky + 3, ground));
   // The fire button: anchored bottom right at (-220, 260), 130 wide, on a 1920x1080 canvas.
-  const std::uint8_t* fire = image.At(1090, 503);
+  const std::uint8_t* fire = image.At(1053, 470);  // its panel, clear of the icon
   EXPECT_FALSE(std::equal(sky, sky + 3, fire));
-  EXPECT_GT(Distance(fire, image.At(1090, 400)), 60) << "no button over the ground below it";
+  EXPECT_GT(Distance(fire, image.At(1053, 400)), 60) << "no button over the ground below it";
 }
+
+}  // namespace
+
+namespace {
+
+struct Box {
+  int x0, y0, x1, y1;  // pixels of a 1280x720 shot, top left first
+};
+
+float Luminance(const std::uint8_t* p) { return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]; }
+
+// Pixels in the box that differ from the box's top-left corner by more than `by`.
+int PixelsUnlikeCorner(const engine::RgbaImage& image, Box box, int by) {
+  const std::uint8_t* corner = image.At(box.x0, box.y0);
+  int count = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x)
+      if (Distance(corner, image.At(x, y)) > by) ++count;
+  return count;
+}
+
+// Brightest minus darkest in the box: light text with a dark edge reads on any ground.
+float Contrast(const engine::RgbaImage& image, Box box) {
+  float low = 255.0f, high = 0.0f;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) {
+      low = std::min(low, Luminance(image.At(x, y)));
+      high = std::max(high, Luminance(image.At(x, y)));
+    }
+  return high - low;
+}
+
+class ArenaScreenshotTest : public WindowedGameTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ArenaScreenshotTest, ShowsTheArenaWithIconsAndReadableCounters) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not on PATH (apt-get install xvfb xauth)";
+  ASSERT_EQ(Run("", "prefs set-int IsTutorialCompleted 1"), 0) << Output();
+  ASSERT_EQ(Run("", "prefs set-int bulletCount 50"), 0) << Output();
+  ASSERT_EQ(Run("", "prefs set-int missileCount 10"), 0) << Output();
+  const fs::path shot = dir_ / "arena.png";
+  const std::string env = std::to_string(GetParam());
+  ASSERT_EQ(Run("xvfb-run -a", "play --mode 0 --env " + env + " --level 0 --vehicle 0 --bot" +
+                                   " --screenshot \"" + shot.string() + "\" --frames 120"),
+            0)
+      << Output();
+  const auto read = engine::PngFile::Read(shot);
+  ASSERT_TRUE(read);
+  const engine::RgbaImage& image = *read;
+  ASSERT_EQ(image.width, 1280);
+  EXPECT_GT(PixelsUnlikeCorner(image, {0, 0, 1280, 720}, 60), 100000) << "the picture is blank";
+  // Bullet, missile, nitrous and pause buttons each carry an icon over their panel.
+  for (Box button : {Box{1050, 463, 1130, 543}, Box{943, 463, 1023, 543}, Box{1156, 463, 1236, 543},
+                     Box{613, 16, 667, 70}})
+    EXPECT_GT(PixelsUnlikeCorner(image, button, 90), 150)
+        << "no icon in the button at " << button.x0 << "," << button.y0;
+  // The bullet and missile counts under their buttons.
+  EXPECT_GT(Contrast(image, {1065, 549, 1115, 570}), 150.0f);
+  EXPECT_GT(Contrast(image, {958, 549, 1008, 570}), 150.0f);
+}
+
+std::string ArenaName(const ::testing::TestParamInfo<int>& info) {
+  static const char* const kNames[] = {"Desert", "Docks", "Snow", "Jungle"};
+  return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Arenas, ArenaScreenshotTest, ::testing::Values(0, 1, 2, 3), ArenaName);
 
 }  // namespace

@@ -37,7 +37,7 @@ float Volume(const engine::ModelData& model) {
   return size.x * size.y * size.z;
 }
 
-TEST_F(GeneratedModelsTest, EveryVehicleTemplateHasItsOwnModelWithGunsAtTheMuzzle) {
+TEST_F(GeneratedModelsTest, EveryVehicleTemplateHasAModelOfItsOwn) {
   std::set<std::int64_t> looks;
   std::size_t templates = 0;
   for (const char* list : {"playerVehicles", "enemyVehicles"})
@@ -45,18 +45,20 @@ TEST_F(GeneratedModelsTest, EveryVehicleTemplateHasItsOwnModelWithGunsAtTheMuzzl
       const auto model = Model(entry);
       const std::string name = entry.at("name");
       ASSERT_FALSE(model->standIn) << name;
-      EXPECT_GE(model->parts.size(), 6u) << name << ": body, glass, trim, lights, guns";
-      // Muzzles sit half a metre past the nose of the body box, which the model is built on.
-      const std::string base = entry.at("base");
-      for (const json& package : Vehicles().at("vehicles")) {
-        if (package.at("name") != base) continue;
-        const float muzzle = package.at("body").at("size")[2].get<float>() * 0.5f + 0.5f;
-        EXPECT_NEAR(model->High().z, muzzle, 0.6f) << name;
-      }
+      EXPECT_GE(model->parts.size(), 5u) << name << ": body, cabin, trim, lamps";
       looks.insert(ShapeSignature(*model));
       ++templates;
     }
   EXPECT_EQ(looks.size(), templates) << "templates should not share one shape";
+}
+
+TEST_F(GeneratedModelsTest, GunsEndAtTheirMuzzleAndReachBackOverTheHood) {
+  for (const char* name : {"Gun_Bullet", "Gun_Missile"}) {
+    const auto gun = engine::ModelLibrary::Get(name);
+    ASSERT_FALSE(gun->standIn) << name;
+    EXPECT_NEAR(gun->High().z, 0.0f, 0.01f) << name;
+    EXPECT_LT(gun->Low().z, -0.9f) << name;
+  }
 }
 
 TEST_F(GeneratedModelsTest, BossesAreBiggerThanTheCarsTheyLead) {

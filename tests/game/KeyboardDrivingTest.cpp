@@ -6,12 +6,17 @@
 
 #include "combat/VehicleDamage.h"
 #include "engine/Engine.h"
+#include "engine/Handheld.h"
+#include "engine/Input.h"
 #include "engine/Prefs.h"
 #include "engine/render/InputRouter.h"
 #include "engine/ui/RectTransform.h"
+#include "frontend/SettingManager.h"
 #include "gameplay/HoldButton.h"
 #include "gameplay/KeyboardDriving.h"
+#include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
+#include "packages/weapons/DamageReceiver.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/GameplayFixture.h"
 
@@ -204,6 +209,52 @@ TEST_F(KeyboardDrivingTest, ClickOnThePauseButtonPausesLikeTheKey) {
   Step();
   EXPECT_TRUE(ui().pausePanel->activeSelf());
   EXPECT_TRUE(state()->isGamePaused);
+}
+
+}  // namespace
+
+namespace {
+
+// A gamepad's stick and triggers reach the car as the keys do, in between values too.
+TEST_F(KeyboardDrivingTest, GamepadStickAndTriggersSteerAndDrive) {
+  Load();
+  engine::Input::SetAxis("Steer", -0.5f);
+  engine::Input::SetAxis("Throttle", 0.75f);
+  Step();
+  EXPECT_NEAR(input().steering, -0.5f * game::SettingManager::GetSensitivity(), 1e-5f);
+  EXPECT_FLOAT_EQ(input().throttle, 0.75f);
+  // The brake trigger on a car at rest backs it up.
+  engine::Input::SetAxis("Throttle", 0.0f);
+  engine::Input::SetAxis("Brake", 1.0f);
+  Step();
+  EXPECT_FLOAT_EQ(input().throttle, -1.0f);
+  // Held keys win over a resting stick.
+  engine::Input::SetAxis("Brake", 0.0f);
+  Hold({SDLK_d}, true);
+  Step();
+  EXPECT_GT(input().steering, 0.0f);
+}
+
+TEST_F(KeyboardDrivingTest, AHitShakesTheCameraAndBuzzesOnlyWithVibrationOn) {
+  Load();
+  vehicle::ChaseCamera* camera = registry()->mainCameraChaseScript.get();
+  ASSERT_NE(camera, nullptr);
+  auto* damage = registry()->player->GetComponent<game::VehicleDamage>();
+  Frames(30);
+  const glm::vec3 before = camera->transform().position();
+  game::SettingManager::SetVibrationFlag(0);
+  damage->ApplyDamage(weapons::DamageRecord{1.0f, {}});
+  EXPECT_EQ(engine::Handheld::vibrations(), 0);
+  Frames(1);
+  EXPECT_GT(glm::distance(before, camera->transform().position()), 0.01f);
+  game::SettingManager::SetVibrationFlag(1);
+  damage->ApplyDamage(weapons::DamageRecord{1.0f, {}});
+  EXPECT_EQ(engine::Handheld::vibrations(), 1);
+  // The jolt dies down within a second of the car standing still.
+  Frames(60);
+  const glm::vec3 settled = camera->transform().position();
+  Frames(1);
+  EXPECT_LT(glm::distance(settled, camera->transform().position()), 0.01f);
 }
 
 }  // namespace

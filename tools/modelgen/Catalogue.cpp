@@ -48,6 +48,8 @@ bool AllModels(const std::filesystem::path& assetsDir, std::vector<engine::Model
       if (entry.is_object()) out.push_back(VehicleModel(ShapeOf(entry, bases)));
   out.push_back(WheelModel());
   out.push_back(MissileModel());
+  out.push_back(GunModel());
+  out.push_back(MissileRackModel());
   for (const std::string& name : PropNames()) out.push_back(*PropModel(name));
   return true;
 }

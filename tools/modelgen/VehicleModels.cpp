@@ -30,15 +30,13 @@ struct Look {
   float cabinShift;
   float noseDrop;
   bool spoiler;
-  bool twinGuns;
   bool scoop;
 };
 
 Look LookOf(const VehicleShape& shape) {
   Variation pick(shape.model);
-  return {pick.Between(0.3f, 0.48f),       pick.Between(-0.18f, 0.04f),
-          pick.Between(0.0f, 0.3f),        pick.Chance(0.55f) || shape.boss,
-          pick.Chance(0.4f) || shape.boss, pick.Chance(0.35f)};
+  return {pick.Between(0.3f, 0.48f), pick.Between(-0.18f, 0.04f), pick.Between(0.0f, 0.3f),
+          pick.Chance(0.55f) || shape.boss, pick.Chance(0.35f)};
 }
 
 void AddHull(ModelBuilder& b, vec3 s, const Look& look) {
@@ -114,31 +112,6 @@ void AddSpoiler(ModelBuilder& b, vec3 s) {
   b.Tapered({0.0f, top, z - 0.04f}, {s.x * 0.9f, 0.05f, 0.36f}, {s.x * 0.9f, 0.3f}, -0.05f);
 }
 
-// The muzzles sit on the top of the body box, half a metre past its nose.
-void AddWeapons(ModelBuilder& b, vec3 s, const Look& look) {
-  const float y = s.y * 0.5f;
-  const float muzzle = s.z * 0.5f + 0.5f;
-  const float breech = s.z * 0.12f;
-  b.Material("Gun", kGun);
-  b.Tapered({0.0f, (y + s.y * 0.15f) * 0.5f, breech}, {0.22f, y - s.y * 0.15f + 0.12f, 0.4f},
-            {0.14f, 0.3f});
-  b.Box({0.0f, y, breech + 0.1f}, {0.3f, 0.18f, 0.5f});
-  const float spread = look.twinGuns ? 0.07f : 0.0f;
-  for (float x : {-spread, spread}) {
-    b.Prism({x, y, breech + 0.3f}, {x, y, muzzle}, 0.05f, 0.045f, 6);
-    if (!look.twinGuns) break;
-  }
-  // Missile pods either side of the gun, their warheads just short of the muzzle line.
-  for (float side : {-1.0f, 1.0f}) {
-    const float x = side * 0.3f;
-    b.Material("Launcher", kLauncher);
-    b.Box({x, y, breech + 0.35f}, {0.2f, 0.2f, 0.8f});
-    b.Material("Warhead", kWarhead);
-    const vec3 nose{x, y, breech + 0.75f};
-    b.Prism(nose, nose + vec3(0.0f, 0.0f, 0.22f), 0.08f, 0.0f, 6);
-  }
-}
-
 }  // namespace
 
 engine::ModelData VehicleModel(const VehicleShape& shape) {
@@ -152,7 +125,29 @@ engine::ModelData VehicleModel(const VehicleShape& shape) {
     AddClosedCabin(b, s, look);
   AddBumpersAndLights(b, s, shape.boss);
   if (look.spoiler) AddSpoiler(b, s);
-  AddWeapons(b, s, look);
+  return b.Take();
+}
+
+engine::ModelData GunModel() {
+  ModelBuilder b("Gun_Bullet");
+  b.Material("Gun", kGun);
+  b.Tapered({0.0f, -0.2f, -1.3f}, {0.2f, 0.36f, 0.34f}, {0.14f, 0.26f});
+  b.Box({0.0f, 0.0f, -1.25f}, {0.28f, 0.18f, 0.5f});
+  for (float x : {-0.06f, 0.06f}) b.Prism({x, 0.0f, -1.0f}, {x, 0.0f, 0.0f}, 0.045f, 0.04f, 6);
+  b.Material("Metal", kMetal);
+  b.Prism({0.0f, 0.0f, -0.08f}, {0.0f, 0.0f, 0.0f}, 0.11f, 0.1f, 8);
+  return b.Take();
+}
+
+engine::ModelData MissileRackModel() {
+  ModelBuilder b("Gun_Missile");
+  for (float x : {-0.32f, 0.32f}) {
+    b.Material("Launcher", kLauncher);
+    b.Box({x, -0.02f, -0.55f}, {0.22f, 0.22f, 0.8f});
+    b.Box({x * 0.6f, -0.14f, -0.6f}, {0.1f, 0.08f, 0.3f});
+    b.Material("Warhead", kWarhead);
+    for (float y : {-0.05f, 0.05f}) b.Prism({x, y, -0.15f}, {x, y, 0.0f}, 0.05f, 0.0f, 6);
+  }
   return b.Take();
 }
 

@@ -15,13 +15,17 @@ struct VehicleShape {
   bool boss = false;
 };
 
-// The car's body, in metres about the body box's centre, with the guns and the missile rack
-// ending where the weapon muzzles sit (top of the body, half a metre past the nose). Shapes
-// vary with the model's name, so every template gets its own look.
+// The car's body, in metres about the body box's centre. Shapes vary with the model's name,
+// so every template gets its own look.
 engine::ModelData VehicleModel(const VehicleShape& shape);
 
 // A wheel of diameter and width 1 on the x axis: tyre, rims and spokes that show it turn.
 engine::ModelData WheelModel();
+
+// The mounted machine gun and the missile rack, muzzles at the origin firing along +z,
+// reaching back over the car's hood.
+engine::ModelData GunModel();
+engine::ModelData MissileRackModel();
 
 // A missile in flight, 1.1 m long, nose along +z.
 engine::ModelData MissileModel();
