@@ -1,7 +1,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench clean
+SAN_BUILD ?= build-san
+FUZZ_SECONDS ?= 30
+KILLS ?= 1000
+MONKEY_SECONDS ?= 3600
+MONKEY_SEED ?= 1
+
+.PHONY: setup build run test bench clean sanitize fuzz crash-test monkey ci
 
 setup:
 	@bash scripts/setup
@@ -21,5 +27,35 @@ bench: build
 	@$(if $(DISPLAY),,$(if $(shell command -v xvfb-run),xvfb-run -a env SDL_VIDEODRIVER=x11,)) $(BUILD)/bin/carcombat_bench \
 		--benchmark_out=$(BUILD)/bench-results.json --benchmark_out_format=json
 
+# Every test again in a second tree built by clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer; known third-party noise is in tools/sanitizers/.
+sanitize: setup san-build
+	@cd $(SAN_BUILD) && LD_PRELOAD="$$(grep -v '^#' $(CURDIR)/tools/sanitizers/preload | tr '\n' ' ')" \
+		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+san-build:
+	@CXX=clang++ CC=clang cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCARCOMBAT_WERROR=OFF \
+		-DCARCOMBAT_SANITIZE=ON -DCARCOMBAT_FUZZ=ON -DCARCOMBAT_BENCH=OFF >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS from its seed corpus in fuzz/corpus/ (new finds go to a
+# scratch folder, not the repo); a crash fails.
+fuzz: setup san-build
+	@bash tools/fuzz/run $(SAN_BUILD)/bin $(FUZZ_SECONDS)
+
+# The long crash test: KILLS random kills of a process writing to a save.
+crash-test: build
+	@$(BUILD)/bin/carcombat_crash_test --writer $(BUILD)/bin/carcombat_crash_writer --kills $(KILLS)
+
+monkey: build
+	@$(BUILD)/bin/carcombat monkey --headless --seconds $(MONKEY_SECONDS) --seed $(MONKEY_SEED)
+
+# What CI runs: every test, then the sanitizer pass, the fuzz smoke runs and the monkey hour.
+ci: test sanitize fuzz monkey
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(SAN_BUILD)

@@ -7,6 +7,7 @@
 
 #include "apps/ContentServerCommand.h"
 #include "apps/GameRun.h"
+#include "apps/MonkeyCommand.h"
 #include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
@@ -129,6 +130,12 @@ int main(int argc, char** argv) {
   serve->add_option("--delay", serveDelays, "PATH=SECONDS: wait before answering PATH");
   serve->add_option("--truncate", serveTruncated, "PATH: send half of PATH, then hang up");
 
+  auto* monkey = app.add_subcommand(
+      "monkey", "Play headless at random and check the game's invariants after every step");
+  MonkeyOptions monkeyOptions;
+  monkey->add_option("--seconds", monkeyOptions.seconds, "Simulated seconds to play (default 600)")
+      ->check(kFinite & CLI::PositiveNumber);
+
   auto* run = app.add_subcommand("run", "Start the game (the default)");
   app.require_subcommand(0, 1);
 
@@ -159,6 +166,16 @@ int main(int argc, char** argv) {
       std::cerr << "carcombat: " << problem << "\n";
       return 2;
     }
+  }
+  // The monkey spends and resets at random: it plays a throwaway save unless given a folder.
+  if (monkey->parsed()) {
+    RunOptions monkeyRun;
+    monkeyRun.headless = true;
+    monkeyRun.seed = options.seed;
+    if (!options.settingsFile.empty()) monkeyRun.settingsFile = options.settingsFile;
+    auto save = options.dataDir.empty() ? engine::PersistentStore::InMemory() : OpenStore(options);
+    if (!save) return 1;
+    return RunMonkey(std::move(save), monkeyRun, monkeyOptions, std::cout);
   }
   auto store = OpenStore(options);
   if (!store) return 1;

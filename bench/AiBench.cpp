@@ -22,15 +22,18 @@
 
 namespace {
 
-constexpr int kEnemies = 50;
 constexpr float kArenaSize = 300.0f;
+// Enemies start on circles around the player, this many to a circle, the circles this far
+// apart from the innermost one out.
+constexpr int kPerRing = 50;
 constexpr float kSpawnRadius = 100.0f;
+constexpr float kRingSpacing = 12.0f;
 
-// A 300 x 300 arena with a ring of eight walls, the player parked in the middle and 50 armed
-// enemy cars on a circle around it, in physics and on the navigation mesh.
+// A 300 x 300 arena with a ring of eight walls, the player parked in the middle and `enemies`
+// armed enemy cars on circles around it, in physics and on the navigation mesh.
 class Arena {
  public:
-  explicit Arena(bool driven)
+  Arena(bool driven, int enemies)
       : sedan_(vehicle::VehicleTemplates::Create("Sedan")),
         bullet_(weapons::Bullet::CreateTemplate()) {
     engine::Random::InitState(42);
@@ -47,7 +50,7 @@ class Arena {
     engine::NavMesh::Build(mesh);
     auto& player = engine::Instantiate(*sedan_);
     player.tag = "Player";
-    for (int i = 0; i < kEnemies; ++i) AddEnemy(i, driven);
+    for (int i = 0; i < enemies; ++i) AddEnemy(i, driven);
   }
 
  private:
@@ -58,11 +61,15 @@ class Arena {
   }
 
   void AddEnemy(int index, bool driven) {
-    const float angle = glm::two_pi<float>() * static_cast<float>(index) / kEnemies;
+    const int ring = index / kPerRing;
+    // Each circle turned by half a place, so no car starts right behind another.
+    const float angle =
+        glm::two_pi<float>() *
+        (static_cast<float>(index % kPerRing) + 0.5f * static_cast<float>(ring % 2)) / kPerRing;
+    const float radius = kSpawnRadius + kRingSpacing * static_cast<float>(ring);
     auto& car = engine::Instantiate(*sedan_);
     car.name = "Enemy" + std::to_string(index);
-    car.transform().localPosition = {kSpawnRadius * std::sin(angle), 0.3f,
-                                     kSpawnRadius * std::cos(angle)};
+    car.transform().localPosition = {radius * std::sin(angle), 0.3f, radius * std::cos(angle)};
     car.transform().SetEulerAngles({0.0f, glm::degrees(angle) + 180.0f, 0.0f});
     auto& arms = engine::GameObject::Create("Weapons", &car);
     auto& gun = engine::GameObject::Create("Gun", &arms).AddComponent<weapons::WeaponLauncher>();
@@ -90,7 +97,8 @@ class Arena {
 void RunArena(benchmark::State& state, bool driven) {
   engine::Log::SetConsole(false);
   engine::Engine engine;
-  Arena arena(driven);
+  const int enemies = static_cast<int>(state.range(0));
+  Arena arena(driven, enemies);
   for (int i = 0; i < 150; ++i) engine.Tick(0.02f);  // everyone under way
   double worst = 0.0;
   for (auto _ : state) {
@@ -99,14 +107,28 @@ void RunArena(benchmark::State& state, bool driven) {
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
     worst = std::max(worst, took.count());
   }
-  state.counters["cars"] = kEnemies + 1;
+  state.counters["cars"] = enemies + 1;
   state.counters["worst_step_us"] = worst;
+  // Time per car, to read how the step grows with the number of cars.
+  state.counters["per_car"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * (enemies + 1),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_AiFixedStep50EnemyDrivers(benchmark::State& state) { RunArena(state, true); }
-BENCHMARK(BM_AiFixedStep50EnemyDrivers)->Unit(benchmark::kMicrosecond);
+void BM_AiFixedStepEnemyDrivers(benchmark::State& state) { RunArena(state, true); }
+BENCHMARK(BM_AiFixedStepEnemyDrivers)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond);
 
-void BM_AiFixedStep50CarsWithoutDrivers(benchmark::State& state) { RunArena(state, false); }
-BENCHMARK(BM_AiFixedStep50CarsWithoutDrivers)->Unit(benchmark::kMicrosecond);
+void BM_AiFixedStepCarsWithoutDrivers(benchmark::State& state) { RunArena(state, false); }
+BENCHMARK(BM_AiFixedStepCarsWithoutDrivers)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -16,6 +16,7 @@ Transform& Component::transform() const { return owner_->transform(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (owner_) owner_->MarkTreeChanged();
   if (owner_ && Engine::HasCurrent()) Engine::Current().OnEnabledChanged(*this);
 }
 

@@ -13,6 +13,12 @@ namespace engine {
 namespace {
 Engine* current = nullptr;
 
+// The object whose tree a destroy changes: the object itself, or a component's owner.
+GameObject& TreeOf(Object& target) {
+  if (auto* component = dynamic_cast<Component*>(&target)) return component->gameObject();
+  return static_cast<GameObject&>(target);
+}
+
 std::unique_ptr<GameObject> CloneTree(const GameObject& source, RemapScope& scope);
 }  // namespace
 
@@ -370,10 +376,12 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
   GameObject& placed = *root;
   Scene* scene = parent ? parent->scene_ : &creationScene();
   placed.parent_ = parent;
-  if (parent)
+  if (parent) {
     parent->children_.push_back(std::move(root));
-  else
+    parent->MarkTreeChanged();
+  } else {
     scene->roots_.push_back(std::move(root));
+  }
   placed.AssignScene(scene);
   placed.RefreshActive();
   if (scene && scene != building_ && placed.activeInHierarchy()) WakeTree(placed);
@@ -392,6 +400,7 @@ void Engine::Destroy(Object& target, float delaySeconds) {
     return;
   }
   target.destroying_ = true;
+  TreeOf(target).MarkTreeChanged();
   pendingDestroys_.emplace_back(&target);
 }
 
@@ -441,6 +450,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
     }
   }
   if (!self.GetObject()) return;
+  if (object.parent_) object.parent_->MarkTreeChanged();
   auto& owners = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
   // From the back: unloading a scene destroys its roots last first.
   auto it = std::find_if(owners.rbegin(), owners.rend(),
@@ -459,6 +469,7 @@ void Engine::DestroyComponentNow(Component& component) {
     slotsGone_ = true;
     component.OnDestroy();
   }
+  component.owner_->MarkTreeChanged();
   auto& list = component.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(),
                          [&](const auto& owned) { return owned.get() == &component; });

@@ -31,6 +31,7 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
     created.parent_ = parent;
     created.scene_ = parent->scene_;
     parent->children_.push_back(std::move(object));
+    parent->MarkTreeChanged();
   } else {
     Scene& scene = Engine::Current().creationScene();
     created.scene_ = &scene;
@@ -54,6 +55,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool before = activeInHierarchy_;
   activeSelf_ = active;
+  MarkTreeChanged();
   RefreshActive();
   if (before != activeInHierarchy_ && Engine::HasCurrent())
     Engine::Current().OnActivationChanged(*this, activeInHierarchy_);
@@ -86,7 +88,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
       parent_ ? TakeFrom(parent_->children_, *this) : TakeFrom(scene_->roots_, *this);
   if (!self) return;  // a template root is owned by its holder and cannot move
   Scene* targetScene = newParent ? newParent->scene_ : scene_;
+  if (parent_) parent_->MarkTreeChanged();
   parent_ = newParent;
+  MarkTreeChanged();
   if (newParent) {
     newParent->children_.push_back(std::move(self));
   } else {
@@ -107,7 +111,12 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& attached = *component;
   components_.push_back(std::move(component));
+  MarkTreeChanged();
   if (Engine::HasCurrent()) Engine::Current().OnComponentAttached(attached);
+}
+
+void GameObject::MarkTreeChanged() {
+  for (GameObject* object = this; object; object = object->parent_) ++object->treeVersion_;
 }
 
 void GameObject::AssignScene(Scene* scene) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -59,17 +60,23 @@ class GameObject : public Object {
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever this object or one below it gains or loses a child or a component, is
+  // switched on or off, or has a component enabled, disabled or marked for destruction:
+  // what is cached from the tree stays good while it holds.
+  std::uint64_t treeVersion() const { return treeVersion_; }
 
   // Depth first, this object first.
   template <class Visit>
   void ForEachInTree(Visit&& visit, bool includeInactive = true);
 
  private:
+  friend class Component;
   friend class Engine;
   friend class Scene;
   void AttachComponent(std::unique_ptr<Component> component);
   void RefreshActive();
   void AssignScene(Scene* scene);
+  void MarkTreeChanged();
 
   Transform transform_{*this};
   GameObject* parent_ = nullptr;
@@ -78,6 +85,7 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
+  std::uint64_t treeVersion_ = 0;
 };
 
 template <class T, class... Args>

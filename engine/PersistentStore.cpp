@@ -170,6 +170,21 @@ Attempt TryOpen(const std::string& path) {
   return {Verdict::Ok, db, {}};
 }
 
+// A new save is made beside its place and renamed into it once its table is in, so that a
+// kill while it is made never leaves an empty or half-made save where the game looks.
+Attempt CreateFresh(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  const std::string draft = path.string() + ".new";
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(draft + suffix, ec);
+  Attempt made = TryOpen(draft);
+  if (made.verdict != Verdict::Ok) return made;
+  sqlite3_close_v2(made.db);  // folds the -wal into the file
+  fs::rename(draft, path, ec);
+  if (ec) return {Verdict::Failed, nullptr, "cannot put the new save in place: " + ec.message()};
+  return TryOpen(path.string());
+}
+
 std::string TimeStamp() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -513,8 +528,9 @@ std::unique_ptr<PersistentStore> PersistentStore::Open(const std::filesystem::pa
   }
 
   std::string leftovers = Leftovers(path);
-  Attempt attempt =
-      leftovers.empty() ? TryOpen(path.string()) : Attempt{Verdict::Damaged, nullptr, leftovers};
+  Attempt attempt = !leftovers.empty()     ? Attempt{Verdict::Damaged, nullptr, leftovers}
+                    : fs::exists(path, ec) ? TryOpen(path.string())
+                                           : CreateFresh(path);
   if (attempt.verdict == Verdict::Damaged) {
     fs::path aside;
     if (!MoveAside(path, aside, problem)) {
@@ -524,7 +540,7 @@ std::unique_ptr<PersistentStore> PersistentStore::Open(const std::filesystem::pa
     }
     Log::Error("save file " + path.string() + " was damaged (" + attempt.reason +
                "); moved it to " + aside.string() + " and started a fresh one");
-    attempt = TryOpen(path.string());
+    attempt = CreateFresh(path);
   }
 
   switch (attempt.verdict) {

@@ -1,4 +1,5 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -149,7 +150,7 @@ class ClosestRay : public btBroadphaseRayCallback {
     } else if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
       struck =
           RaySphere(static_cast<const btSphereShape&>(shape), pose, from_, to_, fraction, found);
-    } else {
+    } else if (AabbAhead(shape, pose)) {
       SingleShape single(closest);
       btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from_),
                                       btTransform(btQuaternion::getIdentity(), to_),
@@ -163,6 +164,17 @@ class ClosestRay : public btBroadphaseRayCallback {
     closest = fraction;
     hit = collider;
     normal = found;
+  }
+
+  // The cheap test before Bullet's convex cast: the ray meets the shape's bounds before the
+  // closest hit so far.
+  bool AabbAhead(const btCollisionShape& shape, const btTransform& pose) const {
+    btVector3 low;
+    btVector3 high;
+    shape.getAabb(pose, low, high);
+    btScalar enter = closest;  // Bullet's test counts entries up to this fraction only
+    btVector3 facing;
+    return btRayAabb(from_, to_, low, high, enter, facing);
   }
 
   QueryFilter filter_;

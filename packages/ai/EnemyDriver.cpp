@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Static.h"
 #include "engine/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
@@ -74,6 +75,12 @@ constexpr float kTippedSeconds = 2.0f;
 constexpr float kRightingLift = 1.0f;
 constexpr float kGroundProbe = 50.0f;
 
+// How often a driver looks whether its launchers have a shot. Drivers are spread over the
+// period in the order they start, by the golden ratio, so a wave does not look all at once.
+constexpr float kSightSeconds = 0.1f;
+constexpr float kPhaseSpread = 0.618034f;
+engine::Static<int> driversStarted;
+
 // A ray restarts this far past a collider of the car itself, at most this many times.
 constexpr float kSkipDistance = 0.05f;
 constexpr int kMaxSkips = 8;
@@ -108,6 +115,11 @@ glm::vec3 Scatter(glm::vec3 direction, float coneDegrees) {
 }  // namespace
 
 void EnemyDriver::OnEnable() {
+  const float turn = kPhaseSpread * static_cast<float>(driversStarted.get()++);
+  sightPhase_ = kSightSeconds * (turn - std::floor(turn));
+  nextSight_ = 0.0;
+  ready_.clear();
+  carKnown_ = false;
   StartCoroutine(Navigate());
   StartCoroutine(Shoot());
   StartCoroutine(Recover());
@@ -149,19 +161,27 @@ engine::Routine EnemyDriver::Navigate() {
 
 engine::Routine EnemyDriver::Shoot() {
   while (true) {
-    co_await engine::Wait::Until([this] { return !LaunchersWithAShot().empty(); });
+    co_await engine::Wait::Until([this] {
+      if (SightDue()) LookForShots();
+      return !ready_.empty();
+    });
     const float accuracy = SoundProfile().accuracy;
     co_await engine::Wait::Seconds(kSlowestReaction +
                                    (kQuickestReaction - kSlowestReaction) * accuracy);
-    for (std::vector<int> ready = LaunchersWithAShot(); !ready.empty();
-         ready = LaunchersWithAShot()) {
-      weapons::WeaponController& arms = *Weapons();
-      for (int index : ready) {
-        Aim(*arms.GetLauncher(index));
-        arms.Fire(index);
-      }
+    // Every step at what the last look saw, until a look finds no shot.
+    LookForShots();
+    while (!ready_.empty()) {
+      weapons::WeaponController* arms = Weapons();
+      if (!arms || !target) break;
+      for (int index : ready_)
+        if (weapons::WeaponLauncher* launcher = arms->GetLauncher(index)) {
+          Aim(*launcher);
+          arms->Fire(index);
+        }
       co_await engine::Wait::FixedStep();
+      if (SightDue()) LookForShots();
     }
+    ready_.clear();
   }
 }
 
@@ -185,7 +205,12 @@ engine::Routine EnemyDriver::Recover() {
 }
 
 VehicleController* EnemyDriver::Car() {
-  auto* car = GetComponent<VehicleController>();
+  if (!carKnown_ || carTreeVersion_ != gameObject().treeVersion()) {
+    car_ = GetComponent<VehicleController>();
+    carTreeVersion_ = gameObject().treeVersion();
+    carKnown_ = true;
+  }
+  VehicleController* car = car_;
   if (!car && !warnedNoCar_)
     engine::Log::Error("EnemyDriver on '" + gameObject().name +
                        "' has no VehicleController to drive");
@@ -380,15 +405,18 @@ bool EnemyDriver::CastPastSelf(glm::vec3 from, glm::vec3 direction, float length
   return false;
 }
 
-std::vector<int> EnemyDriver::LaunchersWithAShot() {
-  std::vector<int> ready;
+bool EnemyDriver::SightDue() const { return engine::Time::time() >= nextSight_; }
+
+void EnemyDriver::LookForShots() {
+  const double now = engine::Time::time();
+  nextSight_ = now + kSightSeconds - std::fmod(now + kSightSeconds - sightPhase_, kSightSeconds);
+  ready_.clear();
   weapons::WeaponController* arms = Weapons();
-  if (!arms || !target) return ready;
+  if (!arms || !target) return;
   for (int i = 0; i < static_cast<int>(arms->launchers.size()); ++i) {
     const weapons::WeaponLauncher* launcher = arms->GetLauncher(i);
-    if (launcher && HasAShot(*launcher)) ready.push_back(i);
+    if (launcher && HasAShot(*launcher)) ready_.push_back(i);
   }
-  return ready;
 }
 
 // Switched on, and the first thing a ray from its muzzle toward the target meets within its
@@ -412,7 +440,7 @@ void EnemyDriver::Aim(weapons::WeaponLauncher& launcher) {
 }
 
 weapons::WeaponController* EnemyDriver::Weapons() {
-  VehicleController* car = GetComponent<VehicleController>();
+  VehicleController* car = Car();
   return car ? car->weaponController<weapons::WeaponController>() : nullptr;
 }
 

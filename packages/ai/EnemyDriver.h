@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -75,11 +76,20 @@ class EnemyDriver : public engine::Component {
   bool CastPastSelf(glm::vec3 from, glm::vec3 direction, float length,
                     engine::RaycastHit& hit) const;
 
-  std::vector<int> LaunchersWithAShot();
+  // Looks again at most every kSightSeconds, on this driver's own phase of that period;
+  // between looks `ready_` holds what the last one saw.
+  bool SightDue() const;
+  void LookForShots();
   bool HasAShot(const weapons::WeaponLauncher& launcher) const;
   void Aim(weapons::WeaponLauncher& launcher);
   weapons::WeaponController* Weapons();
 
+  std::vector<int> ready_;  // launchers with a shot at the last look
+  double nextSight_ = 0.0;  // game time of the next look
+  float sightPhase_ = 0.0f;
+  vehicle::VehicleController* car_ = nullptr;  // looked up again when the tree changes
+  std::uint64_t carTreeVersion_ = 0;
+  bool carKnown_ = false;
   std::vector<glm::vec3> corners_;
   std::size_t nextCorner_ = 0;
   glm::vec3 plannedFor_{0.0f};

@@ -123,29 +123,42 @@ void VehicleController::Awake() { creationTag_ = gameObject().tag; }
 
 void VehicleController::OnDisable() {
   rig_.reset();
+  parts_.known = false;  // switched on again under another parent, the tree may differ
   boosting_ = false;
 }
 
 void VehicleController::OnDestroy() { rig_.reset(); }
 
 glm::vec3 VehicleController::centerOfMass() const {
-  auto* body = GetComponent<Rigidbody>();
+  auto* body = Body();
   return body ? body->centerOfMass() : glm::vec3(0.0f);
 }
 
 void VehicleController::SetCenterOfMass(glm::vec3 local) {
-  if (auto* body = GetComponent<Rigidbody>()) body->SetCenterOfMass(local);
+  if (auto* body = Body()) body->SetCenterOfMass(local);
 }
 
-std::vector<WheelCollider*> VehicleController::wheels() const {
-  std::vector<WheelCollider*> active;
-  for (WheelCollider* wheel : gameObject().GetComponentsInChildren<WheelCollider>())
-    if (wheel->isActiveAndEnabled()) active.push_back(wheel);
-  return active;
+const VehicleController::Parts& VehicleController::parts() const {
+  const std::uint64_t version = gameObject().treeVersion();
+  if (parts_.known && parts_.treeVersion == version) return parts_;
+  parts_.known = true;
+  parts_.treeVersion = version;
+  parts_.body = GetComponent<Rigidbody>();
+  parts_.wheels.clear();
+  parts_.front.clear();
+  for (WheelCollider* wheel : gameObject().GetComponentsInChildren<WheelCollider>()) {
+    if (!wheel->isActiveAndEnabled()) continue;
+    parts_.wheels.push_back(wheel);
+    parts_.front.push_back(transform().InverseTransformPoint(wheel->transform().position()).z >
+                           0.0f);
+  }
+  return parts_;
 }
+
+const std::vector<WheelCollider*>& VehicleController::wheels() const { return parts().wheels; }
 
 float VehicleController::forwardSpeed() const {
-  auto* body = GetComponent<Rigidbody>();
+  auto* body = Body();
   return body ? glm::dot(body->velocity(), body->rotation() * glm::vec3(0, 0, 1)) : 0.0f;
 }
 
@@ -162,14 +175,14 @@ void VehicleController::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void VehicleController::FixedUpdate() {
-  auto* body = GetComponent<Rigidbody>();
+  auto* body = Body();
   if (!body) {
     if (!warnedNoBody_) engine::Log::Error("Vehicle '" + gameObject().name + "' has no Rigidbody");
     warnedNoBody_ = true;
     rig_.reset();
     return;
   }
-  const std::vector<WheelCollider*> current = wheels();
+  const std::vector<WheelCollider*>& current = wheels();
   const DrivingInput in = SafeInput();
   const float seconds = engine::Time::fixedDeltaTime();
   Boost(in, *body, seconds);
@@ -239,10 +252,10 @@ bool VehicleController::EnsureRig(Rigidbody& body, const std::vector<WheelCollid
   const btRaycastVehicle::btVehicleTuning defaults;
   rig->vehicle = std::make_unique<WheelRig>(defaults, chassis, rig->raycaster.get(), refs);
   rig->vehicle->setCoordinateSystem(0, 1, 2);
-  for (WheelCollider* wheel : wheels)
+  for (std::size_t i = 0; i < wheels.size(); ++i)
     rig->vehicle->addWheel(btVector3(0.0f, 0.0f, 0.0f), btVector3(0.0f, -1.0f, 0.0f),
-                           btVector3(-1.0f, 0.0f, 0.0f), wheel->suspensionDistance,
-                           wheel->effectiveRadius(), defaults, IsFront(*wheel));
+                           btVector3(-1.0f, 0.0f, 0.0f), wheels[i]->suspensionDistance,
+                           wheels[i]->effectiveRadius(), defaults, parts_.front[i]);
   PhysicsWorld::Get().AddAction(body, *rig->vehicle);
   rig_ = std::move(rig);
   return true;
@@ -250,18 +263,20 @@ bool VehicleController::EnsureRig(Rigidbody& body, const std::vector<WheelCollid
 
 void VehicleController::SetWheelControls(const DrivingInput& in,
                                          const std::vector<WheelCollider*>& wheels) {
-  const auto driven = std::count_if(wheels.begin(), wheels.end(),
-                                    [this](const WheelCollider* w) { return IsDriven(*w); });
+  const std::vector<bool>& fronts = parts_.front;
+  const auto driven =
+      std::count_if(fronts.begin(), fronts.end(), [this](bool front) { return IsDriven(front); });
   const float share = 1.0f / static_cast<float>(std::max<std::ptrdiff_t>(driven, 1));
   const float brakeShare = 1.0f / static_cast<float>(std::max<std::size_t>(wheels.size(), 1));
   const bool beyondTop = std::abs(forwardSpeed()) * 3.6f >= tuning.topSpeedKmh;
   const bool coasting = in.throttle == 0.0f && in.brake == 0.0f;
-  for (WheelCollider* wheel : wheels) {
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    WheelCollider* wheel = wheels[i];
     const float radius = wheel->effectiveRadius();
-    const bool front = IsFront(*wheel);
+    const bool front = fronts[i];
     wheel->steerAngle = front ? in.steering * tuning.maxSteerAngle : 0.0f;
     wheel->motorTorque =
-        IsDriven(*wheel) && !beyondTop ? in.throttle * tuning.engineForce * share * radius : 0.0f;
+        IsDriven(front) && !beyondTop ? in.throttle * tuning.engineForce * share * radius : 0.0f;
     float brake = in.brake;
     if (in.handbrake && !front) brake = 1.0f;
     if (coasting && !in.handbrake) brake = kCoastBrake;
@@ -276,16 +291,12 @@ void VehicleController::Boost(const DrivingInput& in, Rigidbody& body, float sec
   nitrous = std::max(0.0f, nitrous - tuning.nitrousPerSecond * seconds);
 }
 
-bool VehicleController::IsFront(const WheelCollider& wheel) const {
-  return transform().InverseTransformPoint(wheel.transform().position()).z > 0.0f;
-}
-
-bool VehicleController::IsDriven(const WheelCollider& wheel) const {
+bool VehicleController::IsDriven(bool front) const {
   switch (tuning.drive) {
     case DriveWheels::Front:
-      return IsFront(wheel);
+      return front;
     case DriveWheels::Rear:
-      return !IsFront(wheel);
+      return !front;
     case DriveWheels::All:
       return true;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
@@ -62,8 +63,9 @@ class VehicleController : public engine::Component {
   // Forwarded to the Rigidbody: a local point in the object's frame.
   glm::vec3 centerOfMass() const;
   void SetCenterOfMass(glm::vec3 local);
-  // The active wheels among the children, in tree order.
-  std::vector<engine::WheelCollider*> wheels() const;
+  // The active wheels among the children, in tree order; found again only once the object
+  // tree has changed.
+  const std::vector<engine::WheelCollider*>& wheels() const;
   // Metres per second along the vehicle's forward; negative while reversing.
   float forwardSpeed() const;
   bool isBoosting() const { return boosting_; }
@@ -98,9 +100,19 @@ class VehicleController : public engine::Component {
   void PushWheels(const engine::Rigidbody& body, const std::vector<engine::WheelCollider*>& wheels,
                   float seconds);
   void Boost(const DrivingInput& in, engine::Rigidbody& body, float seconds);
-  bool IsFront(const engine::WheelCollider& wheel) const;
-  bool IsDriven(const engine::WheelCollider& wheel) const;
+  // What is read from the object tree, kept while the tree stays as it was.
+  struct Parts {
+    std::uint64_t treeVersion = 0;
+    bool known = false;
+    engine::Rigidbody* body = nullptr;
+    std::vector<engine::WheelCollider*> wheels;
+    std::vector<bool> front;  // per wheel: ahead of the object's origin, so it steers
+  };
+  const Parts& parts() const;
+  engine::Rigidbody* Body() const { return parts().body; }
+  bool IsDriven(bool front) const;
 
+  mutable Parts parts_;
   std::unique_ptr<Rig> rig_;
   engine::Ref<engine::Component> weapons_;
   std::string creationTag_;

@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "support/EngineFixture.h"
+#include "support/TestNames.h"
 
 using namespace engine;
 
@@ -122,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{SDLK_SPACE, "Space", ""}, KeyCase{SDLK_LSHIFT, "Left Shift", "Nitro"},
                       KeyCase{SDLK_j, "J", "Fire1"}, KeyCase{SDLK_k, "K", "Fire2"},
                       KeyCase{SDLK_h, "H", "Health"}, KeyCase{SDLK_ESCAPE, "Escape", "Pause"},
-                      KeyCase{SDLK_p, "P", "Pause"}));
+                      KeyCase{SDLK_p, "P", "Pause"}),
+    [](const auto& test) { return TestName(test.param.keyName); });
 
 TEST_F(InputRouterTest, ClosingTheWindowAsksToQuit) {
   EXPECT_TRUE(Send([] {

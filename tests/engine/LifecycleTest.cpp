@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,3 +204,108 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveSceneChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Classes with different hooks, each call logged with the label.
+class UpdateOnly : public Component {
+ public:
+  explicit UpdateOnly(std::string label) : label_(std::move(label)) {}
+
+ protected:
+  void Start() override { calls.push_back(label_ + ".Start"); }
+  void Update() override { calls.push_back(label_ + ".Update"); }
+
+ private:
+  std::string label_;
+};
+
+class FixedAndLate : public Component {
+ public:
+  explicit FixedAndLate(std::string label) : label_(std::move(label)) {}
+
+ protected:
+  void Start() override { calls.push_back(label_ + ".Start"); }
+  void FixedUpdate() override { calls.push_back(label_ + ".FixedUpdate"); }
+  void LateUpdate() override { calls.push_back(label_ + ".LateUpdate"); }
+
+ private:
+  std::string label_;
+};
+
+class NoHooks : public Component {};
+
+}  // namespace
+
+// Each phase visits only the classes that have its hook, still in wake order, frame after
+// frame; a first Start comes in the first phase the component takes part in.
+TEST_F(LifecycleTest, EachPhaseKeepsWakeOrderOverClassesWithDifferentHooks) {
+  auto& object = GameObject::Create("mixed");
+  object.AddComponent<NoHooks>();
+  object.AddComponent<FixedAndLate>("a");
+  object.AddComponent<UpdateOnly>("b");
+  object.AddComponent<NoHooks>();
+  object.AddComponent<FixedAndLate>("c");
+  const std::vector<std::string> frame = {"a.FixedUpdate", "c.FixedUpdate", "b.Update",
+                                          "a.LateUpdate", "c.LateUpdate"};
+  for (int i = 0; i < 3; ++i) {
+    calls.clear();
+    Frames(1, 0.02f);
+    std::vector<std::string> expected = frame;
+    if (i == 0)
+      expected = {"a.Start",       "a.FixedUpdate", "b.Start",      "c.Start",
+                  "c.FixedUpdate", "b.Update",      "a.LateUpdate", "c.LateUpdate"};
+    EXPECT_EQ(calls, expected) << "frame " << i;
+  }
+  Destroy(*object.GetComponent<UpdateOnly>());
+  Frames(1, 0.02f);
+  calls.clear();
+  Frames(1, 0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.FixedUpdate", "c.FixedUpdate", "a.LateUpdate",
+                                             "c.LateUpdate"}));
+}
+
+struct TreeChange {
+  const char* name;
+  std::function<void(GameObject& root, GameObject& child)> apply;
+  bool changes;
+};
+
+class TreeVersionTest : public LifecycleTest, public ::testing::WithParamInterface<TreeChange> {};
+
+TEST_P(TreeVersionTest, ChangesWithTheTreeOnly) {
+  auto& root = GameObject::Create("root");
+  auto& child = GameObject::Create("child", &root);
+  child.AddComponent<NoHooks>();
+  const std::uint64_t before = root.treeVersion();
+  GetParam().apply(root, child);
+  EXPECT_EQ(root.treeVersion() != before, GetParam().changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TreeVersionTest,
+    ::testing::Values(
+        TreeChange{"ChildAdded", [](GameObject&, GameObject& c) { GameObject::Create("g", &c); },
+                   true},
+        TreeChange{"ComponentAdded", [](GameObject&, GameObject& c) { c.AddComponent<NoHooks>(); },
+                   true},
+        TreeChange{"ChildSwitchedOff", [](GameObject&, GameObject& c) { c.SetActive(false); },
+                   true},
+        TreeChange{"ComponentDisabled",
+                   [](GameObject&, GameObject& c) { c.GetComponent<NoHooks>()->SetEnabled(false); },
+                   true},
+        TreeChange{"ComponentDestroyed",
+                   [](GameObject&, GameObject& c) { Destroy(*c.GetComponent<NoHooks>()); }, true},
+        TreeChange{"ChildMovedOut", [](GameObject&, GameObject& c) { c.SetParent(nullptr); }, true},
+        TreeChange{"ChildMoved",
+                   [](GameObject&, GameObject& c) {
+                     c.transform().SetPosition({1, 2, 3});
+                   },
+                   false},
+        TreeChange{"RenamedAndRetagged",
+                   [](GameObject& r, GameObject& c) {
+                     r.name = "other";
+                     c.tag = "Player";
+                   },
+                   false}),
+    [](const auto& param) { return std::string(param.param.name); });

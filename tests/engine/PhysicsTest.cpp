@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "support/EngineFixture.h"
+#include "support/TestNames.h"
 
 using namespace engine;
 
@@ -95,7 +96,10 @@ TEST_P(FixedStepTest, FreeFallFollowsGravityAtEveryStepLength) {
 
 INSTANTIATE_TEST_SUITE_P(StepLengths, FixedStepTest,
                          ::testing::Values(FixedStepCase{0.004f}, FixedStepCase{0.016f},
-                                           FixedStepCase{0.02f}));
+                                           FixedStepCase{0.02f}),
+                         [](const auto& test) {
+                           return TestName("Step", test.param.fixedDeltaTime * 1000, "ms");
+                         });
 
 // ---- raycasts ----
 

@@ -6,6 +6,7 @@
 #include "foundation/ConsentGate.h"
 #include "foundation/CoroutineExtensions.h"
 #include "support/EngineFixture.h"
+#include "support/TestNames.h"
 
 using engine::GameObject;
 
@@ -51,7 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DelayCase{false, 1.0f, 0.95, 0}, DelayCase{false, 1.0f, 5.0, 1},
                       DelayCase{false, 0.5f, 1.5, 0}, DelayCase{false, 0.5f, 2.05, 1},
                       DelayCase{false, 0.0f, 10.0, 0}, DelayCase{true, 0.0f, 0.95, 0},
-                      DelayCase{true, 0.0f, 1.05, 1}, DelayCase{true, 0.5f, 5.0, 1}));
+                      DelayCase{true, 0.0f, 1.05, 1}, DelayCase{true, 0.5f, 5.0, 1}),
+    [](const auto& test) {
+      return TestName(test.param.realTime ? "Real" : "Game", "Scale", test.param.timeScale, "After",
+                      test.param.runSeconds);
+    });
 
 TEST_F(CoroutineExtensionsTest, DelaysRunIndependently) {
   std::vector<int> order;

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "foundation/GameDebugExtensions.h"
 #include "support/EngineFixture.h"
+#include "support/TestNames.h"
 
 using engine::GameObject;
 using engine::LogLevel;
@@ -72,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
     Switches, LogSwitchTest,
     ::testing::Values(SwitchCase{true, true, false, false}, SwitchCase{true, false, false, true},
                       SwitchCase{false, false, false, false}, SwitchCase{false, true, false, false},
-                      SwitchCase{false, true, true, true}, SwitchCase{false, false, true, true}));
+                      SwitchCase{false, true, true, true}, SwitchCase{false, false, true, true}),
+    [](const auto& test) {
+      return TestName("Debug", test.param.debugEnabled, "EditorOnly",
+                      test.param.onlyDebugInEditorMode, "Forced", test.param.showForcefully);
+    });
 
 TEST_F(GameDebugExtensionsTest, ContextObjectIsNamedAfterTheMessage) {
   AddSwitch(true, false);

@@ -17,6 +17,7 @@
 #include "persistence/Data_Container.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/GameplayFixture.h"
+#include "support/TestNames.h"
 
 using game::keys::selectedLevelWRTEnv;
 
@@ -154,7 +155,11 @@ INSTANTIATE_TEST_SUITE_P(Schemes, ControlsTest,
                                                         vehicle::InputMode::TouchButtons},
                                            ControlsCase{0, vehicle::InputMode::TouchButtons},
                                            ControlsCase{1, vehicle::InputMode::SteeringWheel},
-                                           ControlsCase{7, vehicle::InputMode::SteeringWheel}));
+                                           ControlsCase{7, vehicle::InputMode::SteeringWheel}),
+                         [](const auto& test) {
+                           return test.param.stored ? TestName("Stored", *test.param.stored)
+                                                    : std::string("Unset");
+                         });
 
 TEST_F(GameplayTest, LoadEnvBeforeTheEnvironmentDoesNothing) {
   Select({});

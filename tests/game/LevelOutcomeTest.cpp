@@ -9,6 +9,7 @@
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
 #include "persistence/PersistentKeys.h"
+#include "support/TestNames.h"
 
 using engine::Time;
 using game::PlayerPrefsHandler;
@@ -45,7 +46,8 @@ TEST_P(WinRewardTest, ResultShowsTheRewardAndItsTripledOffer) {
 INSTANTIATE_TEST_SUITE_P(Kills, WinRewardTest,
                          ::testing::Values(RewardCase{1, 1500, "1500 X 3", "4500"},
                                            RewardCase{7, 4500, "4500 X 3", "13500"},
-                                           RewardCase{0, 1000, "1000 X 3", "3000"}));
+                                           RewardCase{0, 1000, "1000 X 3", "3000"}),
+                         [](const auto& test) { return TestName("Kills", test.param.kills); });
 
 TEST_F(OutcomeTest, WinRunsItsStepsInGameTime) {
   state->recoveryHealthPanelPopUpFlag = true;
@@ -122,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
                          ::testing::Values(UnlockCase{4, 5, 6, 9},     // the last unlocked one
                                            UnlockCase{2, 5, 5, 8},     // a replay
                                            UnlockCase{19, 20, 21, 9},  // no upper limit
-                                           UnlockCase{5, 5, 5, 8}));   // not yet unlocked
+                                           UnlockCase{5, 5, 5, 8}),    // not yet unlocked
+                         [](const auto& test) {
+                           return TestName("Level", test.param.level, "Unlocked",
+                                           test.param.unlocked);
+                         });
 
 TEST_F(OutcomeTest, WinningTheLastUnlockedLevelCompletesTheTutorial) {
   SelectLevel(0, 0, 1);
@@ -203,7 +209,15 @@ INSTANTIATE_TEST_SUITE_P(Buttons, LeaveWinPanelTest,
                                            LeaveCase{WinButton::Next, 2, 4, "GamePlay", 5},
                                            LeaveCase{WinButton::Next, 3, 4, "MainMenu", 5},
                                            LeaveCase{WinButton::Next, 2, 19, "GamePlay", 19},
-                                           LeaveCase{WinButton::Next, 2, 24, "GamePlay", 19}));
+                                           LeaveCase{WinButton::Next, 2, 24, "GamePlay", 19}),
+                         [](const auto& test) {
+                           const char* button = test.param.button == WinButton::MainMenu
+                                                    ? "MainMenu"
+                                                : test.param.button == WinButton::Retry ? "Retry"
+                                                                                        : "Next";
+                           return TestName(button, "Completed", test.param.levelsCompleted, "Level",
+                                           test.param.level);
+                         });
 
 TEST_F(OutcomeTest, TheLoaderTakesThePlayerToTheMainMenu) {
   Win(1);
@@ -290,7 +304,8 @@ TEST_P(FailTest, ShowsTheModesPanelAfterTheFailTexts) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, FailTest,
                          ::testing::Values(FailCase{0, false, 0.0f}, FailCase{1, true, 1.0f},
-                                           FailCase{2, true, 1.0f}, FailCase{3, true, 1.0f}));
+                                           FailCase{2, true, 1.0f}, FailCase{3, true, 1.0f}),
+                         [](const auto& test) { return TestName("Mode", test.param.mode); });
 
 TEST_F(OutcomeTest, AFailInSurvivalCountsTheKillsAndTheRewardUp) {
   PlayerPrefsHandler::SetSelectedMode(1);

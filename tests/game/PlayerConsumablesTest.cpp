@@ -7,6 +7,7 @@
 #include "VitalsFixture.h"
 #include "gameplay/VehicleContent.h"
 #include "persistence/PlayerPrefsHandler.h"
+#include "support/TestNames.h"
 
 using engine::Time;
 using game::PlayerPrefsHandler;
@@ -48,7 +49,10 @@ TEST_P(ShootingButtonsTest, StoredAmmunitionBecomesClipsButtonsAndCounts) {
 INSTANTIATE_TEST_SUITE_P(Clips, ShootingButtonsTest,
                          testing::Values(ClipCase{25, 10, 2, 5}, ClipCase{20, 10, 2, 0},
                                          ClipCase{7, 0, 0, 7}, ClipCase{0, 10, 0, 0},
-                                         ClipCase{-4, 10, 0, 0}));
+                                         ClipCase{-4, 10, 0, 0}),
+                         [](const auto& test) {
+                           return TestName("Count", test.param.count, "Clip", test.param.clipSize);
+                         });
 
 TEST_F(VitalsTest, ShootingButtonsWaitForTheEnvironment) {
   SpawnPlayer();
@@ -93,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(Nos, NosTankTest,
                                          TankCase{5.0f, 0, 5.0f, 0, 0.0f},
                                          TankCase{0.0f, 1, 100.0f, 0, 0.0f},
                                          TankCase{5.5f, 3, 5.5f, 3, 0.055f},
-                                         TankCase{80.0f, 1, 80.0f, 1, 0.8f}));
+                                         TankCase{80.0f, 1, 80.0f, 1, 0.8f}),
+                         [](const auto& test) {
+                           return TestName("Tank", test.param.tank, "Refills", test.param.refills);
+                         });
 
 TEST_F(VitalsTest, PlayerCarShowsTheNosCountWhenCreated) {
   PlayerPrefsHandler::SetNosCount(4);

@@ -12,6 +12,7 @@
 #include "engine/PersistentStore.h"
 #include "engine/Prefs.h"
 #include "engine/ui/AudioListener.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +25,7 @@
 #include "frontend/SettingManager.h"
 #include "frontend/SettingPannel.h"
 #include "frontend/SettingUIScale1.h"
+#include "frontend/SettingsScreen.h"
 #include "frontend/ShowFps.h"
 #include "support/EngineFixture.h"
 
@@ -456,5 +458,58 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"TopRightLeftBelow", ScaleType::TopRight, {-1, -1, 0}, 0.01f},
                       ScaleCase{"OnTheReferenceLine", ScaleType::BottomLeft, {0, 1, 0}, 0.0f}),
     [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+
+namespace {
+
+class SettingsScreenTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    title = &engine::GameObject::Create("titlePanel");
+    panel = &engine::GameObject::Create("settingsPanel");
+    panel->SetActive(false);
+    screen = &game::SettingsScreen::Build(*panel, title, nullptr);
+  }
+
+  static void Press(const char* name) {
+    engine::GameObject* button = engine::FindGameObject(name);
+    ASSERT_NE(button, nullptr) << name;
+    button->GetComponent<engine::Button>()->onClick.Invoke();
+  }
+
+  engine::GameObject* title = nullptr;
+  engine::GameObject* panel = nullptr;
+  game::SettingManager* screen = nullptr;
+};
+
+TEST_F(SettingsScreenTest, TheLayoutsButtonsAndSlidersReachTheScreen) {
+  EXPECT_FALSE(engine::Log::CapturedContains("cannot run"));
+  Prefs::SetFloat("SensitivityValue", 0.5f);
+  panel->SetActive(true);
+  EXPECT_FLOAT_EQ(screen->sensitivitySlider->value(), 0.5f);
+  EXPECT_FLOAT_EQ(screen->soundToggle->value(), 1.0f);
+
+  Press("soundButton");
+  EXPECT_EQ(Prefs::GetInt("SoundFlag", -1), 0);
+  Press("musicButton");
+  EXPECT_EQ(Prefs::GetInt("MusicFlag", -1), 0);
+  Press("vibrationButton");
+  EXPECT_EQ(Prefs::GetInt("VibrationFlag", -1), 0);
+  Press("mediumQualityButton");
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+  EXPECT_EQ(engine::FindGameObject("mediumQualityButton")->GetComponent<engine::Image>()->sprite,
+            "option_selected");
+  screen->volumeSlider->SetValue(0.25f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("VolumeValue", -1.0f), 0.25f);
+  screen->sensitivitySlider->SetValue(0.0f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("SensitivityValue", -1.0f), game::SettingManager::kMinSensitivity)
+      << "the slider stops where the car still steers";
+
+  Press("closeSettingsButton");
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(title->activeSelf());
+}
 
 }  // namespace

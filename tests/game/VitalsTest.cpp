@@ -3,6 +3,7 @@
 #include "VitalsFixture.h"
 #include "engine/Log.h"
 #include "persistence/PlayerPrefsHandler.h"
+#include "support/TestNames.h"
 
 using engine::Time;
 using game::Data_Container;
@@ -205,7 +206,8 @@ TEST_P(RecoveryVideoTest, WatchedVideoRestoresHealthAndResumesPlay) {
 
 INSTANTIATE_TEST_SUITE_P(Health, RecoveryVideoTest,
                          testing::Values(VideoCase{3.0f, 2, 2}, VideoCase{100.0f, 2, 3},
-                                         VideoCase{-2.0f, 0, 0}));
+                                         VideoCase{-2.0f, 0, 0}),
+                         [](const auto& test) { return TestName("Hp", test.param.hp); });
 
 TEST_F(RecoveryPanelTest, WithoutRewardedAdsThePanelStaysUp) {
   RaisePanel(3.0f);
@@ -257,7 +259,8 @@ TEST_P(RecoveryCancelTest, CancelClosesThePanelAndKillsOnlyBelowZero) {
 
 INSTANTIATE_TEST_SUITE_P(Health, RecoveryCancelTest,
                          testing::Values(CancelCase{0.0f, true}, CancelCase{3.0f, true},
-                                         CancelCase{-0.5f, false}));
+                                         CancelCase{-0.5f, false}),
+                         [](const auto& test) { return TestName("Hp", test.param.hp); });
 
 TEST_F(VitalsTest, InventoryPanelSlowsPlayBehindItAndCloses) {
   controller->OpenInventoryPannel();

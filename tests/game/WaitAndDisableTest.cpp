@@ -10,6 +10,7 @@
 #include "foundation/TutorialPanels.h"
 #include "foundation/WaitAndDisable.h"
 #include "support/EngineFixture.h"
+#include "support/TestNames.h"
 
 using engine::GameObject;
 
@@ -57,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DelayCase{false, 1.0f, 0.95, true}, DelayCase{false, 1.0f, 1.05, false},
                       DelayCase{false, 0.0f, 5.0, true}, DelayCase{false, 0.25f, 3.9, true},
                       DelayCase{false, 0.25f, 4.1, false}, DelayCase{true, 0.0f, 0.95, true},
-                      DelayCase{true, 0.0f, 1.05, false}));
+                      DelayCase{true, 0.0f, 1.05, false}),
+    [](const auto& test) {
+      return TestName(test.param.isRealtime ? "Real" : "Game", "Scale", test.param.timeScale,
+                      "After", test.param.runSeconds);
+    });
 
 TEST_F(WaitAndDisableTest, RaisesEnableAtOnceAndDisableJustBeforeSwitchingOff) {
   game::WaitAndDisable& timer = MakeTimer(0.5f, false);
@@ -142,11 +147,13 @@ TEST_P(TutorialFlagTest, GiftPanelReplacesTheHudOnlyWhileTutorialIsNotDone) {
   EXPECT_EQ(hud->activeSelf(), !c.expectGift);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredFlag, TutorialFlagTest,
-                         ::testing::Values(TutorialCase{false, 0, true},
-                                           TutorialCase{true, 0, true},
-                                           TutorialCase{true, 1, false},
-                                           TutorialCase{true, 7, false}));
+INSTANTIATE_TEST_SUITE_P(
+    StoredFlag, TutorialFlagTest,
+    ::testing::Values(TutorialCase{false, 0, true}, TutorialCase{true, 0, true},
+                      TutorialCase{true, 1, false}, TutorialCase{true, 7, false}),
+    [](const auto& test) {
+      return test.param.stored ? TestName("Stored", test.param.value) : std::string("Unset");
+    });
 
 TEST_F(TutorialCheckTest, MissingPanelsAreSkipped) {
   registry->hud = engine::Ref<GameObject>();

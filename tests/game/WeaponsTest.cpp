@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "packages/weapons/ObjectPool.h"
 #include "packages/weapons/PooledObject.h"
+#include "support/TestNames.h"
 
 using engine::GameObject;
 using weapons::WeaponLauncher;
@@ -109,7 +110,11 @@ TEST_P(BulletTunnelTest, FastBulletStopsAtAThinWall) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, BulletTunnelTest,
                          ::testing::Values(TunnelCase{100.0f, 0.05f}, TunnelCase{1000.0f, 0.02f},
-                                           TunnelCase{5000.0f, 0.01f}));
+                                           TunnelCase{5000.0f, 0.01f}),
+                         [](const auto& test) {
+                           return TestName("Speed", test.param.speed, "Wall",
+                                           test.param.wallThickness);
+                         });
 
 TEST_F(WeaponsTest, BulletFliesItsRangeAndNoFurther) {
   Car car = MakeCar("Player", {0.0f, 0.0f, 0.0f});
@@ -267,7 +272,10 @@ TEST_P(MissileHomingTest, HomingMissileTurnsOntoItsTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Homing, MissileHomingTest,
-                         ::testing::Values(HomingCase{true, true}, HomingCase{false, false}));
+                         ::testing::Values(HomingCase{true, true}, HomingCase{false, false}),
+                         [](const auto& test) {
+                           return std::string(test.param.homing ? "Homing" : "Straight");
+                         });
 
 TEST_F(MissileTest, ExpiredMissileExplodesAtTheEndOfItsLifetimeAndGoesBackToThePool) {
   Car car = MakeCar("Player", {0.0f, 0.0f, 0.0f});

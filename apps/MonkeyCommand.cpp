@@ -1,0 +1,198 @@
+#include "apps/MonkeyCommand.h"
+
+#include <exception>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "apps/PlayCommand.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "frontend/SceneLoader.h"
+#include "gameplay/KeyboardDriving.h"
+#include "persistence/Constants.h"
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr double kLongestLoadingScreen = 10.0;
+const char* const kCounts[] = {"Coins", "bulletCount", "missileCount", "healthCount", "NosCount"};
+constexpr int kEnvironments = 4;
+// What the keyboard and the buttons of the level answer to.
+const char* const kKeys[] = {"W", "S", "A", "D", "Space"};
+const char* const kButtons[] = {"Fire1", "Fire2", "Nitro", "Health"};
+
+struct Tally {
+  long steps = 0;
+  long presses = 0;
+  long typed = 0;
+  long drives = 0;
+  long pauses = 0;
+  std::map<std::string, long> scenes;  // frames spent in each active scene
+};
+
+// Breaks of the rules that must hold after every step; empty when all hold.
+class Watch {
+ public:
+  std::string Check() {
+    for (const char* key : kCounts)
+      if (engine::Prefs::HasKey(key) && engine::Prefs::GetInt(key) < 0)
+        return std::string(key) + " is negative (" + std::to_string(engine::Prefs::GetInt(key)) +
+               ")";
+    for (int env = 0; env < kEnvironments; ++env) {
+      const std::string key = "UnlockLevelWRTEnv" + std::to_string(env);
+      const int unlocked = engine::Prefs::GetInt(key, 1);
+      if (engine::Prefs::HasKey(key) && (unlocked < 1 || unlocked > 21))
+        return key + " is " + std::to_string(unlocked) + ", outside 1..21";
+    }
+    return LoadingScreen();
+  }
+
+ private:
+  std::string LoadingScreen() {
+    bool shown = false;
+    for (auto* loader : engine::FindObjectsOfType<game::SceneLoader>())
+      shown = shown || loader->isActiveAndEnabled();
+    const double now = engine::Engine::Current().time().realtime;
+    if (!shown) loadingSince_ = now;
+    if (now - loadingSince_ > kLongestLoadingScreen)
+      return "a loading screen has been up for more than 10 s";
+    return {};
+  }
+
+  double loadingSince_ = 0.0;
+};
+
+class Monkey {
+ public:
+  explicit Monkey(std::uint64_t seed) : random_(seed) {}
+
+  // One random act, then a random number of frames.
+  void Step(Tally& tally) {
+    switch (Pick(10)) {
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+        tally.presses += PressAButton();
+        break;
+      case 4:
+        tally.typed += TypeIntoAField();
+        break;
+      case 5:
+        engine::Input::SetButton("Pause", true);
+        ++tally.pauses;
+        break;
+      default:
+        Drive();
+        ++tally.drives;
+    }
+    const int frames = 1 + Pick(60);
+    for (int i = 0; i < frames; ++i) {
+      engine::Engine::Current().Tick(kFrameSeconds);
+      engine::Input::SetButton("Pause", false);
+      if (auto* scene = engine::SceneManager::GetActiveScene()) ++tally.scenes[scene->name()];
+    }
+  }
+
+ private:
+  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+
+  template <class T>
+  std::vector<T*> Usable() {
+    std::vector<T*> usable;
+    for (T* widget : engine::FindObjectsOfType<T>())
+      if (widget->isActiveAndEnabled() && widget->interactable) usable.push_back(widget);
+    return usable;
+  }
+
+  bool PressAButton() {
+    auto buttons = Usable<engine::Button>();
+    if (buttons.empty()) return false;
+    return buttons[static_cast<std::size_t>(Pick(static_cast<int>(buttons.size())))]->Press();
+  }
+
+  bool TypeIntoAField() {
+    auto fields = Usable<engine::InputField>();
+    if (fields.empty()) return false;
+    auto* field = fields[static_cast<std::size_t>(Pick(static_cast<int>(fields.size())))];
+    std::string text(static_cast<std::size_t>(Pick(40)), ' ');
+    for (char& c : text) c = static_cast<char>(1 + Pick(255));  // any byte but NUL
+    field->Type(text);
+    field->EndEdit();
+    return true;
+  }
+
+  void Drive() {
+    for (const char* key : kKeys) engine::Input::SetKey(key, Pick(2) == 0);
+    for (const char* button : kButtons) engine::Input::SetButton(button, Pick(4) == 0);
+  }
+
+  std::mt19937_64 random_;
+};
+
+nlohmann::ordered_json Summary(const RunOptions& run, const Tally& tally) {
+  return {{"seed", run.seed},
+          {"steps", tally.steps},
+          {"sim_seconds", engine::Engine::Current().time().realtime},
+          {"presses", tally.presses},
+          {"typed", tally.typed},
+          {"drives", tally.drives},
+          {"pauses", tally.pauses},
+          {"scene_frames", tally.scenes}};
+}
+
+// The game's first scene; before the menu exists, a random level through the loading screen.
+void Launch(std::uint64_t seed) {
+  if (engine::SceneManager::IsRegistered("MainMenu")) {
+    engine::SceneManager::LoadScene("MainMenu");
+    return;
+  }
+  std::mt19937 random(static_cast<unsigned>(seed));
+  PlayOptions play;
+  play.mode = static_cast<int>(random() % 4);
+  play.env = static_cast<int>(random() % kEnvironments);
+  play.level = static_cast<int>(random() % 20);
+  StoreSelections(play);
+  engine::SceneManager::LoadScene(game::Constants::gamePlayName);
+}
+
+}  // namespace
+
+int RunMonkey(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
+              const MonkeyOptions& monkey, std::ostream& out) {
+  engine::Engine engine(std::move(store));
+  StartServices(run);
+  auto& keyboard = engine::GameObject::Create("keyboardDriving");
+  engine::DontDestroyOnLoad(keyboard);
+  keyboard.AddComponent<game::KeyboardDriving>();
+  Launch(run.seed);
+
+  Monkey player(run.seed);
+  Watch watch;
+  Tally tally;
+  std::string broken;
+  while (broken.empty() && engine.time().realtime < monkey.seconds) {
+    ++tally.steps;
+    try {
+      player.Step(tally);
+      broken = watch.Check();
+    } catch (const std::exception& e) {
+      broken = std::string("exception: ") + e.what();
+    }
+  }
+  auto summary = Summary(run, tally);
+  summary["result"] = broken.empty() ? "ok" : "broken";
+  if (!broken.empty()) {
+    summary["broken"] = broken;
+    summary["at_step"] = tally.steps;
+  }
+  out << summary.dump() << "\n";
+  return broken.empty() ? 0 : 1;
+}
