@@ -1,6 +1,7 @@
 #include "apps/GameScenes.h"
 
 #include "engine/Engine.h"
+#include "gameplay/CoinRunScene.h"
 #include "gameplay/EnviornmentScene.h"
 #include "gameplay/GamePlayScene.h"
 #include "persistence/Constants.h"
@@ -9,4 +10,5 @@ void RegisterGameScenes() {
   // The menu scene registers here as its builder lands.
   engine::SceneManager::Register(game::Constants::gamePlayName, game::BuildGamePlayScene, 1.0);
   engine::SceneManager::Register("EnviornmentScene", game::BuildEnviornmentScene, 0.5);
+  engine::SceneManager::Register(game::kCoinRunSceneName, game::BuildCoinRunScene, 1.0);
 }

@@ -24,11 +24,14 @@
 #include "frontend/ListenerSettings.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/ShowFps.h"
+#include "gameplay/CoinRunScene.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/KeyboardDriving.h"
 #include "gameplay/PlayerBot.h"
 #include "persistence/Constants.h"
 #include "persistence/GameSettings.h"
+#include "persistence/PlayerPrefsHandler.h"
 
 namespace {
 
@@ -40,6 +43,8 @@ std::string CheckOptions(const PlayOptions& play, const WindowOptions& window) {
 }
 
 // A loading screen (backdrop, bar, percentage) that opens "GamePlay", as the menu does.
+constexpr int kCoinMode = 3;
+
 void RegisterLaunchScene() {
   engine::SceneManager::Register("WindowLaunch", [](engine::Scene&) {
     auto& canvas = engine::GameObject::Create("loadingCanvas");
@@ -61,7 +66,10 @@ void RegisterLaunchScene() {
     text.fontSize = 48;
 
     auto& loader = canvas.AddComponent<game::SceneLoader>();
-    loader.sceneName_s = game::Constants::gamePlayName;
+    // The coin mode plays the timed coin run, as from the menu.
+    loader.sceneName_s = game::PlayerPrefsHandler::SelectedMode() == kCoinMode
+                             ? game::kCoinRunSceneName
+                             : game::Constants::gamePlayName;
     loader.executeInStart = true;
     loader.loadingBar_I = &barImage;
     loader.loadingValue_T = &text;
@@ -90,7 +98,8 @@ bool PumpEvents(engine::Window& window, engine::InputRouter& input) {
 // shows play rather than the loading screen; a level that never loads is shot all the same.
 bool LevelIsIn() {
   const auto* registry = game::GameObjectsContainer::Instance();
-  return registry && registry->player.get();
+  const auto* coinRun = game::GameManager::instance();
+  return (registry && registry->player.get()) || (coinRun && coinRun->vehicleObj.get());
 }
 
 // The mixer is open for the life of one windowed run.

@@ -5,11 +5,13 @@
 #include "engine/render/UiPointer.h"
 #include "frontend/SettingManager.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/HoldButton.h"
 #include "gameplay/SteeringWheelControl.h"
 #include "packages/vehicle/VehicleController.h"
+#include "persistence/Constants.h"
 
 namespace game {
 namespace {
@@ -28,6 +30,15 @@ bool Changed(const char* button, bool& held) {
   return true;
 }
 
+// The coin run keeps no registry: its car is the one tagged "Player".
+vehicle::VehicleController* PlayerCar() {
+  if (GameObjectsContainer* registry = GameObjectsContainer::Instance())
+    return registry->Player_Vehicle_Component();
+  for (engine::GameObject* object : engine::FindGameObjectsWithTag(Constants::playerTag))
+    if (auto* car = object->GetComponent<vehicle::VehicleController>()) return car;
+  return nullptr;
+}
+
 }  // namespace
 
 void KeyboardDriving::Update() {
@@ -42,8 +53,7 @@ void KeyboardDriving::OnDisable() {
 }
 
 void KeyboardDriving::Drive() {
-  GameObjectsContainer* registry = GameObjectsContainer::Instance();
-  vehicle::VehicleController* car = registry ? registry->Player_Vehicle_Component() : nullptr;
+  vehicle::VehicleController* car = PlayerCar();
   if (!car) return;
   vehicle::DrivingInput& input = car->input;
   const bool ahead = Key("W") || Key("Up");
@@ -65,7 +75,10 @@ void KeyboardDriving::Drive() {
 
 void KeyboardDriving::Actions() {
   GameController* controller = GameController::Instance();
-  if (!controller) return;
+  if (!controller) {
+    CoinRunActions();
+    return;
+  }
   if (Changed("Fire1", bulletDown_)) {
     if (bulletDown_)
       controller->GetButtonDownShootBullet();
@@ -84,6 +97,15 @@ void KeyboardDriving::Actions() {
     const GameStateHandler* state = GameStateHandler::Instance();
     controller->BtnClick(state && state->isGamePaused ? "btnResume" : "btnPasue");
   }
+}
+
+void KeyboardDriving::CoinRunActions() {
+  GameManager* run = GameManager::instance();
+  if (!run || !Changed("Pause", pauseDown_) || !pauseDown_) return;
+  if (run->isPaused)
+    run->Resume();
+  else if (!run->isGameOver)
+    run->Pause();
 }
 
 void KeyboardDriving::HoldUnderPointer() {

@@ -24,6 +24,7 @@ class KeyboardDriving : public engine::Component {
  private:
   void Drive();
   void Actions();
+  void CoinRunActions();  // pause and resume of the timed coin run
   void HoldUnderPointer();
   SteeringWheelControl* Wheel();
 

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "apps/GameScenes.h"
+#include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/MeshRenderer.h"
+#include "engine/ui/Toggle.h"
+#include "frontend/SoundManager.h"
+#include "gameplay/CoinRunScene.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/RouteCoin.h"
+#include "gameplay/TempGameManager.h"
+#include "gameplay/Waypoint.h"
+#include "packages/vehicle/VehicleController.h"
+#include "persistence/PersistentKeys.h"
+#include "persistence/PlayerPrefsHandler.h"
+#include "support/EngineFixture.h"
+
+using engine::GameObject;
+using game::GameManager;
+namespace keys = game::keys;
+
+namespace {
+
+// The coin-run scene as the menu opens it, with the selections stored first.
+class CoinRunTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    RegisterGameScenes();
+    if (!engine::SceneManager::IsRegistered("MainMenu"))
+      engine::SceneManager::Register("MainMenu",
+                                     [](engine::Scene&) { GameObject::Create("menuRoot"); });
+  }
+
+  GameManager& Load(int mode, int coins = 0) {
+    game::PlayerPrefsHandler::SetSelectedMode(mode);
+    keys::coins.Set(coins);
+    engine::SceneManager::LoadScene(game::kCoinRunSceneName);
+    Frames(1);
+    return *GameManager::instance();
+  }
+
+  static std::string Text(const GameManager::Label& label) { return label ? label->text : ""; }
+  static bool Shown(const GameManager::Object& object) {
+    return object && object->activeInHierarchy();
+  }
+  static void Collect(GameManager& run, int coins) {
+    for (int i = 0; i < coins; ++i) run.StartCoroutine(run.CoinsCounter());
+  }
+};
+
+TEST_F(CoinRunTest, LevelsModeCountsDownFromTwoThirtyAndFailsWithTimesUp) {
+  GameManager& run = Load(0);
+  EXPECT_TRUE(Shown(run.gameplayPanel));
+  EXPECT_TRUE(Shown(run.coinsObj));
+  Frames(1);
+  EXPECT_EQ(Text(run.timerText), "2 : 30");
+  Seconds(1.9);
+  EXPECT_EQ(Text(run.timerText), "2 : 30") << "the start value stays two seconds";
+  Seconds(0.2);
+  EXPECT_EQ(Text(run.timerText), "2 : 29");
+  Seconds(2.0);
+  EXPECT_EQ(Text(run.timerText), "2 : 27");
+  bool sawZero = false;
+  while (!run.isGameOver && engine::Time::time() < 160.0f) {
+    Frames(10);
+    sawZero = sawZero || Text(run.timerText) == "0 : 0";
+  }
+  EXPECT_FALSE(sawZero);
+  EXPECT_NEAR(engine::Time::time(), 151.0f, 0.3f);
+  EXPECT_FALSE(Shown(run.gameplayPanel));
+  Seconds(1.1);
+  ASSERT_TRUE(Shown(run.missionFailPanel));
+  EXPECT_EQ(run.missionFailPanel->GetChild(0).GetChild(0).GetComponent<engine::Text>()->text,
+            "Time's Up");
+  EXPECT_EQ(Text(run.coinsTextGameover), "Coins: 0");
+  EXPECT_FALSE(run.vehicleObj->activeSelf());
+}
+
+TEST_F(CoinRunTest, SurvivalVariantHasNoClock) {
+  GameManager& run = Load(1);
+  EXPECT_FALSE(run.timerText->gameObject().parent()->activeSelf());
+  EXPECT_TRUE(Shown(run.coinsObj));
+  Seconds(200.0, 0.1f);
+  EXPECT_FALSE(run.isGameOver);
+}
+
+TEST_F(CoinRunTest, CoinModeHidesTheWalletAddsItsCoinsAndGivesTwoMinutes) {
+  GameManager& run = Load(3);
+  Frames(1);
+  EXPECT_FALSE(Shown(run.coinsObj));
+  EXPECT_EQ(Text(run.timerText), "2 : 0");
+  const std::size_t routeCoins = engine::FindGameObject("route/coins")->childCount();
+  EXPECT_GT(engine::FindObjectsOfType<game::RouteCoin>().size(), routeCoins) << "bonus coins";
+  Seconds(122.0, 0.05f);
+  EXPECT_TRUE(run.isGameOver);
+}
+
+TEST_F(CoinRunTest, EveryCoinCountsUpAHundredIntoTheWallet) {
+  GameManager& run = Load(3, 1000);
+  Collect(run, 1);
+  Frames(1);
+  EXPECT_EQ(Text(run.coinsTextGameplay), "1002") << "two at a time";
+  Seconds(0.5);
+  EXPECT_EQ(keys::coins.Get(), 1000) << "stored once counted";
+  Seconds(2.0);
+  EXPECT_EQ(Text(run.coinsTextGameplay), "1100");
+  EXPECT_EQ(keys::coins.Get(), 1100);
+}
+
+TEST_F(CoinRunTest, CompletingTalliesTheRunTheRewardAndTheTotal) {
+  GameManager& run = Load(3, 1000);
+  Collect(run, 3);
+  Seconds(2.5);
+  run.levelReward = 500;
+  engine::AudioSource& music = *game::SoundManager::Instance()->bgAudioSource;
+  const float volume = music.volume();
+  run.MissionComplete();
+  EXPECT_FLOAT_EQ(music.volume(), volume * 0.5f) << "quieter behind the stars";
+  for (const auto& star : run.stars) EXPECT_EQ(star->sprite, run.starGrey);
+  Seconds(1.1);
+  EXPECT_TRUE(Shown(run.missionCompletePanel));
+  EXPECT_FALSE(Shown(run.gameplayPanel));
+  Seconds(10.0);
+  EXPECT_FLOAT_EQ(music.volume(), volume);
+  for (const auto& star : run.stars) {
+    EXPECT_TRUE(star->gameObject().activeSelf());
+    EXPECT_EQ(star->sprite, run.starYellow);
+  }
+  EXPECT_EQ(Text(run.coinsEarnedText), "Coins Earned: 300");
+  EXPECT_EQ(Text(run.levelCompleteRewardText), "Level Complete Reward: 500");
+  EXPECT_EQ(Text(run.coinsTextGameComplete), "Total Coins: 1800");
+  EXPECT_EQ(keys::coins.Get(), 1800);
+  EXPECT_EQ(keys::gameEarnings.Get(), 800) << "the run's coins and the reward";
+}
+
+TEST_F(CoinRunTest, AnEmptyRunTalliesZeroAtOnceAndLeavesTheWallet) {
+  GameManager& run = Load(3, 700);
+  run.MissionComplete();
+  Seconds(1.0 + 3 * 0.8 + 0.1);
+  EXPECT_EQ(Text(run.coinsEarnedText), "Coins Earned: 0");
+  EXPECT_EQ(Text(run.levelCompleteRewardText), "Level Complete Reward: 0");
+  Seconds(3.0);
+  EXPECT_EQ(Text(run.coinsTextGameComplete), "Total Coins: 700");
+  EXPECT_EQ(keys::coins.Get(), 700);
+}
+
+TEST_F(CoinRunTest, TheFirstEndingWinsAndTheOtherIsIgnored) {
+  GameManager& failed = Load(0);
+  failed.MissionFail(1);
+  failed.MissionComplete();
+  Seconds(12.0);
+  EXPECT_TRUE(Shown(failed.missionFailPanel));
+  EXPECT_FALSE(Shown(failed.missionCompletePanel));
+
+  GameManager& completed = Load(0);
+  completed.MissionComplete();
+  completed.MissionFail(1);
+  Seconds(12.0);
+  EXPECT_TRUE(Shown(completed.missionCompletePanel));
+  EXPECT_FALSE(Shown(completed.missionFailPanel));
+  EXPECT_NE(completed.missionFailPanel->GetChild(0).GetChild(0).GetComponent<engine::Text>()->text,
+            "Time's Up");
+}
+
+TEST_F(CoinRunTest, EarningsAboveTheMarkMakeTheAchievementAvailableUntilItIsClaimed) {
+  keys::gameEarnings.Set(49900);
+  GameManager& run = Load(3);
+  Collect(run, 1);
+  Seconds(2.0);
+  run.MissionFail(2);
+  EXPECT_EQ(keys::gameEarnings.Get(), 50000);
+  EXPECT_TRUE(keys::achievementAvailable.Get(5));
+
+  keys::achievementClaimed.Set(5, true);
+  GameManager& again = Load(3);
+  Collect(again, 1);
+  Seconds(2.0);
+  again.MissionFail(2);
+  EXPECT_EQ(keys::gameEarnings.Get(), 50000) << "no longer counted once claimed";
+}
+
+struct UnlockCase {
+  std::string name;
+  int unlocked;
+  int level;
+  int expectUnlocked;
+  int achievement;  // made available, or 0
+};
+
+class CoinRunUnlockTest : public CoinRunTest, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(CoinRunUnlockTest, CompletingTheHighestLevelUnlocksTheNextUpTo24) {
+  const UnlockCase& c = GetParam();
+  game::PlayerPrefsHandler::SetSelectedEnvironment(1);
+  game::PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(c.unlocked);
+  game::PlayerPrefsHandler::SetSelectedLevelWRTEnv(c.level);
+  GameManager& run = Load(3);
+  run.MissionComplete();
+  EXPECT_EQ(game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnvFunc(1), c.expectUnlocked);
+  for (int achievement : {4, 6})
+    EXPECT_EQ(keys::achievementAvailable.Get(achievement), achievement == c.achievement)
+        << achievement;
+}
+
+INSTANTIATE_TEST_SUITE_P(Unlocks, CoinRunUnlockTest,
+                         ::testing::Values(UnlockCase{"HighestLevelWon", 3, 3, 4, 4},
+                                           UnlockCase{"LowerLevelWon", 5, 2, 5, 0},
+                                           UnlockCase{"ReachesFourteen", 13, 13, 14, 6},
+                                           UnlockCase{"StopsAt24", 24, 30, 24, 0}),
+                         [](const auto& param) { return param.param.name; });
+
+TEST_F(CoinRunTest, PlayTimeIsAddedOnceAndFeedsTheTimeAchievements) {
+  keys::gameTime.Set(590);
+  GameManager& run = Load(1);
+  Seconds(12.0, 0.1f);
+  run.CalculateGameTime();
+  const int afterFirst = keys::gameTime.Get();
+  EXPECT_NEAR(afterFirst, 602, 1);
+  EXPECT_TRUE(keys::achievementAvailable.Get(1));
+  EXPECT_FALSE(keys::achievementAvailable.Get(3));
+  run.CalculateGameTime();
+  EXPECT_EQ(keys::gameTime.Get(), afterFirst) << "no second is counted twice";
+  engine::SceneManager::LoadScene("MainMenu");
+  Frames(2);
+  EXPECT_EQ(keys::gameTime.Get(), afterFirst) << "leaving adds what is left, nothing here";
+}
+
+TEST_F(CoinRunTest, PauseStopsTheClockAndResumeKeepsTheCarsSpeed) {
+  GameManager& run = Load(0);
+  Frames(2);
+  auto* body = run.vehicleObj->GetComponent<engine::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  body->SetVelocity({0.0f, 0.0f, 12.0f});
+  const glm::vec3 before = body->velocity();
+  run.Pause();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_TRUE(Shown(run.pausePanel));
+  EXPECT_FALSE(run.vehicleObj->activeSelf());
+  const std::string clock = Text(run.timerText);
+  Seconds(5.0);
+  EXPECT_EQ(Text(run.timerText), clock);
+  run.Resume();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(run.vehicleObj->activeSelf());
+  EXPECT_NEAR(body->velocity().z, before.z, 1e-3f);
+}
+
+TEST_F(CoinRunTest, HomeGoesToTheMenuAndNextStopsAtTheLastLevel) {
+  GameManager& run = Load(3);
+  run.currentLevel = static_cast<int>(run.levelsPrefabs.size()) - 1;
+  game::PlayerPrefsHandler::SetSelectedLevel(7);
+  run.Next();
+  EXPECT_EQ(game::PlayerPrefsHandler::SelectedLevel(), 7) << "the last level stays";
+  const engine::Ref<GameManager> before = &run;
+  Frames(2);
+  EXPECT_FALSE(before) << "the scene was loaded again";
+  GameManager& reloaded = *GameManager::instance();
+  reloaded.currentLevel = 2;
+  reloaded.Next();
+  EXPECT_EQ(game::PlayerPrefsHandler::SelectedLevel(), 3);
+  Frames(2);
+  GameManager::instance()->Home();
+  Frames(2);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenu");
+}
+
+TEST_F(CoinRunTest, ScreenButtonsRunTheManagersHandlers) {
+  GameManager& run = Load(0);
+  auto* pause = engine::FindGameObject("btnPause")->GetComponent<engine::Button>();
+  ASSERT_TRUE(pause->Press());
+  EXPECT_TRUE(run.isPaused);
+  auto* resume = engine::FindGameObject("btnResume")->GetComponent<engine::Button>();
+  ASSERT_TRUE(resume->Press());
+  EXPECT_FALSE(run.isPaused);
+  EXPECT_FALSE(engine::Log::CapturedContains("cannot run"));
+  EXPECT_FALSE(engine::Log::CapturedContains("has no object named"));
+}
+
+TEST_F(CoinRunTest, DrivingThroughCoinsCountsThemAndTheFinishCompletes) {
+  GameManager& run = Load(3, 0);
+  auto* car = run.vehicleObj->GetComponent<vehicle::VehicleController>();
+  ASSERT_NE(car, nullptr);
+  car->input.throttle = 1.0f;
+  Seconds(6.0);
+  car->input.throttle = 0.0f;
+  Seconds(2.0);
+  EXPECT_GE(keys::coins.Get(), 200) << "the first coins lie straight ahead";
+  EXPECT_EQ(keys::coins.Get() % 100, 0);
+  GameObject* finish = engine::FindGameObject("finishLine");
+  ASSERT_NE(finish, nullptr);
+  run.vehicleObj->transform().SetPosition(finish->transform().position() +
+                                          glm::vec3(0.0f, 1.0f, 0.0f));
+  Seconds(0.5);
+  EXPECT_TRUE(run.isGameOver);
+  Seconds(1.0);
+  EXPECT_TRUE(Shown(run.missionCompletePanel));
+}
+
+TEST_F(CoinRunTest, RouteMarkersHideOnTheFirstFrame) {
+  Load(3);
+  GameObject* marker = engine::FindGameObject("Waypoint0");
+  ASSERT_NE(marker, nullptr);
+  Frames(1);
+  EXPECT_FALSE(marker->GetComponent<engine::MeshRenderer>()->enabled());
+}
+
+class TempGameManagerTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    auto& holder = GameObject::Create("tester");
+    holder.SetActive(false);
+    picker = &holder.AddComponent<game::TempGameManager>();
+    for (int i = 0; i < 3; ++i) {
+      picker->cars.emplace_back(&GameObject::Create("car" + std::to_string(i), &holder));
+      picker->enemyCars.emplace_back(
+          &GameObject::Create("toggle", &holder).AddComponent<engine::Toggle>());
+      picker->enemiesCarObjects.emplace_back(&GameObject::Create("enemy", &holder));
+    }
+  }
+  game::TempGameManager* picker = nullptr;
+};
+
+TEST_F(TempGameManagerTest, ShowsTheStoredCarAndTheEnemiesSwitchedOn) {
+  keys::carNo.Set(2);
+  engine::Prefs::SetInt("car1", 1);
+  engine::Prefs::SetInt("car2", 7);  // only 1 counts as on
+  picker->gameObject().SetActive(true);
+  Frames(1);
+  EXPECT_FALSE(picker->cars[0]->activeSelf());
+  EXPECT_TRUE(picker->cars[2]->activeSelf());
+  EXPECT_FALSE(picker->enemyCars[0]->isOn());
+  EXPECT_TRUE(picker->enemyCars[1]->isOn());
+  EXPECT_FALSE(picker->enemyCars[2]->isOn());
+  EXPECT_TRUE(picker->enemiesCarObjects[1]->activeSelf());
+  EXPECT_FALSE(picker->enemiesCarObjects[2]->activeSelf());
+
+  picker->SelectCar(0);
+  EXPECT_EQ(keys::carNo.Get(), 0);
+  EXPECT_TRUE(picker->cars[0]->activeSelf());
+  picker->enemyCars[0]->SetIsOnWithoutNotify(true);
+  picker->SetEnemiesCarToEnable(99);
+  EXPECT_EQ(engine::Prefs::GetInt("car0"), 1);
+  EXPECT_EQ(engine::Prefs::GetInt("car2"), 0);
+  EXPECT_TRUE(picker->enemiesCarObjects[0]->activeSelf());
+}
+
+}  // namespace
