@@ -21,5 +21,6 @@ void StartServices(const RunOptions& options);
 int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& options,
               const std::filesystem::path& script, double maxSeconds);
 
-// Starts the game on the given save and runs it until it quits. Returns the exit code.
+// The game without a window: the bot walks the menu and plays one level on a throwaway save,
+// printing a line per screen. Returns the exit code.
 int RunGame(std::unique_ptr<engine::PersistentStore> store, const RunOptions& options);

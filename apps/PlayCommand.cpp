@@ -32,8 +32,6 @@ void RegisterLaunchScene() {
   });
 }
 
-enum class Outcome { Running, Win, Fail, Timeout };
-
 const char* Name(Outcome outcome) {
   switch (outcome) {
     case Outcome::Win:
@@ -52,6 +50,8 @@ bool Shown(const engine::Ref<engine::GameObject>& object) {
   return object.get() && object->activeInHierarchy();
 }
 
+}  // namespace
+
 // The final panel of either flow is up and can be left.
 Outcome FinalPanel() {
   auto* registry = game::GameObjectsContainer::Instance();
@@ -63,25 +63,14 @@ Outcome FinalPanel() {
   return Outcome::Running;
 }
 
-// The kill count as the outcome saw it: the win panel's reward is worked out the frame the
-// panel opens, a loss counts what was killed until the player's car died. Kills after that
-// (wrecks still burning, enemies crashing) change neither.
-struct Tally {
-  bool taken = false;
-  int kills = 0;
-  int target = 0;
-
-  void Follow() {
-    auto* state = game::GameStateHandler::Instance();
-    auto* registry = game::GameObjectsContainer::Instance();
-    if (!state || !registry || taken) return;
-    kills = state->enemiesKilled;
-    target = state->totalEnimiesToKill;
-    taken = Shown(registry->ui.gameWinPanel) || state->isLevelFailedCalledFlag;
-  }
-};
-
-}  // namespace
+void KillTally::Follow() {
+  auto* state = game::GameStateHandler::Instance();
+  auto* registry = game::GameObjectsContainer::Instance();
+  if (!state || !registry || taken) return;
+  kills = state->enemiesKilled;
+  target = state->totalEnimiesToKill;
+  taken = Shown(registry->ui.gameWinPanel) || state->isLevelFailedCalledFlag;
+}
 
 std::string CheckPlayOptions(const PlayOptions& play) {
   if (play.mode < 0 || play.mode > 3)
@@ -125,7 +114,7 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
   engine::SceneManager::LoadScene("AutoplayLaunch");
 
   Outcome outcome = Outcome::Running;
-  Tally tally;
+  KillTally tally;
   while (outcome == Outcome::Running) {
     if (engine.time().realtime >= play.maxSeconds) {
       err << "carcombat play: no outcome after " << play.maxSeconds << " simulated seconds\n";

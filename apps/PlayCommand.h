@@ -17,6 +17,21 @@ struct PlayOptions {
   double maxSeconds = 900.0;
 };
 
+enum class Outcome { Running, Win, Fail, Timeout };
+// Win or Fail once the level's final panel is up and can be left.
+Outcome FinalPanel();
+
+// The kill count as the outcome saw it: the win panel's reward is worked out the frame the
+// panel opens, a loss counts what was killed until the player's car died. Kills after that
+// (wrecks still burning, enemies crashing) change neither. Follow it every frame.
+struct KillTally {
+  bool taken = false;
+  int kills = 0;
+  int target = 0;
+
+  void Follow();
+};
+
 // Why the options cannot be played, or empty when they can.
 std::string CheckPlayOptions(const PlayOptions& play);
 // Writes the selections as the menu does.

@@ -22,8 +22,10 @@
 #include "engine/ui/Text.h"
 #include "frontend/HardCoreSystemSettingsController.h"
 #include "frontend/ListenerSettings.h"
+#include "frontend/MainMenu.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/ShowFps.h"
+#include "frontend/UiKeyboard.h"
 #include "gameplay/CoinRunScene.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameObjectsContainer.h"
@@ -36,8 +38,9 @@
 namespace {
 
 constexpr float kScreenshotStep = 1.0f / 60.0f;
-std::string CheckOptions(const PlayOptions& play, const WindowOptions& window) {
-  if (std::string problem = CheckPlayOptions(play); !problem.empty()) return problem;
+std::string CheckOptions(const std::optional<PlayOptions>& play, const WindowOptions& window) {
+  if (play)
+    if (std::string problem = CheckPlayOptions(*play); !problem.empty()) return problem;
   if (window.screenshot && window.frames < 1) return "--frames must be at least 1";
   return {};
 }
@@ -94,13 +97,16 @@ bool PumpEvents(engine::Window& window, engine::InputRouter& input) {
   return open;
 }
 
-// A screenshot counts its frames from the moment the player's car is in the level, so it
-// shows play rather than the loading screen; a level that never loads is shot all the same.
+// A screenshot counts its frames from the moment the player's car is in the level (or the
+// menu is up), so it shows play rather than the loading screen; a level that never loads is
+// shot all the same.
 bool LevelIsIn() {
   const auto* registry = game::GameObjectsContainer::Instance();
   const auto* coinRun = game::GameManager::instance();
   return (registry && registry->player.get()) || (coinRun && coinRun->vehicleObj.get());
 }
+
+bool MenuIsUp() { return game::MainMenu::Instance() != nullptr; }
 
 // The mixer is open for the life of one windowed run.
 struct Speakers {
@@ -138,8 +144,9 @@ void DrawFrame(engine::Window& window, Renderers& renderers) {
 
 }  // namespace
 
-int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
-                const PlayOptions& play, const WindowOptions& options, std::ostream& err) {
+int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOptions& run,
+                const std::optional<PlayOptions>& play, const WindowOptions& options,
+                std::ostream& err) {
   if (const std::string problem = CheckOptions(play, options); !problem.empty()) {
     err << "carcombat: " << problem << "\n";
     return 2;
@@ -147,8 +154,8 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions
   std::string error;
   const auto window = engine::Window::Open({}, &error);
   if (!window) {
-    err << "carcombat: " << error << "\n";
-    return 1;
+    if (play || options.screenshot) err << "carcombat: " << error << "\n";
+    return kNoDisplay;
   }
   engine::Engine engine(std::move(store));
   window->RefreshSize();  // the new engine reset the screen size
@@ -157,14 +164,16 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions
   if (!options.screenshot)
     engine::DesktopNotifications::SetNotifier(std::make_shared<engine::NotifySendNotifier>());
   RegisterLaunchScene();
-  StoreSelections(play);
+  if (play) StoreSelections(*play);
   TuneToDevice(options);
   const Speakers speakers(!options.screenshot);
   auto& keyboard = engine::GameObject::Create("keyboardDriving");
   engine::DontDestroyOnLoad(keyboard);
   keyboard.AddComponent<game::KeyboardDriving>();
-  if (play.bot) keyboard.AddComponent<game::PlayerBot>();
-  engine::SceneManager::LoadScene("WindowLaunch");
+  keyboard.AddComponent<game::UiKeyboard>();
+  if (play && play->bot) keyboard.AddComponent<game::PlayerBot>();
+  engine::SceneManager::LoadScene(play ? "WindowLaunch" : game::Constants::mainMenuName);
+  const auto shotCounts = play ? LevelIsIn : MenuIsUp;
 
   Renderers renderers;
   constexpr int kLoadingFramesAtMost = 60 * 60;
@@ -176,7 +185,7 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions
     engine::AudioBackend::Current().Update();
     window->ApplyResolution();
     DrawFrame(*window, renderers);
-    if (LevelIsIn() || frame > kLoadingFramesAtMost) ++shotFrames;
+    if (shotCounts() || frame > kLoadingFramesAtMost) ++shotFrames;
     if (options.screenshot && shotFrames >= options.frames) {
       if (!engine::PngFile::Write(*options.screenshot, window->pixelWidth(), window->pixelHeight(),
                                   window->ReadPixels())) {

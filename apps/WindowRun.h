@@ -18,8 +18,11 @@ struct WindowOptions {
   bool showFps = false;
 };
 
-// Plays the chosen level in a window until it is closed (or the screenshot is taken).
-// Exit 0 when done, 1 without a display or when the screenshot cannot be written, 2 on bad
-// options.
-int RunWindowed(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
-                const PlayOptions& play, const WindowOptions& window, std::ostream& err);
+// Starts at the menu, or plays the chosen level, in a window until it is closed (or the
+// screenshot is taken). Exit 0 when done, 1 when the screenshot cannot be written, 2 on bad
+// options, kNoDisplay (with the store untouched) when no window can be opened; the reason
+// is printed unless the run was the plain start at the menu.
+constexpr int kNoDisplay = 4;
+int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOptions& run,
+                const std::optional<PlayOptions>& play, const WindowOptions& window,
+                std::ostream& err);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/CareerCommand.h"
 #include "apps/ContentServerCommand.h"
 #include "apps/GameRun.h"
 #include "apps/MonkeyCommand.h"
@@ -117,6 +118,18 @@ int main(int argc, char** argv) {
                    "Simulated seconds before the run counts as unfinished")
       ->check(kFinite & CLI::PositiveNumber);
 
+  auto* career =
+      app.add_subcommand("career", "Play a career headless through the menu with the bot");
+  CareerOptions careerOptions;
+  bool careerBot = false;
+  career->add_flag("--bot", careerBot, "Let the bot play (the only way a career runs)")->required();
+  career->add_option("--levels", careerOptions.levels, "Levels to play (default 5)")
+      ->check(CLI::PositiveNumber);
+  career
+      ->add_option("--max-seconds", careerOptions.maxSecondsPerLevel,
+                   "Simulated seconds a level may take before the career counts as stuck")
+      ->check(kFinite & CLI::PositiveNumber);
+
   auto* serve = app.add_subcommand("content-server", "Serve a folder of the game's remote files");
   engine::ContentServer::Options serveOptions;
   std::string serveRoot;
@@ -188,6 +201,10 @@ int main(int argc, char** argv) {
   runOptions.seed = options.seed;
   if (!options.settingsFile.empty()) runOptions.settingsFile = options.settingsFile;
   if (script->parsed()) return RunScript(std::move(store), runOptions, scriptFile, maxSeconds);
+  if (career->parsed()) {
+    runOptions.headless = true;
+    return RunCareer(std::move(store), runOptions, careerOptions, std::cout, std::cerr);
+  }
   WindowOptions windowOptions;
   if (!options.screenshot.empty()) windowOptions.screenshot = options.screenshot;
   windowOptions.frames = options.frames;
@@ -199,12 +216,18 @@ int main(int argc, char** argv) {
   }
   if (play->parsed()) {
     // The bot plays headless unless a screenshot of its run is asked for.
-    if (!options.headless && (!playOptions.bot || windowOptions.screenshot))
-      return RunWindowed(std::move(store), runOptions, playOptions, windowOptions, std::cerr);
+    if (!options.headless && (!playOptions.bot || windowOptions.screenshot)) {
+      const int code = RunWindowed(store, runOptions, playOptions, windowOptions, std::cerr);
+      return code == kNoDisplay ? 1 : code;
+    }
     runOptions.headless = true;
     return RunPlay(std::move(store), runOptions, playOptions, std::cout, std::cerr);
   }
-  if (!options.headless)
-    return RunWindowed(std::move(store), runOptions, PlayOptions{}, windowOptions, std::cerr);
+  if (!options.headless) {
+    const int code = RunWindowed(store, runOptions, std::nullopt, windowOptions, std::cerr);
+    if (code != kNoDisplay) return code;
+    if (windowOptions.screenshot) return 1;
+    std::cout << "No display found: playing a short headless demo instead.\n";
+  }
   return RunGame(std::move(store), runOptions);
 }

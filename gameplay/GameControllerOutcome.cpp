@@ -7,9 +7,7 @@
 #include "combat/AIGroup.h"
 #include "combat/VehicleDamage.h"
 #include "combat/VehicleReset.h"
-#include "engine/Application.h"
 #include "engine/Scene.h"
-#include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/ui/AudioListener.h"
 #include "foundation/GameDebugExtensions.h"
@@ -17,6 +15,7 @@
 #include "frontend/ListenerSettings.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SoundMangerGP.h"
+#include "frontend/StoreLinks.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
@@ -388,8 +387,6 @@ engine::Routine GameController::SetTimeScale(float waitTime, float timeScaleValu
 }
 
 // The configured store page already ends with this app's identifier, so it opens as it is.
-void GameController::RateUs() {
-  engine::Application::OpenURL(engine::Settings::Get("storeDetailsURL"));
-}
+void GameController::RateUs() { StoreLinks::OpenRateUs(); }
 
 }  // namespace game

@@ -180,6 +180,10 @@ void GameController::CloseInventoryPannel() {
   if (!registry) return;
   OtherExtentions::SetActive(registry->ui.inventoryPannel, false);
   OtherExtentions::SetActive(registry->ui.gamePlayHud, true);
+  // What the shop sold must show, and the bought ammunition load, as the HUD comes back.
+  UpdateHealthButtonUi();
+  UpdateNOSButtonUi();
+  UpdateShootingButtonsUi();
   engine::Time::SetTimeScale(1.0f);
 }
 

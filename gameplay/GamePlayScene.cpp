@@ -1,37 +1,27 @@
 #include "gameplay/GamePlayScene.h"
 
-#include "ads/ShowAdsController.h"
-#include "analytics/GameAnalyticsController.h"
 #include "combat/IndicatorPanel.h"
 #include "engine/GameObject.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Camera.h"
 #include "foundation/WaitAndDisable.h"
-#include "frontend/AudioPlayer.h"
 #include "frontend/SceneLoader.h"
-#include "frontend/SoundManagerAdvanced.h"
 #include "frontend/SoundMangerGP.h"
 #include "gameplay/ContentLibrary.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GamePlayUi.h"
 #include "gameplay/GameStateHandler.h"
+#include "gameplay/PersistentServices.h"
 #include "gameplay/UiLayout.h"
 #include "packages/indicator/OffScreenIndicator.h"
 #include "packages/vehicle/ChaseCamera.h"
-#include "persistence/Data_Container.h"
 
 namespace game {
 namespace {
 
 constexpr int kEnvironments = 4;
 constexpr float kOpeningShotSeconds = 3.0f;
-
-template <class T>
-void AddPersistent(const char* name) {
-  if (T::Instance()) return;
-  engine::GameObject::Create(name).AddComponent<T>().dontDestroyOnLoad = true;
-}
 
 void AddCameras(GameObjectsContainer& registry) {
   auto& rig = engine::GameObject::Create("mainCameraChaseScript");
@@ -81,12 +71,7 @@ void AddIndicator(const UiLayout& layout, GameObjectsContainer& registry) {
 }  // namespace
 
 void BuildGamePlayScene(engine::Scene&) {
-  AddPersistent<Data_Container>("Data_Container");
-  AddPersistent<ShowAdsController>("ShowAdsController");
-  AudioPlayer::CreatePersistent();
-  SoundManagerAdvanced::CreatePersistent();
-  if (!GameAnalyticsController::Instance())
-    engine::GameObject::Create("GameAnalyticsController").AddComponent<GameAnalyticsController>();
+  PersistentServices::Add();
 
   auto& registry =
       engine::GameObject::Create("GameObjectsContainer").AddComponent<GameObjectsContainer>();

@@ -6,12 +6,14 @@
 
 #include "combat/AnimationActionTrigger.h"
 #include "combat/IndicatorPanel.h"
+#include "economy/InventoryController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/WaitAndDisable.h"
+#include "frontend/LayoutComponents.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SettingPannel.h"
 #include "frontend/SoundManagerAdvanced.h"
@@ -68,6 +70,10 @@ const std::map<std::string, Action>& Actions() {
       {"SelectTouchControl", OnPanel(&PausePannelSettings::SelectTouchControl)},
       {"ClaimPannel", OnPanel(&RewardPannelController::ClaimPannel)},
       {"CheckForTutorialLevel", OnPanel(&WaitAndDisable::CheckForTutorialLevel)},
+      {"InventoryController.BuyHealthKits", OnPanel(&InventoryController::BuyHealthKits)},
+      {"InventoryController.BuyMissiles", OnPanel(&InventoryController::BuyMissiles)},
+      {"InventoryController.BuyBullets", OnPanel(&InventoryController::BuyBullets)},
+      {"InventoryController.BuyNOS", OnPanel(&InventoryController::BuyNOS)},
       {"OpenSettingPannel",
        [](GameController&, engine::GameObject& widget) {
          engine::GameObject* panel =
@@ -128,18 +134,6 @@ template <class T>
 engine::Ref<T> Widget(const UiLayout& layout, std::string_view name,
                       const engine::GameObject* within) {
   return layout.FindComponent<T>(name, within);
-}
-
-void AddSceneLoader(const UiLayout& layout, const UiLayout::Request& request) {
-  auto& loader = request.object->AddComponent<SceneLoader>();
-  const ContentEntry& settings = request.settings;
-  loader.sceneName_s = settings.Text("sceneName_s", "");
-  loader.executeInStart = settings.Flag("executeInStart", loader.executeInStart);
-  loader.autoLoadNextSceneOnComplete =
-      settings.Flag("autoLoadNextSceneOnComplete", loader.autoLoadNextSceneOnComplete);
-  loader.waitTimeToLoad = settings.Number("waitTimeToLoad", loader.waitTimeToLoad);
-  loader.loadingBar_I = Widget<engine::Image>(layout, "loadingBar_I", request.object);
-  loader.loadingValue_T = Widget<engine::Text>(layout, "loadingValue_T", request.object);
 }
 
 void AddRecoveryPanel(const UiLayout& layout, const UiLayout::Request& request) {
@@ -207,11 +201,10 @@ void AddIndicatorPanel(const UiLayout& layout, const UiLayout::Request& request)
   panel.healthSlider = Widget<engine::Slider>(layout, "enemyHealthSlider", request.object);
 }
 
-using Attach = void (*)(const UiLayout&, const UiLayout::Request&);
-
-const std::map<std::string, Attach>& Components() {
-  static const std::map<std::string, Attach> components{
-      {"SceneLoader", AddSceneLoader},
+const std::map<std::string, UiLayout::Attach>& Components() {
+  static const std::map<std::string, UiLayout::Attach> components{
+      {"SceneLoader", LayoutComponents::AttachSceneLoader},
+      {"InventoryController", LayoutComponents::AttachInventory},
       {"HealthRecoveryPannel", AddRecoveryPanel},
       {"PausePannelSettings", AddPauseSettings},
       {"SettingPannel", AddSettingPannel},
@@ -288,18 +281,7 @@ void GamePlayUi::Bind(const UiLayout& layout, UI& ui) {
 
 #undef UI_FIELD
 
-void GamePlayUi::AttachComponents(const UiLayout& layout) {
-  for (const UiLayout::Request& request : layout.requests()) {
-    if (request.kind != "component") continue;
-    const auto attach = Components().find(request.value);
-    if (attach != Components().end())
-      attach->second(layout, request);
-    else
-      GameDebugExtensions::LogError(
-          "'" + request.object->name + "' asks for an unknown component '" + request.value + "'",
-          true);
-  }
-}
+void GamePlayUi::AttachComponents(const UiLayout& layout) { layout.AttachComponents(Components()); }
 
 void GamePlayUi::WireButtons(const UiLayout& layout, GameController& controller) {
   for (const UiLayout::Request& request : layout.requests())

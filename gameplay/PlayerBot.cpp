@@ -6,10 +6,12 @@
 
 #include "combat/VehicleDamage.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/HealthRecoveryPannel.h"
+#include "gameplay/RewardPannelController.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/PlayerPrefsHandler.h"
 
@@ -44,12 +46,22 @@ void PlayerBot::Update() {
   auto* registry = GameObjectsContainer::Instance();
   auto* state = GameStateHandler::Instance();
   if (!registry || !state || state->isLevelWinCalledFlag || state->isLevelFailedCalledFlag) return;
+  ClaimGift(*registry);
   LookAfterHealth();
   engine::GameObject* player = registry->player.get();
   if (!player) return;
   engine::GameObject* target = NearestEnemy(*registry, player->transform().position());
   Drive(*player, target);
   Shoot(*player, target);
+}
+
+// The first-run gift covers the HUD until its claim button is pressed.
+void PlayerBot::ClaimGift(GameObjectsContainer& registry) {
+  engine::GameObject* panel = registry.ui.rewardPannel.get();
+  if (!panel || !panel->activeInHierarchy()) return;
+  if (auto* gift = panel->GetComponent<RewardPannelController>())
+    if (engine::GameObject* claim = gift->claimButton.get())
+      if (auto* button = claim->GetComponent<engine::Button>()) button->Press();
 }
 
 void PlayerBot::LookAfterHealth() {

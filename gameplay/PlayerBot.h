@@ -4,9 +4,12 @@
 
 namespace game {
 
+class GameObjectsContainer;
+
 // Drives the player's vehicle for headless autoplay: seeks the nearest enemy, fires while it
 // has ammunition and faces its target, boosts on long stretches, uses a health kit when low
-// and leaves the recovery panel by cancelling. It only uses what a player's thumbs reach.
+// leaves the recovery panel by cancelling and claims the first-run gift. It only uses what a
+// player's thumbs reach.
 class PlayerBot : public engine::Component {
  public:
   float fireAngleDegrees = 12.0f;
@@ -17,6 +20,7 @@ class PlayerBot : public engine::Component {
   void Update() override;
 
  private:
+  void ClaimGift(GameObjectsContainer& registry);
   void Drive(engine::GameObject& player, engine::GameObject* target);
   void Shoot(engine::GameObject& player, engine::GameObject* target);
   void LookAfterHealth();

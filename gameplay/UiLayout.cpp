@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -82,16 +83,28 @@ bool Within(const engine::GameObject& object, const engine::GameObject* root) {
 }  // namespace
 
 UiLayout::UiLayout(const std::string& name) : name_("ui/" + name) {
+  layout_ = Read(name);
+  for (const ContentEntry& root : settings().List("roots")) BuildNode(root, nullptr);
+}
+
+nlohmann::json UiLayout::Read(const std::string& name) {
   std::string error;
   auto read = engine::Resources::ReadJsonFile(
       engine::Resources::AssetsDir() / "ui" / (name + ".json"), error);
-  if (!read) {
-    GameDebugExtensions::LogError("The layout " + name_ + " could not be read: " + error, true);
-    layout_ = nlohmann::json::object();
-    return;
-  }
-  layout_ = std::move(*read);
-  for (const ContentEntry& root : settings().List("roots")) BuildNode(root, nullptr);
+  if (read && read->is_object()) return std::move(*read);
+  GameDebugExtensions::LogError(
+      "The layout ui/" + name + " could not be read: " + (read ? "not an object" : error), true);
+  return nlohmann::json::object();
+}
+
+// A panel kept in a file of its own ("include": "menu/settings") brings that file's roots in
+// as its children, so each screen's widgets can live with the screen.
+void UiLayout::BuildIncluded(const ContentEntry& node, engine::GameObject& parent) {
+  const std::string file = node.Text("include", "");
+  if (file.empty()) return;
+  included_.push_back(Read(file));
+  const ContentEntry included(included_.back(), "ui/" + file);
+  for (const ContentEntry& root : included.List("roots")) BuildNode(root, &parent);
 }
 
 engine::GameObject& UiLayout::BuildNode(const ContentEntry& node, engine::GameObject* parent) {
@@ -103,10 +116,14 @@ engine::GameObject& UiLayout::BuildNode(const ContentEntry& node, engine::GameOb
   if (node.Flag("animator", false)) object.AddComponent<engine::Animator>();
   if (node.Has("gradient")) AddGradient(node.Child("gradient"), object);
   AddTurning(node, object);
-  if (node.Has("disableAfter"))
-    object.AddComponent<WaitAndDisable>().waitTime = node.Number("disableAfter", 2.0f);
+  if (node.Has("disableAfter")) {
+    auto& timer = object.AddComponent<WaitAndDisable>();
+    timer.waitTime = node.Number("disableAfter", 2.0f);
+    timer.isRealtime = node.Flag("realtime", false);
+  }
   NoteRequests(node, object);
   for (const ContentEntry& child : node.List("children")) BuildNode(child, &object);
+  BuildIncluded(node, object);
   object.SetActive(node.Flag("active", true));
   return object;
 }
@@ -128,6 +145,9 @@ void UiLayout::AddWidget(const ContentEntry& node, engine::GameObject& object) {
   } else if (widget == "steeringWheel") {
     AddImage(node, object);
     object.AddComponent<SteeringWheelControl>();
+  } else if (widget == "inputField") {
+    AddImage(node, object);
+    object.AddComponent<engine::InputField>();
   } else if (widget == "slider") {
     AddSlider(node, object);
   } else if (widget == "particles") {
@@ -144,6 +164,19 @@ void UiLayout::NoteRequests(const ContentEntry& node, engine::GameObject& object
   const ContentEntry component = node.Child("component");
   if (component.Has("type"))
     requests_.push_back({&object, "component", component.Text("type", ""), component});
+}
+
+void UiLayout::AttachComponents(const std::map<std::string, Attach>& table) const {
+  for (const Request& request : requests_) {
+    if (request.kind != "component") continue;
+    const auto attach = table.find(request.value);
+    if (attach != table.end())
+      attach->second(*this, request);
+    else
+      GameDebugExtensions::LogError(
+          "'" + request.object->name + "' asks for an unknown component '" + request.value + "'",
+          true);
+  }
 }
 
 engine::GameObject* UiLayout::Find(std::string_view name, const engine::GameObject* within) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <list>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -27,7 +29,8 @@ class UiLayout {
   };
 
   // Reads assets/ui/<name>.json and builds its "roots" in the scene being built. A layout
-  // that cannot be read is logged and builds nothing.
+  // that cannot be read is logged and builds nothing. A node with "include": "<file>" gets
+  // the roots of assets/ui/<file>.json as further children.
   explicit UiLayout(const std::string& name);
   UiLayout(const UiLayout&) = delete;
   UiLayout& operator=(const UiLayout&) = delete;
@@ -40,16 +43,23 @@ class UiLayout {
     return object ? object->GetComponent<T>() : nullptr;
   }
   const std::vector<Request>& requests() const { return requests_; }
+  // Adds the components the nodes ask for, each by its attach function in `table` (by type);
+  // an unknown type is logged.
+  using Attach = void (*)(const UiLayout&, const Request&);
+  void AttachComponents(const std::map<std::string, Attach>& table) const;
   // The layout's own top-level values.
   ContentEntry settings() const { return ContentEntry(layout_, name_); }
 
  private:
+  static nlohmann::json Read(const std::string& name);
+  void BuildIncluded(const ContentEntry& node, engine::GameObject& parent);
   engine::GameObject& BuildNode(const ContentEntry& node, engine::GameObject* parent);
   void AddWidget(const ContentEntry& node, engine::GameObject& object);
   void NoteRequests(const ContentEntry& node, engine::GameObject& object);
 
   std::string name_;
   nlohmann::json layout_;
+  std::list<nlohmann::json> included_;      // the requests' settings point into these
   std::vector<engine::GameObject*> built_;  // in build order; valid while the scene is built
   std::vector<Request> requests_;
 };

@@ -77,19 +77,49 @@ class WindowedGameTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(WindowedGameTest, WithoutADisplaySaysSoAndFails) {
-  EXPECT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", ""), 1);
+constexpr const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+
+TEST_F(WindowedGameTest, PlayingALevelWithoutADisplaySaysSoAndFails) {
+  EXPECT_EQ(Run(kNoDisplay, "play --mode 0 --env 0 --level 0 --vehicle 0"), 1);
   EXPECT_NE(Output().find("no display: run with --headless"), std::string::npos) << Output();
 }
 
-TEST_F(WindowedGameTest, ScreenshotShowsTheWorldAndTheHud) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xvfb-run is not on PATH (apt-get install xvfb xauth)";
+TEST_F(WindowedGameTest, StartingWithoutADisplaySaysSoInOneLineAndPlaysTheDemo) {
+  EXPECT_EQ(Run(kNoDisplay, ""), 0) << Output();
+  EXPECT_NE(Output().find("No display found: playing a short headless demo instead.\n"),
+            std::string::npos)
+      << Output();
+}
+
+bool Xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+TEST_F(WindowedGameTest, ScreenshotOfTheMenuShowsTheTitlePanel) {
+  if (!Xvfb()) GTEST_SKIP() << "xvfb-run is not on PATH (apt-get install xvfb xauth)";
+  ASSERT_EQ(Run("", "prefs set-int PrivacyPolicy 1"), 0) << Output();
+  const fs::path shot = dir_ / "menu.png";
+  ASSERT_EQ(Run("xvfb-run -a", "--screenshot \"" + shot.string() + "\" --frames 5"), 0) << Output();
+  const auto read = engine::PngFile::Read(shot);
+  ASSERT_TRUE(read);
+  const engine::RgbaImage& image = *read;
+  // The white title letters stand out on the dark panel, in the top third of the picture.
+  int bright = 0;
+  for (int y = 90; y < 180; y += 2)
+    for (int x = 340; x < 940; x += 2)
+      if (image.At(x, y)[0] > 200 && image.At(x, y)[1] > 200) ++bright;
+  EXPECT_GT(bright, 300) << "no title";
+  const std::uint8_t* corner = image.At(5, 700);
+  EXPECT_LT(corner[0], 60) << "the title panel is not up";
+}
+
+TEST_F(WindowedGameTest, ScreenshotOfALevelShowsTheWorldAndTheHud) {
+  if (!Xvfb()) GTEST_SKIP() << "xvfb-run is not on PATH (apt-get install xvfb xauth)";
   // A returning player with bullets: no first-run gift over the HUD, and the fire button up.
   ASSERT_EQ(Run("", "prefs set-int IsTutorialCompleted 1"), 0) << Output();
   ASSERT_EQ(Run("", "prefs set-int bulletCount 50"), 0) << Output();
   const fs::path shot = dir_ / "shot.png";
-  ASSERT_EQ(Run("xvfb-run -a", "--screenshot \"" + shot.string() + "\" --frames 600"), 0)
+  ASSERT_EQ(Run("xvfb-run -a", "play --mode 0 --env 0 --level 0 --vehicle 0 --screenshot \"" +
+                                   shot.string() + "\" --frames 600"),
+            0)
       << Output();
   const auto read = engine::PngFile::Read(shot);
   ASSERT_TRUE(read);

@@ -117,7 +117,7 @@ TEST_F(SettingsTest, ShippedDefaultsDeclareEveryKeyTheGameReads) {
       EXPECT_TRUE(Application::OpenURL(Settings::Get(c.key)));
     }
   }
-  EXPECT_EQ(Settings::Get("storeDetailsURL"), "market://details?id=com.studio.carcombat");
+  EXPECT_EQ(Settings::Get("storeDetailsURL"), "market://details");
 }
 
 TEST_F(SettingsTest, ExplicitOverridesReplaceOnlyTheirKeys) {

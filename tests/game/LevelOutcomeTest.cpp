@@ -480,8 +480,8 @@ TEST_F(OutcomeTest, RateUsOpensTheGamesStorePage) {
   controller->RateUs();
   engine::Application::SetLinkOpener(nullptr);
   ASSERT_EQ(opener->opened.size(), 1u);
-  EXPECT_EQ(opener->opened[0], engine::Settings::Get("storeDetailsURL"));
-  EXPECT_NE(opener->opened[0].find(engine::Application::Identifier()), std::string::npos);
+  EXPECT_EQ(opener->opened[0],
+            engine::Settings::Get("storeDetailsURL") + "?id=" + engine::Application::Identifier());
 }
 
 }  // namespace

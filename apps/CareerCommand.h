@@ -1,0 +1,24 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+#include "apps/GameRun.h"
+#include "engine/PersistentStore.h"
+
+struct CareerOptions {
+  int levels = 5;
+  // A level still running after this many simulated seconds is given up through the pause
+  // panel, and the career goes on.
+  double maxSecondsPerLevel = 300.0;
+  // Where a line per screen reached goes (the demo); null for none.
+  std::ostream* progress = nullptr;
+};
+
+// Plays a career headless through the real menu buttons: accepts the policy, buys
+// ammunition when it runs low and a better vehicle when the coins allow, walks title, mode,
+// arena, garage and level grid, lets the bot play, and comes back to the menu. Prints one
+// JSON line per level and a last one with the totals. Exit 0 when every level finished, 3
+// when a screen did not come up in time.
+int RunCareer(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
+              const CareerOptions& career, std::ostream& out, std::ostream& err);

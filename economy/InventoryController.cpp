@@ -1,0 +1,64 @@
+#include "economy/InventoryController.h"
+
+#include <string>
+
+#include "foundation/OtherExtentions.h"
+#include "frontend/GlobalAudioPlayer.h"
+#include "persistence/Data_Container.h"
+#include "persistence/PlayerPrefsHandler.h"
+
+namespace game {
+namespace {
+
+void Show(const engine::Ref<engine::Text>& label, int value) {
+  if (engine::Text* text = label.get()) text->text = std::to_string(value);
+}
+
+}  // namespace
+
+void InventoryController::UpdateUi() {
+  Show(healthTxt, PlayerPrefsHandler::HealthCount());
+  Show(missilesTxt, PlayerPrefsHandler::MissileCount());
+  Show(bulletsTxt, PlayerPrefsHandler::BulletCount());
+  Show(nosTxt, PlayerPrefsHandler::NosCount());
+}
+
+template <class Count, class SetCount>
+void InventoryController::Buy(int price, int bundle, Count count, SetCount setCount) {
+  Data_Container* wallet = Data_Container::Instance();
+  const int coins = wallet ? wallet->Coins() : 0;
+  // Having exactly the price is not enough.
+  if (wallet && price < coins) {
+    OtherExtentions::SetActive(succesPannel, true);
+    setCount(count() + bundle);
+    GlobalAudioPlayer::PlaySFX("Success");
+    wallet->SetCoins(coins - price);
+  } else {
+    OtherExtentions::SetActive(errorPannel, true);
+  }
+  UpdateUi();
+}
+
+void InventoryController::BuyHealthKits() {
+  Buy(coinsToPurchaseHealth, healthKitsPerBundle, PlayerPrefsHandler::HealthCount,
+      PlayerPrefsHandler::SetHealthCount);
+}
+
+void InventoryController::BuyMissiles() {
+  Buy(coinsToPurchaseMissiles, missilesPerBundle, PlayerPrefsHandler::MissileCount,
+      PlayerPrefsHandler::SetMissileCount);
+}
+
+void InventoryController::BuyBullets() {
+  Buy(coinsToPurchaseBullets, bulletsPerBundle, PlayerPrefsHandler::BulletCount,
+      PlayerPrefsHandler::SetBulletCount);
+}
+
+void InventoryController::BuyNOS() {
+  Buy(coinsToPurchaseNOS, nosPerBundle, PlayerPrefsHandler::NosCount,
+      PlayerPrefsHandler::SetNosCount);
+}
+
+void InventoryController::Back() { gameObject().SetActive(false); }
+
+}  // namespace game

@@ -1,0 +1,183 @@
+#include "frontend/MainMenu.h"
+
+#include "ads/ShowAdsController.h"
+#include "engine/Application.h"
+#include "engine/Prefs.h"
+#include "engine/Time.h"
+#include "engine/ui/AudioListener.h"
+#include "foundation/GameDebugExtensions.h"
+#include "foundation/OtherExtentions.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/MenuSounds.h"
+#include "frontend/SceneLoader.h"
+#include "frontend/StoreLinks.h"
+#include "frontend/VehicleSelection.h"
+#include "persistence/Constants.h"
+#include "persistence/Data_Container.h"
+#include "persistence/PersistentKeys.h"
+#include "persistence/PlayerPrefsHandler.h"
+
+namespace game {
+namespace {
+
+constexpr int kCashModeRewardedAdId = 50;
+constexpr int kSixthDayVehicles = 9;  // vehicles 0 to 9
+constexpr int kAllLevelsOpen = 20;
+
+void Gate(engine::Button* button, const engine::Ref<engine::GameObject>& overlay,
+          int levelsNeeded) {
+  const bool open = PlayerPrefsHandler::LevelsCompleted() >= levelsNeeded;
+  if (button) button->interactable = open;
+  OtherExtentions::SetActive(overlay, !open);
+}
+
+void Credit(int coins) {
+  if (auto* wallet = Data_Container::Instance()) wallet->SetCoins(wallet->Coins() + coins);
+}
+
+}  // namespace
+
+void MainMenu::Start() {
+  ApplyModeGates();
+  engine::Time::SetTimeScale(1.0f);
+  OtherExtentions::SetActive(policyPanel, !keys::privacyPolicy.Has());
+  if (!engine::Prefs::HasKey(keys::sound.name)) keys::sound.Set(true);
+  if (!keys::controls.Has()) keys::controls.Set(0);
+  engine::AudioListener::volume = keys::sound.Get() ? 1.0f : 0.0f;
+}
+
+void MainMenu::ApplyModeGates() {
+  Gate(survivalModeBtn.get(), survivalModeBtnContainerToDisable, kSurvivalModeLevels);
+  Gate(freeModeBtn.get(), freeModeBtnContainerToDisable, kFreeModeLevels);
+  Gate(cashModeBtn.get(), cashModeBtnContainerToDisable, kCashModeLevels);
+}
+
+void MainMenu::Swap(const Panel& show, const Panel& hide) {
+  OtherExtentions::SetActive(show, true);
+  OtherExtentions::SetActive(hide, false);
+  MenuSounds::Click();
+}
+
+void MainMenu::Play() { Swap(modePanel, mainPanel); }
+
+void MainMenu::SelectMode(int i) {
+  PlayerPrefsHandler::SetSelectedMode(i);
+  if (i == 0 || i == 1) {
+    Swap(environmentSelectionPanel, modePanel);
+  } else if (i == 3) {
+    Data_Container::currentRewardedAdId = kCashModeRewardedAdId;
+    ShowAdsController* ads = ShowAdsController::Instance();
+    if (ads && ads->showRewardedAdsFlag) ads->ShowRewardedAd(false);
+  } else {
+    Swap(vehicleSelectionPanel, modePanel);
+  }
+}
+
+void MainMenu::CashModeRewardedAdCallBack() { Swap(environmentSelectionPanel, modePanel); }
+
+void MainMenu::BackFromModeSelection() { Swap(mainPanel, modePanel); }
+
+void MainMenu::SelectEnvironment(int i) {
+  PlayerPrefsHandler::SetSelectedEnvironment(i);
+  Swap(vehicleSelectionPanel, environmentSelectionPanel);
+}
+
+void MainMenu::BackFromEnvironmentSelection() { Swap(modePanel, environmentSelectionPanel); }
+
+void MainMenu::OpenBikesPanel() { Swap(vehicleSelectionPanel, modePanel); }
+
+void MainMenu::OpenSettings() {
+  OtherExtentions::SetActive(settingsPanel, true);
+  MenuSounds::Click();
+}
+
+void MainMenu::CloseSettings() {
+  OtherExtentions::SetActive(settingsPanel, false);
+  MenuSounds::Click();
+}
+
+void MainMenu::OpenInventory() {
+  OtherExtentions::SetActive(inventoryPannel, true);
+  MenuSounds::Click();
+}
+
+void MainMenu::OpenDailyReward() { OtherExtentions::SetActive(dailyRewardPanel, true); }
+
+void MainMenu::OnClaimPrizeDailyRewards(int day) {
+  switch (day) {
+    case 1:
+      Credit(1000);
+      break;
+    case 2:
+      keys::vehicle.Set(6, true);
+      break;
+    case 3:
+      Credit(5000);
+      break;
+    case 4:
+      keys::coinsMode.Set(true);
+      if (engine::Button* button = coinsMode.get()) {
+        button->interactable = true;
+        if (button->gameObject().childCount() > 0)
+          button->gameObject().GetChild(0).SetActive(false);
+      }
+      break;
+    case 5:
+      Credit(20000);
+      break;
+    case 6:
+      for (int vehicle = 0; vehicle <= kSixthDayVehicles; ++vehicle)
+        keys::vehicle.Set(vehicle, true);
+      if (auto* showroom = engine::FindObjectOfType<VehicleSelection>())
+        showroom->MarkOwned(0, kSixthDayVehicles);
+      break;
+    case 7:
+      Credit(50000);
+      PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(kAllLevelsOpen);
+      if (auto* levels = engine::FindObjectOfType<LevelSelection>()) levels->CheckUnlockLevels();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainMenu::MoreGames() { StoreLinks::OpenSetting("developerPageURL"); }
+
+void MainMenu::RateUs() {
+  StoreLinks::OpenRateUs();
+  MenuSounds::Click();
+}
+
+void MainMenu::OpenPrivacyPolicy() {
+  StoreLinks::OpenSetting("privacyPolicyURL");
+  MenuSounds::Click();
+}
+
+void MainMenu::AcceptPolicy() {
+  OtherExtentions::SetActive(policyPanel, false);
+  keys::privacyPolicy.Set(1);
+}
+
+void MainMenu::DeclinePolicy() { engine::Application::Quit(); }
+
+void MainMenu::Quit() { OtherExtentions::SetActive(quitPanel, true); }
+
+void MainMenu::QuitYes() { engine::Application::Quit(); }
+
+void MainMenu::QuitNo() { OtherExtentions::SetActive(quitPanel, false); }
+
+// Every mode plays in the gameplay scene; this is where a mode with a scene of its own (the
+// timed coin run) is sent elsewhere.
+std::string MainMenu::SceneOfSelectedMode() { return Constants::gamePlayName; }
+
+void MainMenu::StartLevel() {
+  SceneLoader* loader = sceneLoader.get();
+  if (!loader) {
+    GameDebugExtensions::LogError("The menu has no loading panel to start the level", true);
+    return;
+  }
+  loader->sceneName_s = SceneOfSelectedMode();
+  loader->gameObject().SetActive(true);
+}
+
+}  // namespace game

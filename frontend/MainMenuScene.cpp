@@ -1,0 +1,29 @@
+#include "frontend/MainMenuScene.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/AudioListener.h"
+#include "frontend/MainMenu.h"
+#include "frontend/MainMenuUi.h"
+#include "frontend/Showroom.h"
+#include "frontend/SoundManager.h"
+#include "frontend/VehicleSelection.h"
+#include "gameplay/PersistentServices.h"
+#include "gameplay/UiLayout.h"
+
+namespace game {
+
+void BuildMainMenuScene(engine::Scene&) {
+  PersistentServices::Add();
+  SoundManager::Create();
+  auto& menu = engine::GameObject::Create("MainMenu").AddComponent<MainMenu>();
+  menu.gameObject().AddComponent<engine::AudioListener>();
+
+  const UiLayout layout("mainmenu");
+  MainMenuUi::AttachComponents(layout);
+  MainMenuUi::Bind(layout, menu);
+  MainMenuUi::WireButtons(layout);
+  if (auto* showroom = layout.FindComponent<VehicleSelection>("vehicleSelectionPanel"))
+    Showroom::Build(*showroom);
+}
+
+}  // namespace game

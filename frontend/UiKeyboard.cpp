@@ -1,0 +1,117 @@
+#include "frontend/UiKeyboard.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kKeys[] = {"Tab", "Right", "Down", "Left", "Up", "Return"};
+
+bool FillsParent(const engine::GameObject& object) {
+  const auto* rect = object.GetComponent<engine::RectTransform>();
+  return !rect || (rect->anchorMin == glm::vec2(0.0f) && rect->anchorMax == glm::vec2(1.0f) &&
+                   rect->sizeDelta == glm::vec2(0.0f));
+}
+
+// A panel image that covers the whole screen: it and every parent fill their parents.
+bool FullScreenPanel(const engine::GameObject& object) {
+  if (!object.GetComponent<engine::Image>() || object.GetComponent<engine::Button>()) return false;
+  for (const engine::GameObject* at = &object; at; at = at->parent())
+    if (!FillsParent(*at)) return false;
+  return true;
+}
+
+// The last full-screen panel in drawing order is the one on top.
+engine::GameObject* TopPanel() {
+  engine::GameObject* top = nullptr;
+  engine::Engine::Current().ForEachObject(
+      [&](engine::GameObject& object) {
+        if (FullScreenPanel(object)) top = &object;
+      },
+      false);
+  return top;
+}
+
+std::vector<engine::Button*> ButtonsOn(engine::GameObject& panel) {
+  std::vector<engine::Button*> buttons;
+  for (engine::Button* button : panel.GetComponentsInChildren<engine::Button>())
+    if (button->IsInteractable()) buttons.push_back(button);
+  return buttons;
+}
+
+bool IsWayBack(const engine::Button& button) {
+  std::string name = button.gameObject().name;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* word : {"back", "close", "no", "resume"})
+    if (name.find(word) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+// True on the frame the key goes down.
+bool UiKeyboard::Pressed(const char* key) {
+  const auto at = std::find_if(std::begin(kKeys), std::end(kKeys),
+                               [&](const char* k) { return std::string(k) == key; });
+  bool& held = held_[at - std::begin(kKeys)];
+  const bool down = engine::Input::GetKey(key);
+  const bool pressed = down && !held;
+  held = down;
+  return pressed;
+}
+
+void UiKeyboard::Update() {
+  const bool next = Pressed("Tab") | Pressed("Right") | Pressed("Down");
+  const bool previous = Pressed("Left") | Pressed("Up");
+  const bool tap = Pressed("Return");
+  const bool back = engine::Input::GetKey("Escape");
+  engine::GameObject* panel = TopPanel();
+  // A panel that only came up this frame (the pause panel, opened by the same Escape) waits
+  // for the next key.
+  const bool settled = panel && panel == lastTop_.get();
+  lastTop_ = panel;
+  const std::vector<engine::Button*> buttons =
+      settled ? ButtonsOn(*panel) : std::vector<engine::Button*>{};
+  auto at = std::find(buttons.begin(), buttons.end(), focused_.get());
+  if (at == buttons.end()) Highlight(nullptr);
+  if (buttons.empty()) {
+    heldBack_ = back;
+    return;
+  }
+  if (next || previous) {
+    const long count = static_cast<long>(buttons.size());
+    long index = at == buttons.end() ? (next ? -1 : 0) : at - buttons.begin();
+    index = (index + (next ? 1 : -1) + count) % count;
+    Highlight(buttons[static_cast<std::size_t>(index)]);
+  }
+  if (tap && focused_) focused_->Press();
+  if (back && !heldBack_) {
+    const auto way = std::find_if(buttons.begin(), buttons.end(),
+                                  [](const engine::Button* b) { return IsWayBack(*b); });
+    if (way != buttons.end()) (*way)->Press();
+  }
+  heldBack_ = back;
+}
+
+void UiKeyboard::Highlight(engine::Button* button) {
+  if (engine::Button* old = focused_.get())
+    if (auto* image = old->GetComponent<engine::Image>()) image->color = focusedWas_;
+  focused_ = button;
+  if (!button) return;
+  if (auto* image = button->GetComponent<engine::Image>()) {
+    focusedWas_ = image->color;
+    image->color = focusColor;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,153 @@
+#include "frontend/VehicleSelection.h"
+
+#include <glm/common.hpp>
+
+#include "foundation/OtherExtentions.h"
+#include "frontend/MainMenu.h"
+#include "frontend/MenuSounds.h"
+#include "persistence/PersistentKeys.h"
+#include "persistence/PlayerPrefsHandler.h"
+#include "persistence/PlayerPrefsSubHandler.h"
+
+namespace game {
+namespace {
+
+constexpr float kBarEasing = 0.05f;
+constexpr int kAchievementVehicle = 4;
+
+void Ease(engine::Image* bar, float target) {
+  if (bar) bar->fillAmount = glm::mix(bar->fillAmount, target, kBarEasing);
+}
+
+template <class T>
+T At(const std::vector<T>& values, int index, T fallback) {
+  return index >= 0 && index < static_cast<int>(values.size()) ? values[index] : fallback;
+}
+
+}  // namespace
+
+void VehicleSelection::Awake() { vehiclesUnlocked.assign(prices.size(), false); }
+
+void VehicleSelection::Start() { OtherExtentions::SetActive(prevButton, false); }
+
+void VehicleSelection::OnEnable() {
+  coins = PlayerPrefsSubHandler::Coins();
+  ShowCoins();
+  ShowVehicle(currentVehicle, true);
+  for (std::size_t v = 0; v < vehiclesUnlocked.size(); ++v)
+    vehiclesUnlocked[v] = keys::vehicle.Get(static_cast<int>(v));
+  if (!vehiclesUnlocked.empty()) vehiclesUnlocked[0] = true;
+  for (std::size_t v = 0; v < lockImages.size() && v < vehiclesUnlocked.size(); ++v)
+    OtherExtentions::SetActive(lockImages[v], !vehiclesUnlocked[v]);
+}
+
+void VehicleSelection::Update() {
+  Ease(raceFillBar.get(), static_cast<float>(At(hitDamages, currentVehicle, 0)) / 1000.0f);
+  Ease(brakeFillBar.get(), static_cast<float>(currentVehicle + 6) / 40.0f);
+  Ease(handlingFillBar.get(), At(hitPoints, currentVehicle, 0.0f) / 10000.0f);
+}
+
+void VehicleSelection::ShowVehicle(int index, bool shown) {
+  if (index >= 0 && index < static_cast<int>(vehicles.size()))
+    OtherExtentions::SetActive(vehicles[index], shown);
+  if (engine::Text* name = vehicleNameText.get(); name && shown)
+    name->text = At(vehicleNames, index, std::string());
+}
+
+void VehicleSelection::Next() {
+  MenuSounds::Click();
+  if (currentVehicle >= LastVehicle()) return;
+  ShowVehicle(currentVehicle, false);
+  ShowVehicle(++currentVehicle, true);
+  OtherExtentions::SetActive(nextButton, currentVehicle != LastVehicle());
+  OtherExtentions::SetActive(prevButton, true);
+  UpdateButtons();
+}
+
+void VehicleSelection::Previous() {
+  MenuSounds::Click();
+  if (currentVehicle == 0) return;
+  ShowVehicle(currentVehicle, false);
+  ShowVehicle(--currentVehicle, true);
+  OtherExtentions::SetActive(prevButton, currentVehicle != 0);
+  OtherExtentions::SetActive(nextButton, true);
+  UpdateButtons();
+}
+
+void VehicleSelection::SelectMonsterTruck(int no) {
+  MenuSounds::Click();
+  if (no < 0 || no > LastVehicle()) return;
+  for (const Object& thumbnail : monsterTruckButtons)
+    if (thumbnail && thumbnail->childCount() > 0) thumbnail->GetChild(0).SetActive(false);
+  ShowVehicle(currentVehicle, false);
+  currentVehicle = no;
+  ShowVehicle(currentVehicle, true);
+  if (engine::GameObject* thumbnail = At(monsterTruckButtons, no, Object()).get();
+      thumbnail && thumbnail->childCount() > 0)
+    thumbnail->GetChild(0).SetActive(true);
+  OtherExtentions::SetActive(nextButton, no != LastVehicle());
+  OtherExtentions::SetActive(prevButton, true);
+  UpdateButtons();
+}
+
+void VehicleSelection::UpdateButtons() {
+  const bool owned = At(vehiclesUnlocked, currentVehicle, false);
+  OtherExtentions::SetActive(selectButton, owned);
+  OtherExtentions::SetActive(buyButton, !owned);
+  if (engine::Text* text = priceText.get(); text && !owned)
+    text->text = std::to_string(At(prices, currentVehicle, 0));
+}
+
+void VehicleSelection::BuyVehicle() {
+  MenuSounds::Click();
+  const int price = At(prices, currentVehicle, 0);
+  if (coins < price || currentVehicle < 0 || currentVehicle > LastVehicle()) {
+    OtherExtentions::SetActive(notEnoughCashPanel, true);
+    return;
+  }
+  vehiclesUnlocked[currentVehicle] = true;
+  keys::vehicle.Set(currentVehicle, true);
+  coins -= price;
+  PlayerPrefsSubHandler::SetCoins(coins);
+  ShowCoins();
+  OtherExtentions::SetActive(buyButton, false);
+  OtherExtentions::SetActive(selectButton, true);
+  if (currentVehicle < static_cast<int>(lockImages.size()))
+    OtherExtentions::SetActive(lockImages[currentVehicle], false);
+  MenuSounds::Purchase();
+  if (currentVehicle == kAchievementVehicle && !keys::achievementClaimed.Get(2))
+    keys::achievementAvailable.Set(2, true);
+}
+
+void VehicleSelection::CloseNotEnoughCashPanel() {
+  OtherExtentions::SetActive(notEnoughCashPanel, false);
+}
+
+void VehicleSelection::Continue() {
+  PlayerPrefsHandler::SetPlayerSelected(currentVehicle);
+  if (PlayerPrefsHandler::SelectedMode() != 0) {
+    if (MainMenu* menu = MainMenu::Instance()) menu->StartLevel();
+    gameObject().SetActive(false);
+    return;
+  }
+  gameObject().SetActive(false);
+  OtherExtentions::SetActive(levelSelectionPanel, true);
+  MenuSounds::Click();
+}
+
+void VehicleSelection::Back() {
+  gameObject().SetActive(false);
+  OtherExtentions::SetActive(modeSelectionPanel, true);
+  MenuSounds::Click();
+}
+
+void VehicleSelection::MarkOwned(int first, int last) {
+  for (int v = first; v <= last && v < static_cast<int>(vehiclesUnlocked.size()); ++v)
+    vehiclesUnlocked[v] = true;
+}
+
+void VehicleSelection::ShowCoins() {
+  if (engine::Text* text = coinsText.get()) text->text = std::to_string(coins);
+}
+
+}  // namespace game
