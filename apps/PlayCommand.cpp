@@ -125,6 +125,8 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
     tally.Follow();
     outcome = FinalPanel();
   }
+  // Coins picked up on the way, before the level's reward is paid on leaving.
+  const int pickedUp = game::PlayerPrefsSubHandler::Coins() - coinsBefore;
   int totalReward = 0;
   auto* controller = game::GameController::Instance();
   if (controller && outcome != Outcome::Timeout) {
@@ -147,6 +149,7 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
       {"target", tally.target},
       {"totalReward", totalReward},
       {"coins_before", coinsBefore},
+      {"coins_picked_up", pickedUp},
       {"coins_after", game::PlayerPrefsSubHandler::Coins()},
       {"unlock_before", unlockBefore},
       {"unlock_after", game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnvFunc(play.env)},

@@ -7,6 +7,7 @@
 #include "frontend/PlaySFXOnStart.h"
 #include "gameplay/ContentEntry.h"
 #include "gameplay/LevelContent.h"
+#include "gameplay/PickUpContent.h"
 #include "gameplay/PrefabsContainer.h"
 #include "gameplay/VehicleContent.h"
 
@@ -15,10 +16,14 @@ namespace {
 
 using Template = PrefabsContainer::Template;
 
-std::vector<Template> Markers(const std::vector<std::string>& names) {
-  std::vector<Template> markers;
-  for (const std::string& name : names) markers.push_back(engine::GameObject::CreateTemplate(name));
-  return markers;
+std::vector<Template> PickUps(const std::vector<std::string>& names) {
+  std::vector<Template> rewards;
+  for (const std::string& name : names) {
+    Template reward = engine::GameObject::CreateTemplate(name);
+    PickUpContent::Fill(name, *reward);
+    rewards.push_back(reward);
+  }
+  return rewards;
 }
 
 // Each effect plays the named sound where it appears.
@@ -36,7 +41,9 @@ std::vector<Template> Effects(const std::vector<std::string>& names, const std::
 }
 
 void AddExtras(const ContentEntry& extras, PrefabsContainer& prefabs) {
-  prefabs.rewardsOnKill = Markers(extras.Texts("rewardsOnKill"));
+  prefabs.rewardsOnKill = PickUps(extras.Texts("rewardsOnKill"));
+  prefabs.healthPickupAudioClip =
+      std::make_shared<const engine::AudioClip>(engine::AudioClip{"coin", 0.5f});
   prefabs.deathEffectsParticles =
       Effects(extras.Texts("deathEffectsParticles"), extras.Text("deathEffectsSfx", ""));
   const ContentEntry music = extras.Child("music");

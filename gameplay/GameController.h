@@ -14,10 +14,13 @@ class WeaponLauncher;
 
 namespace game {
 
-// The gameplay controller of one level run. Its operations are spread over four sources
-// by concern: GameController.cpp (start-up and level loading), GameControllerVitals.cpp
-// (health, nitrous and shooting), GameControllerKills.cpp (kills and their effects) and
-// GameControllerOutcome.cpp (win, fail and the result and pause buttons).
+class Items;
+
+// The gameplay controller of one level run. Its operations are spread over sources by
+// concern: GameController.cpp (start-up and level loading), GameControllerVitals.cpp
+// (health, nitrous and shooting), GameControllerPickUps.cpp (world items),
+// GameControllerKills.cpp (kills and their effects) and GameControllerOutcome.cpp (win, fail
+// and the result and pause buttons).
 class GameController : public engine::Component, public LevelRewardTarget {
  public:
   // The controller registered when it woke; null when none did.
@@ -45,6 +48,10 @@ class GameController : public engine::Component, public LevelRewardTarget {
   void GetButtonUpShootMissile();
   void OpenInventoryPannel();
   void CloseInventoryPannel();
+
+  // Pick-ups.
+  void ItemPickUp(Items& itemPickUpObject, engine::GameObject& itemsPosition, int rewardAmount);
+  void MoveMoneyUpward();
 
   // Kills and outcome.
   int totalReward = 0;

@@ -16,7 +16,6 @@
 namespace game {
 namespace {
 
-constexpr float kMoneyUpwordsSeconds = 2.0f;
 constexpr float kDeathEffectSeconds = 3.0f;
 
 void SetLabel(const UI::Label& label, const std::string& text) {
@@ -67,11 +66,7 @@ void GameController::TriggerDeathParticleEffect(engine::GameObject& position) {
   GameObjectsContainer* registry = GameObjectsContainer::Instance();
   if (!registry) return;
   Play(registry->particleMoneyOnKill);
-  if (engine::GameObject* upwords = registry->particleMoneyUpwords.get()) {
-    engine::GameObject& clone = Place(engine::Instantiate(*upwords, upwords->parent()), *upwords);
-    clone.SetActive(true);
-    engine::Destroy(clone, kMoneyUpwordsSeconds);
-  }
+  MoveMoneyUpward();
   if (!registry->prefabsContainer || registry->prefabsContainer->deathEffectsParticles.empty())
     return;
   const auto& effects = registry->prefabsContainer->deathEffectsParticles;

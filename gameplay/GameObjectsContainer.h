@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/ui/AudioSource.h"
 #include "engine/ui/Camera.h"
 #include "foundation/Singleton.h"
 #include "foundation/TutorialPanels.h"
@@ -41,6 +42,7 @@ class GameObjectsContainer : public Singleton<GameObjectsContainer>, public Tuto
   engine::Ref<engine::GameObject> particleRewardOnHealthPickUp,
       particleRewardOnMoneyBriefcasePickUp, particleMoneyOnKill, particleMoneyUpwords,
       lastMoneyBriefCaseCollided;
+  engine::Ref<engine::AudioSource> pickUpAudioSource;
   engine::Ref<vehicle::ChaseCamera> mainCameraChaseScript;
   engine::Ref<engine::Camera> mainChaseCamera;
   engine::Ref<SoundMangerGP> soundManagerGp;

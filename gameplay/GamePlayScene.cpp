@@ -82,6 +82,10 @@ void BuildGamePlayScene(engine::Scene&) {
       &engine::GameObject::Create("soundManagerGp").AddComponent<SoundMangerGP>();
   AddCameras(registry);
   AddOpeningCutScenes(registry);
+  auto& pickUpSound =
+      engine::GameObject::Create("pickUpAudioSource").AddComponent<engine::AudioSource>();
+  pickUpSound.playOnAwake = false;
+  registry.pickUpAudioSource = &pickUpSound;
 
   const UiLayout layout("gameplay");
   GamePlayUi::AttachComponents(layout);

@@ -23,6 +23,7 @@
 #include "gameplay/LevelFailControllerSurvivalMode.h"
 #include "gameplay/PausePannelSettings.h"
 #include "gameplay/RewardPannelController.h"
+#include "gameplay/RewardedItemPannel.h"
 #include "gameplay/TutorialPannelController.h"
 #include "gameplay/UI.h"
 #include "gameplay/UiLayout.h"
@@ -70,6 +71,8 @@ const std::map<std::string, Action>& Actions() {
       {"SelectTouchControl", OnPanel(&PausePannelSettings::SelectTouchControl)},
       {"ClaimPannel", OnPanel(&RewardPannelController::ClaimPannel)},
       {"CheckForTutorialLevel", OnPanel(&WaitAndDisable::CheckForTutorialLevel)},
+      {"WatchItemVideo", OnPanel(&RewardedItemPannel::WatchVideo)},
+      {"SkipItemVideo", OnPanel(&RewardedItemPannel::Skip)},
       {"InventoryController.BuyHealthKits", OnPanel(&InventoryController::BuyHealthKits)},
       {"InventoryController.BuyMissiles", OnPanel(&InventoryController::BuyMissiles)},
       {"InventoryController.BuyBullets", OnPanel(&InventoryController::BuyBullets)},
@@ -210,6 +213,10 @@ const std::map<std::string, UiLayout::Attach>& Components() {
       {"SettingPannel", AddSettingPannel},
       {"LevelFailControllerSurvivalMode", AddSurvivalResult},
       {"RewardPannelController", AddRewardPanel},
+      {"RewardedItemPannel",
+       [](const UiLayout&, const UiLayout::Request& request) {
+         request.object->AddComponent<RewardedItemPannel>();
+       }},
       {"TutorialPannelController", AddTutorialPanels},
       {"AnimationActionTrigger", AddAnimationEvent},
       {"IndicatorPanel", AddIndicatorPanel},
@@ -233,6 +240,7 @@ void GamePlayUi::Bind(const UiLayout& layout, UI& ui) {
       UI_FIELD(rewardPannel),
       UI_FIELD(gameOverPanelSurvivalMode),
       UI_FIELD(playerControlsPanel),
+      UI_FIELD(rewardedItemPannel),
       UI_FIELD(healthRecoveryButton),
       UI_FIELD(bulletShootingButton),
       UI_FIELD(missileShootingButton),

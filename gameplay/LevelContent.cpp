@@ -13,6 +13,7 @@
 #include "gameplay/CutSceneCameraController.h"
 #include "gameplay/CutSceneCameraInit.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/PickUpContent.h"
 #include "gameplay/PrefabsContainer.h"
 
 namespace game {
@@ -94,7 +95,18 @@ void AddTrigger(const ContentEntry& data, int index, const std::vector<AIGroup*>
   }
 }
 
-// Plain markers until the pick-ups and the stunt triggers are built on them.
+void AddPickUps(const ContentEntry& level, engine::GameObject& root) {
+  auto& group = engine::GameObject::Create("pickUps", &root);
+  for (const ContentEntry& entry : level.List("pickUps")) {
+    const std::string type = entry.Text("type", "");
+    auto& pickUp = engine::GameObject::Create(type + "PickUp", &group);
+    Place(pickUp, entry);
+    if (!PickUpContent::Fill(type, pickUp))
+      GameDebugExtensions::LogError(entry.where() + ": the pick-up is left empty", true);
+  }
+}
+
+// Plain markers until the stunt triggers are built on them.
 void AddMarkers(const ContentEntry& level, const char* list, const char* typeKey,
                 const std::string& prefix, const std::string& suffix, engine::GameObject& root) {
   auto& group = engine::GameObject::Create(list, &root);
@@ -130,7 +142,7 @@ Template BuildLevel(const ContentEntry& data, const std::string& name, Type type
   const std::vector<ContentEntry> triggers = data.List("cutSceneTriggers");
   for (std::size_t i = 0; i < triggers.size(); ++i)
     AddTrigger(triggers[i], static_cast<int>(i), groups, *root);
-  AddMarkers(data, "pickUps", "type", "", "PickUp", *root);
+  AddPickUps(data, *root);
   AddMarkers(data, "stuntRamps", "stuntType", "StuntRamp_", "", *root);
   return root;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/ui/AudioClip.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ struct PrefabsContainer {
   std::vector<Template> coinModeLevels;
   Template freeMode;
   std::vector<Template> rewardsOnKill;
+  std::shared_ptr<const engine::AudioClip> healthPickupAudioClip;
   std::vector<Template> deathEffectsParticles;
   // The enemy cars of the spawn groups, in the order of the vehicle data.
   std::vector<Template> enemyPrefabs;

@@ -16,7 +16,8 @@ struct UI {
 
   // Panels.
   Object gamePlayHud, pausePanel, gameOverPanel, gameWinPanel, recoverHealthPannel, inventoryPannel,
-      rewardPannel, gameOverPanelSurvivalMode, playerControlsPanel, indicationCanvas;
+      rewardPannel, gameOverPanelSurvivalMode, playerControlsPanel, indicationCanvas,
+      rewardedItemPannel;
   // Health and consumables.
   engine::Ref<engine::Slider> healthSlider;
   Object healthRecoveryButton;

@@ -7,7 +7,9 @@
 #include "combat/EnemiesShootingReferences.h"
 #include "combat/EnemyDeadAI.h"
 #include "combat/FlickerEffect.h"
+#include "combat/PickUpsHandler.h"
 #include "combat/PlayerDead.h"
+#include "combat/RewardOnDeath.h"
 #include "combat/VehicleDamage.h"
 #include "engine/Resources.h"
 #include "engine/physics/BoxCollider.h"
@@ -198,6 +200,7 @@ void AddEnemyParts(engine::GameObject& root, const ContentEntry& entry, const Ar
   references.weaponController = arms.controller;
   references.isBoss = entry.Flag("isBoss", false);
   root.AddComponent<EnemyDeadAI>();
+  root.AddComponent<RewardOnDeath>();
   root.AddComponent<indicator::Target>().offset = {0.0f, BodySize(root).y + 1.5f, 0.0f};
   // An arriving car blinks into the fight.
   if (auto* body = root.FindChild("Body"))
@@ -205,6 +208,22 @@ void AddEnemyParts(engine::GameObject& root, const ContentEntry& entry, const Ar
         body->GetComponent<engine::MeshRenderer>());
   root.AddComponent<ai::EnemyDriver>().profile =
       ai::DriverProfile::FromTemplate(entry.data(), root.name);
+}
+
+void AddPlayerParts(engine::GameObject& root, const ContentEntry& entry, const Arms& arms) {
+  root.AddComponent<PlayerDead>();
+  auto& handler = root.AddComponent<PickUpsHandler>();
+  handler._forceToAdd = entry.Integer("stuntForce", handler._forceToAdd);
+  const auto effect = [&root](const char* name) {
+    engine::GameObject& shown = AddEffect(root, name, false);
+    shown.SetActive(false);
+    return engine::Ref<engine::GameObject>(&shown);
+  };
+  handler.healthPickUpEffect = effect("healthPickUpEffect");
+  handler.oilPickUpEffect = effect("oilPickUpEffect");
+  handler.companionPickUpEffect = effect("companionPickUpEffect");
+  handler.bulletShooterObject = arms.bullets;
+  handler.missileShooterObject = arms.missiles;
 }
 
 Template Build(const json& list, const ContentEntry& entry, const Role& role,
@@ -224,7 +243,7 @@ Template Build(const json& list, const ContentEntry& entry, const Role& role,
   root->AddComponent<PlayerConsumables>();
   root->AddComponent<BalanceCar>().speed = entry.Number("balanceSpeed", kBalanceSpeed);
   if (role.tag == Constants::playerTag)
-    root->AddComponent<PlayerDead>();
+    AddPlayerParts(*root, entry, arms);
   else
     AddEnemyParts(*root, entry, arms);
   return root;

@@ -35,7 +35,7 @@ TEST(PlayCommandTest, FirstLevelIsWonAndPaidWhenLeavingThroughTheMenuButton) {
   EXPECT_EQ(line["kills"], line["target"]);
   EXPECT_EQ(line["totalReward"], 1000 + 500 * line["kills"].get<int>());
   EXPECT_EQ(line["coins_after"].get<int>() - line["coins_before"].get<int>(),
-            line["totalReward"].get<int>());
+            line["totalReward"].get<int>() + line["coins_picked_up"].get<int>());
   EXPECT_EQ(line["unlock_after"].get<int>(), line["unlock_before"].get<int>() + 1);
 }
 
