@@ -61,20 +61,25 @@ void Engine::AddFixedStepHook(std::function<void(float)> hook) {
   fixedStepHooks_.push_back(std::move(hook));
 }
 
+// The receivers are held by reference, as a handler may destroy any of them; they go on a
+// kept list, by index, since a handler may dispatch again.
+template <class Handler>
+void Engine::Dispatch(GameObject& target, Handler handle) {
+  const std::size_t first = receivers_.size();
+  for (auto& c : target.components_) receivers_.emplace_back(c.get());
+  const std::size_t end = receivers_.size();
+  for (std::size_t i = first; i < end; ++i)
+    if (auto* c = static_cast<Component*>(receivers_[i].GetObject()); c && c->isActiveAndEnabled())
+      handle(*c);
+  receivers_.resize(first);
+}
+
 void Engine::DispatchTriggerEnter(GameObject& target, Collider& other) {
-  std::vector<RefBase> receivers;
-  for (auto& c : target.components_) receivers.emplace_back(c.get());
-  for (auto& ref : receivers)
-    if (auto* c = static_cast<Component*>(ref.GetObject()); c && c->isActiveAndEnabled())
-      c->OnTriggerEnter(other);
+  Dispatch(target, [&other](Component& c) { c.OnTriggerEnter(other); });
 }
 
 void Engine::DispatchCollisionEnter(GameObject& target, const Collision& collision) {
-  std::vector<RefBase> receivers;
-  for (auto& c : target.components_) receivers.emplace_back(c.get());
-  for (auto& ref : receivers)
-    if (auto* c = static_cast<Component*>(ref.GetObject()); c && c->isActiveAndEnabled())
-      c->OnCollisionEnter(collision);
+  Dispatch(target, [&collision](Component& c) { c.OnCollisionEnter(collision); });
 }
 
 // ---- the frame ----

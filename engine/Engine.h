@@ -107,6 +107,8 @@ class Engine {
   void Call(Component& component, Component::PerFrameHook hook, std::size_t index);
   void CompactSlots();
   void RetryRefusedWrites(float realSeconds);
+  template <class Handler>
+  void Dispatch(GameObject& target, Handler handle);
   void RunFixedSteps();
   void RunStartsAndUpdates();
   void RunLateUpdates();
@@ -156,6 +158,7 @@ class Engine {
   Slots unstarted_;         // slots of components waiting for Start
   bool slotsGone_ = false;  // a slot was taken out or a component died since the last compaction
   Slots remap_;             // kept to compact without allocating
+  std::vector<RefBase> receivers_;  // of the contact dispatches under way
   std::vector<RefBase> pendingDestroys_;
   std::vector<DelayedDestroy> delayedDestroys_;
 };

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Static.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -110,11 +111,14 @@ std::vector<ContactPoint> Mirrored(std::vector<ContactPoint> points) {
   return points;
 }
 
+// Kept from step to step, so a steady world reports without allocating.
+Static<std::vector<Hit>> hitsSeen;
+
 }  // namespace
 
 void PhysicsWorld::ReportContacts() {
-  std::vector<Hit> hits;
-  hits.reserve(touching_.size() + 16);
+  std::vector<Hit>& hits = hitsSeen.get();
+  hits.clear();
   for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
     const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
     const btCollisionObject& body0 = *manifold.getBody0();
@@ -140,7 +144,8 @@ void PhysicsWorld::ReportContacts() {
   std::stable_sort(hits.begin(), hits.end(),
                    [](const Hit& x, const Hit& y) { return x.key < y.key; });
   std::vector<ContactEvent> events;
-  std::vector<Key> touching;
+  std::vector<Key>& touching = touchingNext_;
+  touching.clear();
   for (std::size_t i = 0; i < hits.size();) {
     const Hit& head = hits[i];
     std::size_t end = i + 1;
@@ -157,7 +162,7 @@ void PhysicsWorld::ReportContacts() {
     }
     i = end;
   }
-  touching_ = std::move(touching);
+  std::swap(touching_, touching);
 
   // Handlers may switch things on and off; the world settles that after the last one.
   dispatching_ = true;

@@ -213,14 +213,17 @@ void PhysicsWorld::Flush() {
   // Vehicles cast rays from inside the step; nothing may change under Bullet's feet.
   if (dispatching_ || stepping_) return;
   while (!dirtyBodies_.empty() || !dirtyColliders_.empty()) {
-    // Settling a body can move colliders to or from it, so bodies go first.
-    const auto bodies = std::exchange(dirtyBodies_, {});
-    for (BodyState* body : bodies) {
+    // Settling a body can move colliders to or from it, so bodies go first. The lists swap
+    // with kept ones, so flushing allocates nothing once they have grown.
+    std::swap(settlingBodies_, dirtyBodies_);
+    dirtyBodies_.clear();
+    for (BodyState* body : settlingBodies_) {
       body->dirty = false;
       SettleBody(*body);
     }
-    const auto colliders = std::exchange(dirtyColliders_, {});
-    for (ColliderState* collider : colliders) {
+    std::swap(settlingColliders_, dirtyColliders_);
+    dirtyColliders_.clear();
+    for (ColliderState* collider : settlingColliders_) {
       collider->dirty = false;
       SettleCollider(*collider);
     }

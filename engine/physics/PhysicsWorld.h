@@ -168,7 +168,10 @@ class PhysicsWorld {
   // Shapes replaced during a flush; a body's old compound may point at them until rebuilt.
   std::vector<BuiltShape> retiredShapes_;
   std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds_;
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;  // sorted
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;      // sorted
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> touchingNext_;  // filled each step
+  std::vector<BodyState*> settlingBodies_;                             // kept for the flush
+  std::vector<ColliderState*> settlingColliders_;
   std::uint64_t nextId_ = 1;
   bool dispatching_ = false;
   bool stepping_ = false;

@@ -6,8 +6,12 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Static.h"
 
 namespace engine {
+namespace {
+Static<std::vector<Camera*>> switchedOn;
+}  // namespace
 
 Rect Camera::pixelRect() const {
   const auto screenWidth = static_cast<float>(Application::ScreenWidth());
@@ -46,9 +50,24 @@ bool Camera::Sees(glm::vec3 world) const {
 }
 
 Camera* Camera::main() {
+  Camera* tagged = nullptr;
+  int count = 0;
+  for (Camera* camera : enabledCameras())
+    if (camera->gameObject().CompareTag("MainCamera")) {
+      tagged = camera;
+      ++count;
+    }
+  if (count <= 1) return tagged;
+  // Several: the first in the scenes' order.
   for (Camera* camera : FindObjectsOfType<Camera>())
     if (camera->enabled() && camera->gameObject().CompareTag("MainCamera")) return camera;
   return nullptr;
 }
+
+const std::vector<Camera*>& Camera::enabledCameras() { return switchedOn.get(); }
+
+void Camera::OnEnable() { switchedOn.get().push_back(this); }
+
+void Camera::OnDisable() { std::erase(switchedOn.get(), this); }
 
 }  // namespace engine

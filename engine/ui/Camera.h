@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/ui/Rect.h"
@@ -28,6 +29,13 @@ class Camera : public Component {
 
   // The first enabled camera on an active object tagged "MainCamera", or null.
   static Camera* main();
+  // The enabled cameras on active objects, in the order they were switched on: kept up to
+  // date as they are, so per-frame questions need not walk the scenes.
+  static const std::vector<Camera*>& enabledCameras();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

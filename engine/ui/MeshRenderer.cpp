@@ -1,6 +1,6 @@
 #include "engine/ui/MeshRenderer.h"
 
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/ui/Camera.h"
 
 namespace engine {
@@ -8,8 +8,8 @@ namespace engine {
 bool MeshRenderer::isVisible() const {
   if (!isActiveAndEnabled()) return false;
   const glm::vec3 position = transform().position();
-  for (const Camera* camera : FindObjectsOfType<Camera>())
-    if (camera->isActiveAndEnabled() && camera->Sees(position)) return true;
+  for (const Camera* camera : Camera::enabledCameras())
+    if (camera->Sees(position)) return true;
   return false;
 }
 

@@ -146,12 +146,18 @@ const VehicleController::Parts& VehicleController::parts() const {
   parts_.body = GetComponent<Rigidbody>();
   parts_.wheels.clear();
   parts_.front.clear();
-  for (WheelCollider* wheel : gameObject().GetComponentsInChildren<WheelCollider>()) {
-    if (!wheel->isActiveAndEnabled()) continue;
-    parts_.wheels.push_back(wheel);
-    parts_.front.push_back(transform().InverseTransformPoint(wheel->transform().position()).z >
-                           0.0f);
-  }
+  // Walked in place: the tree of a car in a fight changes often (effects switch on and off).
+  gameObject().ForEachInTree(
+      [this](engine::GameObject& object) {
+        for (const auto& component : object.components()) {
+          auto* wheel = dynamic_cast<WheelCollider*>(component.get());
+          if (!wheel || !wheel->isActiveAndEnabled()) continue;
+          parts_.wheels.push_back(wheel);
+          parts_.front.push_back(
+              transform().InverseTransformPoint(wheel->transform().position()).z > 0.0f);
+        }
+      },
+      false);
   return parts_;
 }
 
