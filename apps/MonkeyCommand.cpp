@@ -1,10 +1,12 @@
 #include "apps/MonkeyCommand.h"
 
+#include <deque>
 #include <exception>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ const char* const kKeys[] = {"W", "S", "A", "D", "Space"};
 const char* const kButtons[] = {"Fire1", "Fire2", "Nitro", "Health"};
 
 struct Tally {
+  std::deque<std::string> lastActs;  // the latest few, for the report of a broken rule
   long steps = 0;
   long presses = 0;
   long typed = 0;
@@ -56,13 +59,15 @@ class Watch {
 
  private:
   std::string LoadingScreen() {
-    bool shown = false;
+    const game::SceneLoader* shown = nullptr;
     for (auto* loader : engine::FindObjectsOfType<game::SceneLoader>())
-      shown = shown || loader->isActiveAndEnabled();
+      if (loader->isActiveAndEnabled()) shown = loader;
     const double now = engine::Engine::Current().time().realtime;
     if (!shown) loadingSince_ = now;
     if (now - loadingSince_ > kLongestLoadingScreen)
-      return "a loading screen has been up for more than 10 s";
+      return "the loading screen '" + shown->gameObject().name + "' toward '" + shown->sceneName_s +
+             "' has been up for more than 10 s (time scale " +
+             std::to_string(engine::Engine::Current().time().timeScale) + ")";
     return {};
   }
 
@@ -75,24 +80,30 @@ class Monkey {
 
   // One random act, then a random number of frames.
   void Step(Tally& tally) {
+    std::string act;
     switch (Pick(10)) {
       case 0:
       case 1:
       case 2:
       case 3:
-        tally.presses += PressAButton();
+        act = PressAButton();
+        tally.presses += !act.empty();
         break;
       case 4:
-        tally.typed += TypeIntoAField();
+        act = TypeIntoAField();
+        tally.typed += !act.empty();
         break;
       case 5:
         engine::Input::SetButton("Pause", true);
+        act = "pause key";
         ++tally.pauses;
         break;
       default:
         Drive();
+        act = "drive";
         ++tally.drives;
     }
+    if (!act.empty()) Remember(tally, act);
     const int frames = 1 + Pick(60);
     for (int i = 0; i < frames; ++i) {
       engine::Engine::Current().Tick(kFrameSeconds);
@@ -112,21 +123,38 @@ class Monkey {
     return usable;
   }
 
-  bool PressAButton() {
-    auto buttons = Usable<engine::Button>();
-    if (buttons.empty()) return false;
-    return buttons[static_cast<std::size_t>(Pick(static_cast<int>(buttons.size())))]->Press();
+  static void Remember(Tally& tally, const std::string& act) {
+    constexpr std::size_t kRemembered = 20;
+    std::ostringstream line;
+    line.precision(2);
+    line << std::fixed << engine::Engine::Current().time().realtime << " s: " << act;
+    tally.lastActs.push_back(line.str());
+    if (tally.lastActs.size() > kRemembered) tally.lastActs.pop_front();
   }
 
-  bool TypeIntoAField() {
+  // Buttons pressed less often are likelier, so that the monkey wanders on to new screens
+  // rather than circling the first one's back and help buttons. Returns what it pressed.
+  std::string PressAButton() {
+    auto buttons = Usable<engine::Button>();
+    if (buttons.empty()) return {};
+    std::vector<double> weights;
+    for (auto* button : buttons) weights.push_back(1.0 / (1 + pressed_[button->gameObject().name]));
+    std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
+    engine::Button* button = buttons[pick(random_)];
+    const std::string name = button->gameObject().name;
+    ++pressed_[name];
+    return button->Press() ? "press " + name : std::string();
+  }
+
+  std::string TypeIntoAField() {
     auto fields = Usable<engine::InputField>();
-    if (fields.empty()) return false;
+    if (fields.empty()) return {};
     auto* field = fields[static_cast<std::size_t>(Pick(static_cast<int>(fields.size())))];
     std::string text(static_cast<std::size_t>(Pick(40)), ' ');
     for (char& c : text) c = static_cast<char>(1 + Pick(255));  // any byte but NUL
     field->Type(text);
     field->EndEdit();
-    return true;
+    return "type into " + field->gameObject().name;
   }
 
   void Drive() {
@@ -135,6 +163,7 @@ class Monkey {
   }
 
   std::mt19937_64 random_;
+  std::map<std::string, long> pressed_;
 };
 
 nlohmann::ordered_json Summary(const RunOptions& run, const Tally& tally) {
@@ -192,6 +221,7 @@ int RunMonkey(std::unique_ptr<engine::PersistentStore> store, const RunOptions& 
   if (!broken.empty()) {
     summary["broken"] = broken;
     summary["at_step"] = tally.steps;
+    summary["last_acts"] = tally.lastActs;
   }
   out << summary.dump() << "\n";
   return broken.empty() ? 0 : 1;

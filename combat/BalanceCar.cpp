@@ -9,6 +9,8 @@
 #include "engine/physics/ConstantForce.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "gameplay/GameController.h"
+#include "persistence/Constants.h"
 
 namespace game {
 namespace {
@@ -35,8 +37,12 @@ void BalanceCar::FixedUpdate() {
     if (body_) body_->SetAngularDrag(kGroundedAngularDrag);
     return;
   }
-  // A stunt's spin is left alone until its torque is off; the landing is then helped.
-  if (speed <= 0.0f || StuntRunning()) return;
+  // A stunt's spin is left to run free until a wheel is down again.
+  if (StuntRunning()) {
+    if (body_) body_->SetAngularDrag(kGroundedAngularDrag);
+    return;
+  }
+  if (speed <= 0.0f) return;
   if (body_) body_->SetAngularDrag(static_cast<float>(angularDrag));
   const glm::quat current = transform().rotation();
   transform().SetRotation(glm::slerp(current, Upright(current), std::min(1.0f, step * speed)));
@@ -48,7 +54,11 @@ bool BalanceCar::AnyWheelGrounded() const {
   return false;
 }
 
-bool BalanceCar::StuntRunning() const { return stuntForce_ && stuntForce_->enabled(); }
+bool BalanceCar::StuntRunning() const {
+  if (stuntForce_ && stuntForce_->enabled()) return true;
+  const GameController* controller = GameController::Instance();
+  return controller && controller->inStuntState && gameObject().CompareTag(Constants::playerTag);
+}
 
 void BalanceCar::WatchForWedged(float step) {
   const bool still = !body_ || glm::length(body_->velocity()) < kStillSpeed;

@@ -80,6 +80,7 @@ void GameController::Start() {
   UpdateHealthButtonUi();
   UpdateNOSButtonUi();
   UpdateShootingButtonsUi();
+  UpdatePlayerStuntsStats();
 }
 
 void GameController::OnDestroy() {
@@ -123,6 +124,8 @@ void GameController::LoadEnv() {
   }
 
   ApplyControlScheme(*registry);
+  // The controller's first frame came before the car: the stunt baseline is taken now.
+  UpdatePlayerStuntsStats();
 }
 
 engine::Routine GameController::StartCutScene(int sceneNo) {

@@ -6,8 +6,12 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Static.h"
+#include "gameplay/GameObjectsContainer.h"
 #include "persistence/LevelRewardTarget.h"
 
+namespace engine {
+class WheelCollider;
+}
 namespace weapons {
 class WeaponLauncher;
 }
@@ -19,6 +23,7 @@ class Items;
 // The gameplay controller of one level run. Its operations are spread over sources by
 // concern: GameController.cpp (start-up and level loading), GameControllerVitals.cpp
 // (health, nitrous and shooting), GameControllerPickUps.cpp (world items),
+// GameControllerStunts.cpp (stunts and their banners),
 // GameControllerKills.cpp (kills and their effects) and GameControllerOutcome.cpp (win, fail
 // and the result and pause buttons).
 class GameController : public engine::Component, public LevelRewardTarget {
@@ -52,6 +57,23 @@ class GameController : public engine::Component, public LevelRewardTarget {
   // Pick-ups.
   void ItemPickUp(Items& itemPickUpObject, engine::GameObject& itemsPosition, int rewardAmount);
   void MoveMoneyUpward();
+
+  // Stunts (GameControllerStunts.cpp).
+  using StuntType = GameObjectsContainer::StuntType;
+  bool inStuntState = false;
+  float tpsRotationDamping = 0.0f;
+  float tpsHeightDamping = 0.0f;
+  glm::vec3 initialComPosition{0.0f};
+  std::vector<engine::Ref<engine::WheelCollider>> wheelColliders;
+  void FlatSpin(int value);
+  void BarrelRoll(int value);
+  void Flip(int value);
+  engine::Routine PerformingStunt(int value, StuntType stuntType);
+  void UpdatePlayerStuntsStats();
+  void UpdateStuntUi();
+  void DisableActionUi();
+  // One of the six directed stunts with its banner, as a stunt trigger or button asks for it.
+  void PerformStunt(StuntType stuntType, int strength);
 
   // Kills and outcome.
   int totalReward = 0;

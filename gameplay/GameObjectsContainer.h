@@ -31,6 +31,19 @@ class VehicleDamage;
 // and the player's vehicle with its lazily found components.
 class GameObjectsContainer : public Singleton<GameObjectsContainer>, public TutorialPanels {
  public:
+  // The stunt a stunt trigger performs; the last three pick their direction at random.
+  enum class StuntType {
+    RightFlatSpin = 0,
+    LeftFlatSpin = 1,
+    RightBarrelRoll = 2,
+    LeftBarrelRoll = 3,
+    BackFlip = 4,
+    FrontFlip = 5,
+    FlatSpin = 6,
+    BarrelRoll = 7,
+    Flip = 8,
+  };
+
   engine::Ref<LevelController> levelController;
   engine::Ref<GameController> gameController;
   engine::Ref<engine::GameObject> player;

@@ -6,6 +6,7 @@
 
 #include "combat/AnimationActionTrigger.h"
 #include "combat/IndicatorPanel.h"
+#include "combat/PickUpsHandler.h"
 #include "economy/InventoryController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -41,6 +42,16 @@ Action OnPanel(void (Panel::*operation)()) {
   };
 }
 
+// A stunt button: the stunt at the strength the player's car carries.
+Action Stunt(GameObjectsContainer::StuntType type) {
+  return [type](GameController& controller, engine::GameObject&) {
+    const GameObjectsContainer* registry = GameObjectsContainer::Instance();
+    const engine::GameObject* car = registry ? registry->player.get() : nullptr;
+    const auto* handler = car ? car->GetComponent<PickUpsHandler>() : nullptr;
+    if (handler) controller.PerformStunt(type, handler->_forceToAdd);
+  };
+}
+
 Action OnController(void (GameController::*operation)()) {
   return
       [operation](GameController& controller, engine::GameObject&) { (controller.*operation)(); };
@@ -72,6 +83,12 @@ const std::map<std::string, Action>& Actions() {
       {"ClaimPannel", OnPanel(&RewardPannelController::ClaimPannel)},
       {"CheckForTutorialLevel", OnPanel(&WaitAndDisable::CheckForTutorialLevel)},
       {"WatchItemVideo", OnPanel(&RewardedItemPannel::WatchVideo)},
+      {"FrontFlip", Stunt(GameObjectsContainer::StuntType::FrontFlip)},
+      {"BackFlip", Stunt(GameObjectsContainer::StuntType::BackFlip)},
+      {"RightBarrelRoll", Stunt(GameObjectsContainer::StuntType::RightBarrelRoll)},
+      {"LeftBarrelRoll", Stunt(GameObjectsContainer::StuntType::LeftBarrelRoll)},
+      {"RightFlatSpin", Stunt(GameObjectsContainer::StuntType::RightFlatSpin)},
+      {"LeftFlatSpin", Stunt(GameObjectsContainer::StuntType::LeftFlatSpin)},
       {"SkipItemVideo", OnPanel(&RewardedItemPannel::Skip)},
       {"InventoryController.BuyHealthKits", OnPanel(&InventoryController::BuyHealthKits)},
       {"InventoryController.BuyMissiles", OnPanel(&InventoryController::BuyMissiles)},

@@ -1,6 +1,8 @@
 #include "gameplay/LevelContent.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "combat/AIGroup.h"
@@ -12,7 +14,9 @@
 #include "gameplay/ContentEntry.h"
 #include "gameplay/CutSceneCameraController.h"
 #include "gameplay/CutSceneCameraInit.h"
+#include "gameplay/GameObjectsContainer.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/PerformStuntInstance.h"
 #include "gameplay/PickUpContent.h"
 #include "gameplay/PrefabsContainer.h"
 
@@ -24,6 +28,7 @@ using Type = LevelController::LevelType;
 
 constexpr int kEnvironments = 4;
 constexpr int kLevelsPerEnvironment = 20;
+const glm::vec3 kStuntTriggerSize{8.0f, 4.0f, 3.0f};
 // Where the shot is taken from, seen from the trigger.
 constexpr glm::vec3 kCameraOffset{0.0f, 6.0f, -14.0f};
 
@@ -106,13 +111,39 @@ void AddPickUps(const ContentEntry& level, engine::GameObject& root) {
   }
 }
 
-// Plain markers until the stunt triggers are built on them.
-void AddMarkers(const ContentEntry& level, const char* list, const char* typeKey,
-                const std::string& prefix, const std::string& suffix, engine::GameObject& root) {
-  auto& group = engine::GameObject::Create(list, &root);
-  for (const ContentEntry& marker : level.List(list))
-    Place(engine::GameObject::Create(prefix + marker.Text(typeKey, "Any") + suffix, &group),
-          marker);
+std::optional<GameObjectsContainer::StuntType> StuntTypeNamed(const std::string& name) {
+  using T = GameObjectsContainer::StuntType;
+  static const std::map<std::string, T> kTypes{{"RightFlatSpin", T::RightFlatSpin},
+                                               {"LeftFlatSpin", T::LeftFlatSpin},
+                                               {"RightBarrelRoll", T::RightBarrelRoll},
+                                               {"LeftBarrelRoll", T::LeftBarrelRoll},
+                                               {"BackFlip", T::BackFlip},
+                                               {"FrontFlip", T::FrontFlip},
+                                               {"FlatSpin", T::FlatSpin},
+                                               {"BarrelRoll", T::BarrelRoll},
+                                               {"Flip", T::Flip}};
+  const auto found = kTypes.find(name);
+  if (found == kTypes.end()) return std::nullopt;
+  return found->second;
+}
+
+// The stunt triggers at the lips of the arena's ramps.
+void AddStuntRamps(const ContentEntry& level, engine::GameObject& root) {
+  auto& group = engine::GameObject::Create("stuntRamps", &root);
+  for (const ContentEntry& entry : level.List("stuntRamps")) {
+    const std::string name = entry.Text("stuntType", "");
+    const auto type = StuntTypeNamed(name);
+    if (!type) {
+      GameDebugExtensions::LogError(entry.where() + ": no stunt named '" + name + "'", true);
+      continue;
+    }
+    auto& trigger = engine::GameObject::Create("StuntRamp_" + name, &group);
+    Place(trigger, entry);
+    auto& box = trigger.AddComponent<engine::BoxCollider>();
+    box.SetSize(entry.Vector("size", kStuntTriggerSize));
+    box.SetIsTrigger(true);
+    trigger.AddComponent<PerformStuntInstance>().stuntType = *type;
+  }
 }
 
 std::set<int> GroupsWaitingForTriggers(const ContentEntry& level) {
@@ -143,7 +174,7 @@ Template BuildLevel(const ContentEntry& data, const std::string& name, Type type
   for (std::size_t i = 0; i < triggers.size(); ++i)
     AddTrigger(triggers[i], static_cast<int>(i), groups, *root);
   AddPickUps(data, *root);
-  AddMarkers(data, "stuntRamps", "stuntType", "StuntRamp_", "", *root);
+  AddStuntRamps(data, *root);
   return root;
 }
 

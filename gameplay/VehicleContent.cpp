@@ -13,6 +13,7 @@
 #include "combat/VehicleDamage.h"
 #include "engine/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/ConstantForce.h"
 #include "engine/physics/MeshLibrary.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/MeshRenderer.h"
@@ -224,6 +225,8 @@ void AddPlayerParts(engine::GameObject& root, const ContentEntry& entry, const A
   handler.companionPickUpEffect = effect("companionPickUpEffect");
   handler.bulletShooterObject = arms.bullets;
   handler.missileShooterObject = arms.missiles;
+  // The stunts' torque, off outside them.
+  root.AddComponent<engine::ConstantForce>().SetEnabled(false);
 }
 
 Template Build(const json& list, const ContentEntry& entry, const Role& role,

@@ -174,10 +174,11 @@ TEST_F(IndicatorTest, PanelGoesWithItsTarget) {
   game::VehicleDamage& car = Enemy({0, 0, 20});
   Frames(2);
   engine::Ref<GameObject> panel = &PanelOf(car)->gameObject();
+  const GameObject* gone = &car.gameObject();  // only its address is used once it is gone
   engine::Destroy(car.gameObject());
   Frames(3);
   EXPECT_FALSE(panel);
-  EXPECT_EQ(viewer->PanelOf(car.gameObject()), nullptr);
+  EXPECT_EQ(viewer->PanelOf(*gone), nullptr);
 }
 
 TEST_F(IndicatorTest, WithoutACameraBothFormsHide) {
