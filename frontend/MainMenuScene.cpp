@@ -4,6 +4,7 @@
 #include "engine/ui/AudioListener.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MainMenuUi.h"
+#include "frontend/SettingsScreen.h"
 #include "frontend/Showroom.h"
 #include "frontend/SoundManager.h"
 #include "frontend/VehicleSelection.h"
@@ -26,6 +27,9 @@ void BuildMainMenuScene(engine::Scene&) {
   MainMenuUi::WireButtons(layout);
   if (auto* showroom = layout.FindComponent<VehicleSelection>("vehicleSelectionPanel"))
     Showroom::Build(*showroom);
+  // The menu's own button opens and closes the panel over whatever is shown.
+  if (engine::GameObject* settings = menu.settingsPanel.get())
+    SettingsScreen::Build(*settings, nullptr, nullptr);
 }
 
 }  // namespace game
