@@ -10,11 +10,13 @@
 #include "frontend/VehicleSelection.h"
 #include "gameplay/PersistentServices.h"
 #include "gameplay/UiLayout.h"
+#include "retention/RetentionServices.h"
 
 namespace game {
 
 void BuildMainMenuScene(engine::Scene&) {
   PersistentServices::Add();
+  AddRetentionServices();
   SoundManager::Create();
   auto& menu = engine::GameObject::Create("MainMenu").AddComponent<MainMenu>();
   menu.gameObject().AddComponent<engine::AudioListener>();
