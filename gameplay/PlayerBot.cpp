@@ -4,14 +4,20 @@
 #include <cmath>
 #include <limits>
 
+#include "combat/AIGroup.h"
+#include "combat/PickUp.h"
 #include "combat/VehicleDamage.h"
+#include "engine/Engine.h"
 #include "engine/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "gameplay/CutSceneCameraInit.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/HealthRecoveryPannel.h"
 #include "gameplay/RewardPannelController.h"
+#include "gameplay/RewardedItemPannel.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/PlayerPrefsHandler.h"
 
@@ -40,6 +46,28 @@ std::pair<float, float> Bearing(engine::GameObject& player, engine::GameObject& 
   return {glm::degrees(std::atan2(local.x, local.z)), glm::length(local)};
 }
 
+// The nearest of the objects that `wanted` accepts.
+template <class T, class Wanted>
+engine::GameObject* Nearest(glm::vec3 from, Wanted wanted) {
+  engine::GameObject* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (T* candidate : engine::FindObjectsOfType<T>()) {
+    if (!wanted(*candidate)) continue;
+    const float d = glm::length(candidate->transform().position() - from);
+    if (d < best) {
+      best = d;
+      nearest = &candidate->gameObject();
+    }
+  }
+  return nearest;
+}
+
+bool ReleasesWaitingGroups(const CutSceneCameraInit& trigger) {
+  for (const auto& group : trigger.EnemyInstantiatorToEnable)
+    if (group && !group->gameObject().activeSelf()) return true;
+  return false;
+}
+
 }  // namespace
 
 void PlayerBot::Update() {
@@ -50,8 +78,9 @@ void PlayerBot::Update() {
   LookAfterHealth();
   engine::GameObject* player = registry->player.get();
   if (!player) return;
+  LookAfterCar(*player);
   engine::GameObject* target = NearestEnemy(*registry, player->transform().position());
-  Drive(*player, target);
+  Drive(*player, target ? target : Errand(*player));
   Shoot(*player, target);
 }
 
@@ -66,6 +95,10 @@ void PlayerBot::ClaimGift(GameObjectsContainer& registry) {
 
 void PlayerBot::LookAfterHealth() {
   auto* registry = GameObjectsContainer::Instance();
+  if (auto* offer = registry->ui.rewardedItemPannel.get(); offer && offer->activeInHierarchy()) {
+    if (auto* panel = offer->GetComponent<RewardedItemPannel>()) panel->Skip();
+    return;
+  }
   if (auto* panel = registry->ui.recoverHealthPannel.get(); panel && panel->activeInHierarchy()) {
     if (auto* recovery = panel->GetComponentInChildren<HealthRecoveryPannel>())
       recovery->CancelHealthFill();
@@ -76,6 +109,25 @@ void PlayerBot::LookAfterHealth() {
   if (damage && controller && damage->HP < 0.4f * static_cast<float>(damage->maxXp) &&
       PlayerPrefsHandler::HealthCount() > 0)
     controller->RecoverHealth();
+}
+
+void PlayerBot::LookAfterCar(engine::GameObject& player) {
+  const bool tipped = player.transform().up().y < 0.5f;
+  tippedSeconds_ = tipped ? tippedSeconds_ + engine::Time::deltaTime() : 0.0f;
+  if (tippedSeconds_ < 1.5f) return;
+  tippedSeconds_ = 0.0f;
+  if (GameController* controller = GameController::Instance()) controller->BtnClick("btnResetCar");
+}
+
+// Where to go with no enemy about: a trigger that lets waiting groups out, else a pick-up.
+engine::GameObject* PlayerBot::Errand(engine::GameObject& player) const {
+  const glm::vec3 at = player.transform().position();
+  if (engine::GameObject* trigger = Nearest<CutSceneCameraInit>(at, ReleasesWaitingGroups))
+    return trigger;
+  return Nearest<PickUp>(at, [](const PickUp& pickUp) {
+    const auto* collider = pickUp.GetComponent<engine::Collider>();
+    return collider && collider->enabled();
+  });
 }
 
 void PlayerBot::Drive(engine::GameObject& player, engine::GameObject* target) {

@@ -24,9 +24,12 @@ class PlayerBot : public engine::Component {
   void Drive(engine::GameObject& player, engine::GameObject* target);
   void Shoot(engine::GameObject& player, engine::GameObject* target);
   void LookAfterHealth();
+  void LookAfterCar(engine::GameObject& player);
+  engine::GameObject* Errand(engine::GameObject& player) const;
 
   float stuckSeconds_ = 0.0f;
   float reverseSeconds_ = 0.0f;
+  float tippedSeconds_ = 0.0f;
 };
 
 }  // namespace game
