@@ -9,6 +9,7 @@
 #include "gameplay/GameController.h"
 #include "persistence/Constants.h"
 #include "persistence/Data_Container.h"
+#include "retention/PlayCount.h"
 
 namespace game {
 namespace {
@@ -41,6 +42,8 @@ void CoinsPickUp::Start() {
 void CoinsPickUp::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject().CompareTag(Constants::playerTag)) return;
   Data_Container::CoinsAddition(coinsToPick);
+  CountForAchievements(PlayCount::PickUps);
+  CountForAchievements(PlayCount::Coins, coinsToPick);
   OtherExtentions::SetActive(coinsParticleEffect, true);
   if (audioSource && pickUpSound) {
     audioSource->clip = pickUpSound;

@@ -12,6 +12,7 @@
 #include "gameplay/GameObjectsContainer.h"
 #include "persistence/Constants.h"
 #include "persistence/PlayerPrefsHandler.h"
+#include "retention/PlayCount.h"
 
 namespace game {
 namespace {
@@ -54,6 +55,7 @@ void PickUp::Start() { audioSource = &PickUpAudioSource(gameObject()); }
 void PickUp::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject().CompareTag(Constants::playerTag)) return;
   Give(other.gameObject());
+  CountForAchievements(PlayCount::PickUps);
   if (audioSource && pickUpSound) {
     audioSource->clip = pickUpSound;
     audioSource->Play();

@@ -4,10 +4,10 @@
 #include "engine/Application.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
-#include "engine/ui/AudioListener.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/ListenerSettings.h"
 #include "frontend/MenuSounds.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/StoreLinks.h"
@@ -43,7 +43,8 @@ void MainMenu::Start() {
   OtherExtentions::SetActive(policyPanel, !keys::privacyPolicy.Has());
   if (!engine::Prefs::HasKey(keys::sound.name)) keys::sound.Set(true);
   if (!keys::controls.Has()) keys::controls.Set(0);
-  engine::AudioListener::volume = keys::sound.Get() ? 1.0f : 0.0f;
+  // The stored volume and mute, not full volume, whenever sound is on.
+  ListenerSettings::Apply();
 }
 
 void MainMenu::ApplyModeGates() {

@@ -4,16 +4,19 @@
 #include "engine/ui/AudioListener.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MainMenuUi.h"
+#include "frontend/SettingsScreen.h"
 #include "frontend/Showroom.h"
 #include "frontend/SoundManager.h"
 #include "frontend/VehicleSelection.h"
 #include "gameplay/PersistentServices.h"
 #include "gameplay/UiLayout.h"
+#include "retention/RetentionServices.h"
 
 namespace game {
 
 void BuildMainMenuScene(engine::Scene&) {
   PersistentServices::Add();
+  AddRetentionServices();
   SoundManager::Create();
   auto& menu = engine::GameObject::Create("MainMenu").AddComponent<MainMenu>();
   menu.gameObject().AddComponent<engine::AudioListener>();
@@ -24,6 +27,9 @@ void BuildMainMenuScene(engine::Scene&) {
   MainMenuUi::WireButtons(layout);
   if (auto* showroom = layout.FindComponent<VehicleSelection>("vehicleSelectionPanel"))
     Showroom::Build(*showroom);
+  // The menu's own button opens and closes the panel over whatever is shown.
+  if (engine::GameObject* settings = menu.settingsPanel.get())
+    SettingsScreen::Build(*settings, nullptr, nullptr);
 }
 
 }  // namespace game

@@ -17,6 +17,9 @@
 #include "frontend/SceneLoader.h"
 #include "frontend/VehicleSelection.h"
 #include "gameplay/UiLayout.h"
+#include "retention/DailyRewardPanel.h"
+#include "retention/RetentionLayout.h"
+#include "retention/TimedRewardPanel.h"
 
 namespace game {
 namespace {
@@ -94,6 +97,8 @@ const std::map<std::string, Action>& Actions() {
        OnPanel<InventoryController, &InventoryController::BuyBullets>},
       {"InventoryController.BuyNOS", OnPanel<InventoryController, &InventoryController::BuyNOS>},
       {"InventoryController.Back", OnPanel<InventoryController, &InventoryController::Back>},
+      {"DailyRewardPanel.Claim", OnPanel<DailyRewardPanel, &DailyRewardPanel::Claim>},
+      {"TimedRewardPanel.Claim", OnPanelWith<TimedRewardPanel, &TimedRewardPanel::Claim>},
       // Panels that only open and close: the node's "target" names the panel.
       {"Show", [](const Press& press) { OtherExtentions::SetActive(press.target, true); }},
       {"Hide", [](const Press& press) { OtherExtentions::SetActive(press.target, false); }},
@@ -175,6 +180,10 @@ const std::map<std::string, UiLayout::Attach>& Components() {
       {"LevelSelection", AttachLevels},
       {"VehicleSelection", AttachVehicles},
       {"RatingPngSetter", AttachRating},
+      {"DailyRewardPanel", RetentionLayout::AttachDailyRewardPanel},
+      {"TimedRewardPanel", RetentionLayout::AttachTimedRewardPanel},
+      {"AchievementsList", RetentionLayout::AttachAchievementsList},
+      {"AchievementElement", RetentionLayout::AttachAchievementElement},
   };
   return components;
 }

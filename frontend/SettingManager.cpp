@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Image.h"
+#include "frontend/ChoiceLook.h"
 #include "frontend/ListenerSettings.h"
 #include "frontend/SoundManager.h"
 #include "persistence/PlayerPrefsHandlerExtensions.h"
@@ -120,7 +121,7 @@ void SettingManager::Mark(engine::GameObject* chosen) const {
   for (engine::GameObject* button :
        {lowQualityButton.get(), mediumQualityButton.get(), highQualityButton.get()}) {
     engine::Image* image = button ? button->GetComponent<engine::Image>() : nullptr;
-    if (image) image->sprite = button == chosen ? SelectedButtonSprite : UnSelectedButtonSprite;
+    if (image) ShowChoice(*image, button == chosen, SelectedButtonSprite, UnSelectedButtonSprite);
   }
 }
 

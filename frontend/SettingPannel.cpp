@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "frontend/ChoiceLook.h"
 #include "frontend/ListenerSettings.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandlerExtensions.h"
@@ -40,7 +41,7 @@ void SettingPannel::SetQuality(int level) {
 void SettingPannel::UpdateSprites(int qualityNumber) {
   for (std::size_t i = 0; i < buttonsImages.size(); ++i)
     if (engine::Image* image = buttonsImages[i].get())
-      image->sprite = static_cast<int>(i) == qualityNumber ? SelectedSprite : NormalSprite;
+      ShowChoice(*image, static_cast<int>(i) == qualityNumber, SelectedSprite, NormalSprite);
 }
 
 // Turning sound back on restores the stored volume rather than full volume.
@@ -61,7 +62,8 @@ void SettingPannel::UpdateVolume() { ListenerSettings::Apply(); }
 void SettingPannel::Back() { gameObject().SetActive(false); }
 
 void SettingPannel::ShowSound(bool on) const {
-  if (engine::Image* image = soundImage.get()) image->sprite = on ? soundOnSprite : soundOffSprite;
+  if (engine::Image* image = soundImage.get())
+    ShowChoice(*image, on, soundOnSprite, soundOffSprite);
 }
 
 }  // namespace game

@@ -81,7 +81,7 @@ SettingManager& SettingsScreen::Build(engine::GameObject& settingsPanel,
                                       engine::GameObject* timeManagerPanel) {
   const bool shown = settingsPanel.activeSelf();
   settingsPanel.SetActive(false);
-  const UiLayout layout("settings");
+  const UiLayout layout("menu/settings");
   if (engine::GameObject* screenRoot = layout.Find("settingsScreen"))
     screenRoot->SetParent(&settingsPanel, false);
   auto& screen = settingsPanel.AddComponent<SettingManager>();

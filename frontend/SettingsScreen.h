@@ -8,7 +8,7 @@ namespace game {
 
 class SettingManager;
 
-// The menu's settings screen, built from the layout "settings" into `settingsPanel`, which
+// The menu's settings screen, built from the layout "menu/settings" into `settingsPanel`, which
 // then carries the SettingManager (so the screen reloads the stored values each time it is
 // shown). `mainMenuPanel` and `timeManagerPanel` are the panels it swaps with; either may be
 // null.

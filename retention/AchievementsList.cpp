@@ -91,8 +91,10 @@ void AchievementsList::Fill(AchievementElement& element, const Achievement& reco
     element.state->text = line;
     element.state->color = HtmlColor(record.isUnlocked ? unlockColor : lockColor);
   }
-  if (element.icon)
+  if (element.icon) {
     element.icon->sprite = record.isUnlocked ? record.icon_unlock : record.icon_lock;
+    element.icon->color = HtmlColor(record.isUnlocked ? unlockColor : lockColor);
+  }
   if (element.claimButton) element.claimButton->SetActive(record.isUnlocked && !claimed);
 }
 

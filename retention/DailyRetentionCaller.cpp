@@ -17,12 +17,18 @@ bool ServiceReady() {
 
 }  // namespace
 
-void DailyRetentionCaller::Awake() { KeepFirstForTheRun(); }
+void DailyRetentionCaller::Awake() {
+  if (scheduledThisRun)
+    engine::Destroy(*this);
+  else
+    KeepFirstForTheRun();
+}
 
 void DailyRetentionCaller::Update() {
   if (notificationsScheduled || !ServiceReady()) return;
   ScheduleNotifications();
   notificationsScheduled = true;
+  scheduledThisRun = true;
   engine::Destroy(*this);
 }
 

@@ -15,6 +15,10 @@ class DailyRetentionCaller : public Singleton<DailyRetentionCaller> {
  protected:
   void Awake() override;
   void Update() override;
+
+ private:
+  // The caller removes itself once done, so a later menu start must not find the way open.
+  inline static engine::Static<bool> scheduledThisRun{false};
 };
 
 }  // namespace game

@@ -90,6 +90,16 @@ TEST_F(NotificationsTest, ARelaunchCancelsAndReschedulesFromTheNewStart) {
             1);
 }
 
+TEST_F(NotificationsTest, AnotherMenuStartInTheSameRunSchedulesNothingNew) {
+  Launch("2026-03-10T09:00:00Z");
+  WallClock::Advance(std::chrono::hours(1));
+  game::AddRetentionServices();
+  engine->RunFrames(4);
+  const auto saved = NotificationService::ReadSaved();
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_EQ(Due(saved[0]), "2026-03-10T21:00:00Z");
+}
+
 TEST_F(NotificationsTest, DueOnesShowInTheGameAndOnTheDesktop) {
   Launch("2026-03-10T09:00:00Z");
   WallClock::Advance(std::chrono::hours(24));
