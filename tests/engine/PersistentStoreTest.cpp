@@ -725,7 +725,9 @@ TEST_F(StoreTest, ProcessesStartingTogetherTakeTurns) {
         std::string error;
         auto store = PersistentStore::Open(file, &error);
         if (store) store->SetInt("p" + std::to_string(i), i);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Held a moment, so that the others queue behind it; short enough that four of them
+        // stay well inside the two seconds each waits, on a loaded machine too.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         WriteAll(out, store ? "opened" : error);
       }));
     for (auto& child : children) child->Signal();
