@@ -5,7 +5,7 @@ SAN_BUILD ?= build-san
 FUZZ_SECONDS ?= 30
 KILLS ?= 1000
 MONKEY_SECONDS ?= 3600
-MONKEY_SEED ?= 3
+MONKEY_SEED ?= 4
 
 .PHONY: setup build run test bench clean sanitize fuzz crash-test monkey ci
 
