@@ -48,6 +48,8 @@ std::optional<AdsToShowFlagStructList> AdsToShowFlagStructList::Parse(std::strin
     return list;
   } catch (const Json::parse_error&) {
     if (error) *error = "not valid JSON";
+  } catch (const Json::out_of_range&) {  // a number too large for any type
+    if (error) *error = "not valid JSON";
   } catch (const Json::type_error&) {
     if (error) *error = "a member has the wrong type";
   } catch (const std::invalid_argument& e) {

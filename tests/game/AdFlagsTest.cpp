@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "RewardedAdDelayTime": "5"}]})",
                   {false, true, true, false, false, false, false, 10, 5, true}},
         TableCase{"NotJson", "<html>502 Bad Gateway</html>", kUntouched},
+        TableCase{"NumberTooLargeForAnyType", R"({"AdIds": 1e999})", kUntouched},
         TableCase{"WrongMemberType", Ours(R"("ShowAdsFlag": "yes")"), kUntouched},
         TableCase{"NotThisLayout", R"([1, 2, 3])", kUntouched}),
     [](const testing::TestParamInfo<TableCase>& param) { return std::string(param.param.name); });
