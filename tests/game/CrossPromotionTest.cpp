@@ -51,7 +51,13 @@ TEST_F(CrossPromotionTest, TheFeedFillsWhatArrivesAndAFailedIconSkipsToTheNext) 
   Serve();
   auto& feed = Feed(3);
   feed.GameUrlWithoutInternet[4] = "market://details?id=five";
-  ASSERT_TRUE(FramesUntil([&] { return feed.GameImageArray[2]->picture != nullptr; }));
+  // The files and icons arrive in any order: wait for all that can come.
+  ASSERT_TRUE(FramesUntil([&] {
+    return feed.GameImageArray[0]->picture && feed.GameImageArray[2]->picture &&
+           feed.gameNames[0] == "Monster Trucks" &&
+           feed.GameUrlWithoutInternet[0] == "market://details?id=one" &&
+           engine::Log::CapturedContains("More-games icon 2");
+  }));
   EXPECT_EQ(feed.GameUrlWithoutInternet[0], "market://details?id=one");
   EXPECT_EQ(feed.GameUrlWithoutInternet[1], "");
   EXPECT_EQ(feed.GameUrlWithoutInternet[4], "market://details?id=five") << "the scene's value";
