@@ -37,13 +37,6 @@ engine::ConstantForce* StuntForce(GameObjectsContainer& registry) {
   return player ? player->GetComponent<engine::ConstantForce>() : nullptr;
 }
 
-void SetDamping(GameObjectsContainer& registry, float rotation, float height) {
-  if (vehicle::ChaseCamera* camera = registry.mainCameraChaseScript.get()) {
-    camera->rotationDamping = rotation;
-    camera->heightDamping = height;
-  }
-}
-
 bool AnyGrounded(const std::vector<engine::Ref<engine::WheelCollider>>& wheels) {
   for (const auto& wheel : wheels)
     if (wheel && wheel->isGrounded()) return true;
@@ -97,7 +90,7 @@ engine::Routine GameController::PerformingStunt(int value, StuntType stuntType) 
     force->relativeTorque = {strength, 0.0f, 0.0f};
   }
   force->SetEnabled(true);
-  SetDamping(*registry, 0.0f, 0.0f);
+  registry->SetChaseDamping(0.0f, 0.0f);
   co_await engine::Wait::Seconds(kTorqueFrames * engine::Time::deltaTime());
 
   if (car) car->SetCenterOfMass(initialComPosition);
@@ -113,7 +106,7 @@ engine::Routine GameController::PerformingStunt(int value, StuntType stuntType) 
   }
 
   DisableActionUi();
-  if (registry) SetDamping(*registry, tpsRotationDamping, tpsHeightDamping);
+  if (registry) registry->SetChaseDamping(tpsRotationDamping, tpsHeightDamping);
   inStuntState = false;
   UpdateStuntUi();
 }

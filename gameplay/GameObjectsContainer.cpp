@@ -4,6 +4,7 @@
 #include "foundation/GameDebugExtensions.h"
 #include "frontend/SceneLoader.h"
 #include "gameplay/GameController.h"
+#include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
 #include "packages/weapons/WeaponController.h"
 
@@ -56,6 +57,13 @@ vehicle::VehicleController* GameObjectsContainer::Player_Vehicle_Component() {
   return Resolve(player_Vehicle_Component, player, [](engine::GameObject& vehicle) {
     return vehicle.GetComponent<vehicle::VehicleController>();
   });
+}
+
+void GameObjectsContainer::SetChaseDamping(float rotation, float height) {
+  if (vehicle::ChaseCamera* camera = mainCameraChaseScript.get()) {
+    camera->rotationDamping = rotation;
+    camera->heightDamping = height;
+  }
 }
 
 }  // namespace game

@@ -66,6 +66,8 @@ class GameObjectsContainer : public Singleton<GameObjectsContainer>, public Tuto
   weapons::WeaponController* Player_Weapons_Component();
   VehicleDamage* Player_Damage_Component();
   vehicle::VehicleController* Player_Vehicle_Component();
+  // The chase camera's follow damping (0 and 0 while a stunt spins the car).
+  void SetChaseDamping(float rotation, float height);
 
   engine::GameObject* GetRewardPannel() const override { return ui.rewardPannel.get(); }
   engine::GameObject* GetGamePlayHud() const override { return ui.gamePlayHud.get(); }

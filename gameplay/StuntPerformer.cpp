@@ -15,11 +15,8 @@ constexpr float kTorqueFrames = 60.0f;
 const glm::vec3 kCentreOfMass{0.0f, 1.2f, 0.0f};
 
 void SetDamping(float rotation, float height) {
-  GameObjectsContainer* registry = GameObjectsContainer::Instance();
-  if (vehicle::ChaseCamera* camera = registry ? registry->mainCameraChaseScript.get() : nullptr) {
-    camera->rotationDamping = rotation;
-    camera->heightDamping = height;
-  }
+  if (GameObjectsContainer* registry = GameObjectsContainer::Instance())
+    registry->SetChaseDamping(rotation, height);
 }
 
 }  // namespace
