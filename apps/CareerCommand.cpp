@@ -1,11 +1,13 @@
 #include "apps/CareerCommand.h"
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
 #include "apps/PlayCommand.h"
+#include "economy/InventoryController.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/scenario/ObjectPath.h"
@@ -99,8 +101,12 @@ int TopUp(Pilot& pilot, const std::string& button, int (*count)(), int low) {
 
 nlohmann::ordered_json Shop(Pilot& pilot) {
   nlohmann::ordered_json bought = nlohmann::ordered_json::object();
-  if (PlayerPrefsHandler::BulletCount() >= kLowBullets &&
-      PlayerPrefsHandler::MissileCount() >= kLowMissiles)
+  const auto* shop = engine::FindObjectOfType<game::InventoryController>(true);
+  const bool affordable =
+      shop && PlayerPrefsSubHandler::Coins() >
+                  std::min(shop->coinsToPurchaseBullets, shop->coinsToPurchaseMissiles);
+  if (!affordable || (PlayerPrefsHandler::BulletCount() >= kLowBullets &&
+                      PlayerPrefsHandler::MissileCount() >= kLowMissiles))
     return bought;
   pilot.Press("shopButton");
   pilot.Screen("inventoryPannel", "screen: shop");
