@@ -5,8 +5,11 @@
 #include <set>
 #include <string>
 
+#include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/ui/MeshRenderer.h"
+#include "gameplay/PickUpContent.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -83,6 +86,19 @@ TEST_F(GeneratedModelsTest, EveryArenaPieceHasAModel) {
   EXPECT_FALSE(engine::ModelLibrary::Get("Wheel")->standIn);
   EXPECT_FALSE(engine::ModelLibrary::Get("Missile")->standIn);
   EXPECT_TRUE(engine::ModelLibrary::Get("Ground_Snow")->parts.front().texture);
+}
+
+TEST_F(GeneratedModelsTest, EveryPickUpHasAModel) {
+  for (const char* type : {"Health", "Bullets", "Missile", "NOS", "HealthKit", "MoneyBriefcase",
+                           "MoneyPack", "VideoCase", "Coins"}) {
+    engine::GameObject& root = engine::GameObject::Create(type);
+    ASSERT_TRUE(game::PickUpContent::Fill(type, root)) << type;
+    const auto looks = root.GetComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_FALSE(looks.empty()) << type;
+    for (const engine::MeshRenderer* look : looks)
+      EXPECT_FALSE(engine::ModelLibrary::Get(look->DrawnModel())->standIn)
+          << type << ": " << look->DrawnModel();
+  }
 }
 
 }  // namespace

@@ -228,6 +228,16 @@ engine::ModelData Pickup(const std::string& name, vec4 colour) {
   return b.Take();
 }
 
+// A gold coin standing on its rim, with a raised face on each side.
+engine::ModelData Coin() {
+  ModelBuilder b("Coin");
+  b.Material("Gold", {1.0f, 0.84f, 0.0f, 1.0f});
+  b.Prism({-0.06f, 0, 0}, {0.06f, 0, 0}, 0.5f, 0.5f, 16);
+  b.Material("Face", {1.2f, 1.05f, 0.35f, 1.0f});
+  b.Prism({-0.09f, 0, 0}, {0.09f, 0, 0}, 0.3f, 0.3f, 12);
+  return b.Take();
+}
+
 using Maker = std::function<engine::ModelData()>;
 
 const std::map<std::string, Maker>& Makers() {
@@ -257,17 +267,26 @@ const std::map<std::string, Maker>& Makers() {
       {"Ground_Asphalt", [] { return Ground("Ground_Asphalt", GroundKind::Asphalt); }},
       {"Ground_Snow", [] { return Ground("Ground_Snow", GroundKind::Snow); }},
       {"Ground_Moss", [] { return Ground("Ground_Moss", GroundKind::Dirt); }},
+      {"Coin", Coin},
       {"Pickup_Health",
        [] {
          return Pickup("Pickup_Health", {0.85f, 0.15f, 0.15f, 1.0f});
        }},
-      {"Pickup_Ammo",
+      {"Pickup_Bullets",
        [] {
-         return Pickup("Pickup_Ammo", {0.85f, 0.65f, 0.1f, 1.0f});
+         return Pickup("Pickup_Bullets", {0.85f, 0.65f, 0.1f, 1.0f});
        }},
-      {"Pickup_Nitrous",
+      {"Pickup_Missile",
        [] {
-         return Pickup("Pickup_Nitrous", {0.15f, 0.45f, 0.95f, 1.0f});
+         return Pickup("Pickup_Missile", {0.3f, 0.45f, 0.95f, 1.0f});
+       }},
+      {"Pickup_NOS",
+       [] {
+         return Pickup("Pickup_NOS", {0.15f, 0.45f, 0.95f, 1.0f});
+       }},
+      {"Pickup_HealthKit",
+       [] {
+         return Pickup("Pickup_HealthKit", {0.95f, 0.95f, 0.95f, 1.0f});
        }},
       {"Pickup_Money",
        [] {
@@ -276,6 +295,10 @@ const std::map<std::string, Maker>& Makers() {
       {"Pickup_Briefcase",
        [] {
          return Pickup("Pickup_Briefcase", {0.45f, 0.3f, 0.15f, 1.0f});
+       }},
+      {"Pickup_VideoCase",
+       [] {
+         return Pickup("Pickup_VideoCase", {0.8f, 0.3f, 0.9f, 1.0f});
        }},
   };
   return makers;
