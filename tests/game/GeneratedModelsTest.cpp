@@ -88,17 +88,20 @@ TEST_F(GeneratedModelsTest, EveryArenaPieceHasAModel) {
   EXPECT_TRUE(engine::ModelLibrary::Get("Ground_Snow")->parts.front().texture);
 }
 
-TEST_F(GeneratedModelsTest, EveryPickUpHasAModel) {
-  for (const char* type : {"Health", "Bullets", "Missile", "NOS", "HealthKit", "MoneyBriefcase",
-                           "MoneyPack", "VideoCase", "Coins"}) {
-    engine::GameObject& root = engine::GameObject::Create(type);
-    ASSERT_TRUE(game::PickUpContent::Fill(type, root)) << type;
-    const auto looks = root.GetComponentsInChildren<engine::MeshRenderer>(true);
-    ASSERT_FALSE(looks.empty()) << type;
-    for (const engine::MeshRenderer* look : looks)
-      EXPECT_FALSE(engine::ModelLibrary::Get(look->DrawnModel())->standIn)
-          << type << ": " << look->DrawnModel();
+TEST_F(GeneratedModelsTest, EveryPickUpHasAModelOfItsOwn) {
+  std::set<std::int64_t> looks;
+  const char* const kinds[] = {"Health",         "Bullets",   "Missile",   "NOS",  "HealthKit",
+                               "MoneyBriefcase", "MoneyPack", "VideoCase", "Coins"};
+  for (const char* kind : kinds) {
+    auto& root = engine::GameObject::Create(kind);
+    ASSERT_TRUE(game::PickUpContent::Fill(kind, root)) << kind;
+    const auto renderers = root.GetComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_EQ(renderers.size(), 1u) << kind;
+    const auto model = engine::ModelLibrary::Get(renderers.front()->DrawnModel());
+    EXPECT_FALSE(model->standIn) << kind;
+    looks.insert(ShapeSignature(*model));
   }
+  EXPECT_EQ(looks.size(), std::size(kinds)) << "pick-ups should not share one shape";
 }
 
 }  // namespace
