@@ -135,7 +135,7 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
 
   auto& bot = engine::GameObject::Create("autoplayBot");
   engine::DontDestroyOnLoad(bot);
-  bot.AddComponent<game::PlayerBot>();
+  engine::Ref<game::PlayerBot> driver(bot.AddComponent<game::PlayerBot>());
   engine::SceneManager::LoadScene("AutoplayLaunch");
 
   Outcome outcome = Outcome::Running;
@@ -180,6 +180,7 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
       {"coins_after", game::PlayerPrefsSubHandler::Coins()},
       {"unlock_before", unlockBefore},
       {"unlock_after", game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnvFunc(play.env)},
+      {"stunts", driver ? driver->stuntsStarted : 0},
       {"damage_taken", std::lround(cars.damageTaken)},
       {"hp_left", std::lround(cars.playerHp)},
       {"longest_on_side_seconds", std::round(cars.longestOnSide * 10.0f) / 10.0f},

@@ -28,7 +28,8 @@ using Type = LevelController::LevelType;
 
 constexpr int kEnvironments = 4;
 constexpr int kLevelsPerEnvironment = 20;
-const glm::vec3 kStuntTriggerSize{8.0f, 4.0f, 3.0f};
+// Over the lip only: a car that runs into the back of the ramp stays below it.
+const glm::vec3 kStuntTriggerSize{8.0f, 2.4f, 3.0f};
 // Where the shot is taken from, seen from the trigger.
 constexpr glm::vec3 kCameraOffset{0.0f, 6.0f, -14.0f};
 

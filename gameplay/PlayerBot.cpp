@@ -16,6 +16,7 @@
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/HealthRecoveryPannel.h"
+#include "gameplay/PerformStuntInstance.h"
 #include "gameplay/RewardPannelController.h"
 #include "gameplay/RewardedItemPannel.h"
 #include "packages/vehicle/VehicleController.h"
@@ -39,10 +40,10 @@ engine::GameObject* NearestEnemy(GameObjectsContainer& registry, glm::vec3 from)
   return nearest;
 }
 
-// Signed angle in degrees from the player's heading to the target, and its distance.
-std::pair<float, float> Bearing(engine::GameObject& player, engine::GameObject& target) {
-  const glm::vec3 local = player.transform().InverseTransformDirection(
-      target.transform().position() - player.transform().position());
+// Signed angle in degrees from the player's heading to a point, and its distance.
+std::pair<float, float> Bearing(engine::GameObject& player, glm::vec3 point) {
+  const glm::vec3 local =
+      player.transform().InverseTransformDirection(point - player.transform().position());
   return {glm::degrees(std::atan2(local.x, local.z)), glm::length(local)};
 }
 
@@ -79,8 +80,16 @@ void PlayerBot::Update() {
   engine::GameObject* player = registry->player.get();
   if (!player) return;
   LookAfterCar(*player);
+  CountStunts();
+  StuntInTheAir(*player);
   engine::GameObject* target = NearestEnemy(*registry, player->transform().position());
-  Drive(*player, target ? target : Errand(*player));
+  std::optional<glm::vec3> goal = RampRun(*player, target);
+  const bool overARamp = goal.has_value();
+  if (!goal) {
+    engine::GameObject* chased = target ? target : Errand(*player);
+    if (chased) goal = chased->transform().position();
+  }
+  Drive(*player, goal, overARamp);
   Shoot(*player, target);
 }
 
@@ -111,12 +120,15 @@ void PlayerBot::LookAfterHealth() {
     controller->RecoverHealth();
 }
 
+// A stunt turns the car over on purpose, and it lands by itself.
 void PlayerBot::LookAfterCar(engine::GameObject& player) {
-  const bool tipped = player.transform().up().y < 0.5f;
+  GameController* controller = GameController::Instance();
+  const bool stunt = controller && controller->inStuntState;
+  const bool tipped = !stunt && player.transform().up().y < 0.5f;
   tippedSeconds_ = tipped ? tippedSeconds_ + engine::Time::deltaTime() : 0.0f;
   if (tippedSeconds_ < 1.5f) return;
   tippedSeconds_ = 0.0f;
-  if (GameController* controller = GameController::Instance()) controller->BtnClick("btnResetCar");
+  if (controller) controller->BtnClick("btnResetCar");
 }
 
 // Where to go with no enemy about: a trigger that lets waiting groups out, else a pick-up.
@@ -130,7 +142,9 @@ engine::GameObject* PlayerBot::Errand(engine::GameObject& player) const {
   });
 }
 
-void PlayerBot::Drive(engine::GameObject& player, engine::GameObject* target) {
+// Heads for the goal, boosting on long straight stretches (or over a ramp); with no goal it
+// circles.
+void PlayerBot::Drive(engine::GameObject& player, std::optional<glm::vec3> goal, bool boost) {
   auto* vehicle = GameObjectsContainer::Instance()->Player_Vehicle_Component();
   if (!vehicle) return;
   const float dt = engine::Time::deltaTime();
@@ -142,11 +156,13 @@ void PlayerBot::Drive(engine::GameObject& player, engine::GameObject* target) {
     vehicle->input = input;
     return;
   }
-  if (target) {
-    const auto [angle, distance] = Bearing(player, *target);
+  if (goal) {
+    const auto [angle, distance] = Bearing(player, *goal);
     input.steering = std::clamp(angle / 35.0f, -1.0f, 1.0f);
-    input.throttle = 1.0f;
-    input.boost = distance > 40.0f && std::abs(angle) < 10.0f && vehicle->nitrous > 20.0f;
+    // A run-up point close by and well off the nose: slow down to turn inside it.
+    input.throttle = boost && distance < 15.0f && std::abs(angle) > 45.0f ? 0.3f : 1.0f;
+    input.boost =
+        (boost || distance > 40.0f) && std::abs(angle) < 10.0f && vehicle->nitrous > 20.0f;
   } else {
     // No enemy yet: circle, so that groups behind the player get to spawn.
     input.throttle = 0.6f;
@@ -166,7 +182,7 @@ void PlayerBot::Shoot(engine::GameObject& player, engine::GameObject* target) {
   bool bullets = false;
   bool missiles = false;
   if (target) {
-    const auto [angle, distance] = Bearing(player, *target);
+    const auto [angle, distance] = Bearing(player, target->transform().position());
     const bool facing = std::abs(angle) < fireAngleDegrees;
     bullets = facing && distance < bulletRange && PlayerPrefsHandler::BulletCount() > 0;
     missiles = facing && distance < missileRange && PlayerPrefsHandler::MissileCount() > 0;

@@ -1,35 +1,60 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+#include <optional>
+#include <vector>
+
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 namespace game {
 
 class GameObjectsContainer;
+class PerformStuntInstance;
 
 // Drives the player's vehicle for headless autoplay: seeks the nearest enemy, fires while it
 // has ammunition and faces its target, boosts on long stretches, uses a health kit when low
-// leaves the recovery panel by cancelling and claims the first-run gift. It only uses what a
-// player's thumbs reach.
+// leaves the recovery panel by cancelling and claims the first-run gift. With no enemy about
+// it drives through the triggers that let waiting groups out, then over a ramp, then to a
+// pick-up; airborne with the stunt buttons up it presses one that has time to land. A car
+// that lies tipped over is reset. It only uses what a player's thumbs reach.
 class PlayerBot : public engine::Component {
  public:
   float fireAngleDegrees = 12.0f;
   float bulletRange = 80.0f;
   float missileRange = 60.0f;
+  int stuntsStarted = 0;  // every stunt of the run, from ramps and buttons
+  int stuntButtonsPressed = 0;
 
  protected:
   void Update() override;
 
  private:
   void ClaimGift(GameObjectsContainer& registry);
-  void Drive(engine::GameObject& player, engine::GameObject* target);
+  void Drive(engine::GameObject& player, std::optional<glm::vec3> goal, bool boost);
   void Shoot(engine::GameObject& player, engine::GameObject* target);
   void LookAfterHealth();
   void LookAfterCar(engine::GameObject& player);
   engine::GameObject* Errand(engine::GameObject& player) const;
+  // Ramps and stunts (PlayerBotStunts.cpp).
+  std::optional<glm::vec3> RampRun(engine::GameObject& player, engine::GameObject* target);
+  PerformStuntInstance* PickRamp(engine::GameObject& player, engine::GameObject* target) const;
+  glm::vec3 Around(glm::vec3 at, glm::vec3 goal);
+  void StuntInTheAir(engine::GameObject& player);
+  void CountStunts();
 
   float stuckSeconds_ = 0.0f;
   float reverseSeconds_ = 0.0f;
   float tippedSeconds_ = 0.0f;
+  engine::Ref<PerformStuntInstance> ramp_;
+  int rampLeg_ = 0;  // 0 to the far run-up point, 1 to the near one, 2 over the lip
+  float rampSince_ = 0.0f;
+  std::vector<glm::vec3> corners_;
+  float replanAt_ = 0.0f;
+  float lastRampAt_ = -1000.0f;
+  float airborneSeconds_ = 0.0f;
+  bool pressedThisJump_ = false;
+  bool wasInStunt_ = false;
 };
 
 }  // namespace game

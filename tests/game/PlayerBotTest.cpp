@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "combat/AIGroup.h"
+#include "engine/Engine.h"
+#include "gameplay/PerformStuntInstance.h"
+#include "gameplay/PlayerBot.h"
+#include "support/GameplayFixture.h"
+
+using StuntType = game::GameObjectsContainer::StuntType;
+
+namespace {
+
+class PlayerBotTest : public GameplayTest {
+ protected:
+  // Free ride on an arena with no enemy about, the bot at the wheel.
+  game::PlayerBot& DriveAlone() {
+    Selection selection;
+    selection.mode = 2;
+    EXPECT_TRUE(LoadGamePlay(selection));
+    for (game::AIGroup* group : engine::FindObjectsOfType<game::AIGroup>())
+      group->gameObject().SetActive(false);
+    return engine::GameObject::Create("bot").AddComponent<game::PlayerBot>();
+  }
+
+  // Every second: the longest the car has lain on its side, outside stunts.
+  float RunFor(double seconds) {
+    float tipped = 0.0f, longest = 0.0f;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+      Frames(1);
+      const bool over = player()->transform().up().y < 0.5f && !controller()->inStuntState;
+      tipped = over ? tipped + 1.0f / 60.0f : 0.0f;
+      longest = std::max(longest, tipped);
+    }
+    return longest;
+  }
+};
+
+TEST_F(PlayerBotTest, WithNoEnemyAboutItRunsTheRamps) {
+  game::PlayerBot& bot = DriveAlone();
+  EXPECT_LT(RunFor(90.0), 3.0f);
+  EXPECT_GE(bot.stuntsStarted, 3);
+}
+
+// A flat spin ends with its torque, still in the air: time for one more from the buttons.
+TEST_F(PlayerBotTest, AfterAFlatSpinOffARampItPressesAStuntButtonBeforeLanding) {
+  game::PlayerBot& bot = DriveAlone();
+  for (auto* ramp : level()->gameObject().GetComponentsInChildren<game::PerformStuntInstance>())
+    ramp->stuntType = StuntType::FlatSpin;
+  EXPECT_LT(RunFor(60.0), 3.0f);
+  EXPECT_GE(bot.stuntButtonsPressed, 1);
+  EXPECT_GT(bot.stuntsStarted, bot.stuntButtonsPressed);
+}
+
+}  // namespace
