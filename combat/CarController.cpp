@@ -5,6 +5,8 @@
 #include "engine/Time.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
+#include "gameplay/GameObjectsContainer.h"
+#include "persistence/Constants.h"
 
 namespace game {
 namespace {
@@ -12,6 +14,13 @@ namespace {
 constexpr float kRocketOfferSeconds = 10.0f;
 
 }  // namespace
+
+void CarController::Start() {
+  const GameObjectsContainer* registry = GameObjectsContainer::Instance();
+  if (!registry || !gameObject().CompareTag(Constants::playerTag)) return;
+  if (!RocketButton) RocketButton = registry->ui.RocketButton;
+  if (!ShieldButton) ShieldButton = registry->ui.ShieldButton;
+}
 
 void CarController::showRocketButton() {
   HasRocket = true;

@@ -6,7 +6,8 @@
 namespace game {
 
 // The rocket-and-shield power-ups of a vehicle. Scene objects offer them (the show
-// operations); the on-screen buttons use them.
+// operations); the on-screen buttons use them. A player's car spawned into the gameplay scene
+// takes the HUD's two buttons when it has none of its own.
 class CarController : public engine::Component {
  public:
   engine::Ref<engine::GameObject> Shield;  // carries a ShieldController
@@ -26,6 +27,7 @@ class CarController : public engine::Component {
   void isSheild();
 
  protected:
+  void Start() override;
   void Update() override;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "combat/ResetPositionOnEnable.h"
 #include "combat/VehicleDamage.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -78,6 +79,8 @@ void Showroom::Build(VehicleSelection& screen) {
     if (vehicle)
       for (const auto& part : vehicle->children())
         CopyLook(*part, engine::GameObject::Create(part->name, &model));
+    // Each car shown again starts from the front, wherever the turntable has got to.
+    model.AddComponent<ResetPositionOnEnable>();
     model.SetActive(false);
     screen.vehicles.emplace_back(&model);
   }

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "combat/BreakWindow.h"
+#include "combat/PowerUpPad.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/physics/BoxCollider.h"
@@ -83,6 +85,61 @@ void BuildPiece(const ContentEntry& entry, const std::string& name, engine::Game
     AddObstacle(piece.transform(), size, walkable);
 }
 
+const glm::vec3 kPadSize{2.0f, 1.2f, 2.0f};
+
+// Where the pieces of a broken prop lie, as parts of its size.
+constexpr std::array<glm::vec3, 5> kShards{{{-0.6f, -0.35f, 0.4f},
+                                            {0.5f, -0.4f, 0.6f},
+                                            {0.1f, -0.4f, -0.7f},
+                                            {-0.4f, -0.38f, -0.3f},
+                                            {0.7f, -0.42f, -0.2f}}};
+
+// A prop a car smashes through: a trigger, so it is neither driven round nor cut out of the
+// navigation mesh; its broken version is a few pieces on the ground.
+void BuildBreakable(const ContentEntry& entry, const std::string& name, engine::GameObject& group) {
+  auto& piece = engine::GameObject::Create(entry.Text("name", name), &group);
+  piece.transform().localPosition = entry.Vector("position", glm::vec3(0.0f));
+  piece.transform().SetLocalEulerAngles(entry.Vector("rotation", glm::vec3(0.0f)));
+  const glm::vec3 size = glm::max(entry.Vector("size", glm::vec3(1.0f)), glm::vec3(0.01f));
+  auto& box = piece.AddComponent<engine::BoxCollider>();
+  box.SetSize(size);
+  box.SetIsTrigger(true);
+  auto& look = piece.AddComponent<engine::MeshRenderer>();
+  look.mesh = entry.Text("mesh", "Cube");
+  look.model = entry.Text("model", look.mesh);
+  look.color = entry.Colour("colour", engine::Color::White());
+  auto& broken = engine::GameObject::Create("broken", &piece);
+  broken.SetActive(false);
+  for (const glm::vec3& at : kShards) {
+    auto& shard = engine::GameObject::Create("shard", &broken);
+    shard.transform().localPosition = at * size;
+    shard.transform().localScale = size * 0.3f;
+    auto& shardLook = shard.AddComponent<engine::MeshRenderer>();
+    shardLook.mesh = "Cube";
+    shardLook.color = look.color;
+  }
+  auto& window = piece.AddComponent<BreakWindow>();
+  window.meshRenderer = &look;
+  window.breakAbleObject = &broken;
+}
+
+// A pad that offers the player's car its rocket or its shield.
+void BuildPowerUp(const ContentEntry& entry, engine::GameObject& group) {
+  const bool shield = entry.Text("kind", "rocket") == "shield";
+  auto& pad = engine::GameObject::Create(shield ? "ShieldPad" : "RocketPad", &group);
+  pad.transform().localPosition = entry.Vector("position", glm::vec3(0.0f));
+  auto& box = pad.AddComponent<engine::BoxCollider>();
+  box.SetSize(kPadSize);
+  box.SetIsTrigger(true);
+  auto& look = pad.AddComponent<engine::MeshRenderer>();
+  look.mesh = "Cube";
+  look.model = shield ? "Pickup_NOS" : "Pickup_Missile";
+  look.color =
+      shield ? engine::Color{0.3f, 0.75f, 1.0f, 1.0f} : engine::Color{0.9f, 0.25f, 0.2f, 1.0f};
+  pad.AddComponent<PowerUpPad>().kind =
+      shield ? PowerUpPad::Kind::Shield : PowerUpPad::Kind::Rocket;
+}
+
 // The arena's sky, sun and fog for the renderer; what the entry leaves out keeps the defaults.
 void SetAir(const ContentEntry& air) {
   engine::RenderSettings& settings = engine::RenderSettings::Current();
@@ -120,6 +177,12 @@ bool ArenaContent::Build(int environment, engine::NavMeshGeometry& walkable) {
       BuildPiece(pieces[i], std::string(kind.list) + std::to_string(i), group, kind.surface,
                  walkable);
   }
+  auto& breakables = engine::GameObject::Create("breakables", &root);
+  const std::vector<ContentEntry> props = arena.List("breakables");
+  for (std::size_t i = 0; i < props.size(); ++i)
+    BuildBreakable(props[i], "breakable" + std::to_string(i), breakables);
+  auto& powerUps = engine::GameObject::Create("powerUps", &root);
+  for (const ContentEntry& entry : arena.List("powerUps")) BuildPowerUp(entry, powerUps);
   return true;
 }
 

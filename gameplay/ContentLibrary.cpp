@@ -59,7 +59,7 @@ void AddExtras(const ContentEntry& extras, PrefabsContainer& prefabs) {
 std::shared_ptr<const PrefabsContainer> ContentLibrary::Build() {
   auto prefabs = std::make_shared<PrefabsContainer>();
   const VehicleContent::Shared shared = VehicleContent::MakeShared();
-  prefabs->supportTemplates = {shared.bullet, shared.missile, shared.explosion};
+  prefabs->supportTemplates = {shared.bullet, shared.missile, shared.explosion, shared.rocket};
   prefabs->playerPrefabs = VehicleContent::PlayerVehicles(shared);
   prefabs->enemyPrefabs = VehicleContent::EnemyVehicles(shared);
 

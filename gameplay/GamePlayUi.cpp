@@ -6,6 +6,7 @@
 
 #include "ads/AdCaller.h"
 #include "combat/AnimationActionTrigger.h"
+#include "combat/CarController.h"
 #include "combat/IndicatorPanel.h"
 #include "combat/PickUpsHandler.h"
 #include "economy/InventoryController.h"
@@ -53,6 +54,15 @@ Action Stunt(GameObjectsContainer::StuntType type) {
   };
 }
 
+// A power-up button: the operation on the player's car.
+Action OnPlayerCar(void (CarController::*operation)()) {
+  return [operation](GameController&, engine::GameObject&) {
+    const GameObjectsContainer* registry = GameObjectsContainer::Instance();
+    engine::GameObject* car = registry ? registry->player.get() : nullptr;
+    if (auto* powers = car ? car->GetComponent<CarController>() : nullptr) (powers->*operation)();
+  };
+}
+
 Action OnController(void (GameController::*operation)()) {
   return
       [operation](GameController& controller, engine::GameObject&) { (controller.*operation)(); };
@@ -65,6 +75,8 @@ const std::map<std::string, Action>& Actions() {
       {"RecoverHealth",
        [](GameController& controller, engine::GameObject&) { controller.RecoverHealth(); }},
       {"OpenInventoryPannel", OnController(&GameController::OpenInventoryPannel)},
+      {"FireRocket", OnPlayerCar(&CarController::FireRocket)},
+      {"HideShieldButton", OnPlayerCar(&CarController::HideShieldButton)},
       {"CloseInventoryPannel", OnController(&GameController::CloseInventoryPannel)},
       {"GetButtonDownNOSGas", OnController(&GameController::GetButtonDownNOSGas)},
       {"GetButtonUpNOSGas", OnController(&GameController::GetButtonUpNOSGas)},
@@ -281,6 +293,8 @@ void GamePlayUi::Bind(const UiLayout& layout, UI& ui) {
       UI_FIELD(BackFlipParent),
       UI_FIELD(FrontFlipParent),
       UI_FIELD(coinsPickedUpObject),
+      UI_FIELD(RocketButton),
+      UI_FIELD(ShieldButton),
       UI_FIELD(killPopUp),
       UI_FIELD(damageValueParticles),
       UI_FIELD(DamageInfoObject),

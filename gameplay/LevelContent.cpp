@@ -28,8 +28,10 @@ using Type = LevelController::LevelType;
 
 constexpr int kEnvironments = 4;
 constexpr int kLevelsPerEnvironment = 20;
-// Over the lip only: a car that runs into the back of the ramp stays below it.
-const glm::vec3 kStuntTriggerSize{8.0f, 2.4f, 3.0f};
+// Over the lip only, raised above the placed point: a car that runs into the back of the ramp
+// stays below it.
+const glm::vec3 kStuntTriggerSize{8.0f, 4.0f, 3.0f};
+const glm::vec3 kStuntTriggerRaise{0.0f, 1.8f, 0.0f};
 // Where the shot is taken from, seen from the trigger.
 constexpr glm::vec3 kCameraOffset{0.0f, 6.0f, -14.0f};
 
@@ -142,6 +144,7 @@ void AddStuntRamps(const ContentEntry& level, engine::GameObject& root) {
     Place(trigger, entry);
     auto& box = trigger.AddComponent<engine::BoxCollider>();
     box.SetSize(entry.Vector("size", kStuntTriggerSize));
+    box.SetCenter(kStuntTriggerRaise);
     box.SetIsTrigger(true);
     trigger.AddComponent<PerformStuntInstance>().stuntType = *type;
   }

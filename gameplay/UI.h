@@ -33,6 +33,8 @@ struct UI {
       rightFlatSpinButton, leftFlatSpinButton, barrelRollParent, FlatSpinParent, BackFlipParent,
       FrontFlipParent, coinsPickedUpObject;
   Label coinsPickedUpObjectText;
+  // Power-ups of the player's car.
+  Object RocketButton, ShieldButton;
   // Kills.
   Label totalKillText, targetKillText;
   Object killPopUp;

@@ -1,20 +1,26 @@
 #include "gameplay/VehicleContent.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "combat/BalanceCar.h"
+#include "combat/CarController.h"
 #include "combat/EnemiesShootingReferences.h"
 #include "combat/EnemyDeadAI.h"
 #include "combat/FlickerEffect.h"
 #include "combat/PickUpsHandler.h"
 #include "combat/PlayerDead.h"
 #include "combat/RewardOnDeath.h"
+#include "combat/ShieldController.h"
 #include "combat/VehicleDamage.h"
+#include "combat/rocketController.h"
 #include "engine/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConstantForce.h"
 #include "engine/physics/MeshLibrary.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/ParticleSystem.h"
@@ -38,6 +44,9 @@ using nlohmann::json;
 
 // How fast a car turns upright with no wheel on the ground, unless its entry says otherwise.
 constexpr float kBalanceSpeed = 2.5f;
+// The rocket's launch push (2e7 N for one 0.02 s step) leaves this mass at about 60 m/s.
+constexpr float kRocketMass = 6500.0f;
+const char* const kRocketTag = "Bullet";
 
 // What differs between the player's car and an enemy's: tags and the names of the weapon
 // objects, which are named after the fields that point at them.
@@ -210,7 +219,33 @@ void AddEnemyParts(engine::GameObject& root, const ContentEntry& entry, const Ar
       ai::DriverProfile::FromTemplate(entry.data(), root.name);
 }
 
-void AddPlayerParts(engine::GameObject& root, const ContentEntry& entry, const Arms& arms) {
+engine::GameObject& AddPoint(engine::GameObject& root, const char* name, glm::vec3 at) {
+  auto& point = engine::GameObject::Create(name, &root);
+  point.transform().localPosition = at;
+  return point;
+}
+
+// The rocket and shield power-ups: a shield bubble round the body (off until raised) and the
+// rocket's launch and aim points over the bonnet.
+void AddPowerUps(engine::GameObject& root, const VehicleContent::Shared& shared) {
+  auto& powers = root.AddComponent<CarController>();
+  const glm::vec3 size = BodySize(root);
+  const glm::vec3 top = BodyCentre(root) + glm::vec3(0.0f, size.y * 0.5f + 0.6f, 0.0f);
+  powers.rocketinstiatepos = &AddPoint(root, "rocketinstiatepos", top + glm::vec3(0, 0, size.z));
+  powers.lookat = &AddPoint(root, "lookat", top + glm::vec3(0, 0, size.z + 30.0f));
+  powers.rocket = shared.rocket.get();
+  auto& shield = AddPoint(root, "Shield", BodyCentre(root));
+  shield.transform().localScale = glm::vec3(std::max({size.x, size.y, size.z}) * 1.2f);
+  auto& bubble = shield.AddComponent<engine::MeshRenderer>();
+  bubble.mesh = "Cube";
+  bubble.color = {0.3f, 0.75f, 1.0f, 0.35f};
+  shield.AddComponent<ShieldController>();
+  shield.SetActive(false);
+  powers.Shield = &shield;
+}
+
+void AddPlayerParts(engine::GameObject& root, const ContentEntry& entry, const Arms& arms,
+                    const VehicleContent::Shared& shared) {
   root.AddComponent<PlayerDead>();
   auto& handler = root.AddComponent<PickUpsHandler>();
   handler._forceToAdd = entry.Integer("_forceToAdd", handler._forceToAdd);
@@ -226,6 +261,7 @@ void AddPlayerParts(engine::GameObject& root, const ContentEntry& entry, const A
   handler.missileShooterObject = arms.missiles;
   // The stunts' torque, off outside them.
   root.AddComponent<engine::ConstantForce>().SetEnabled(false);
+  AddPowerUps(root, shared);
 }
 
 Template Build(const json& list, const ContentEntry& entry, const Role& role,
@@ -245,7 +281,7 @@ Template Build(const json& list, const ContentEntry& entry, const Role& role,
   root->AddComponent<PlayerConsumables>();
   root->AddComponent<BalanceCar>().speed = entry.Number("balanceSpeed", kBalanceSpeed);
   if (role.tag == Constants::playerTag)
-    AddPlayerParts(*root, entry, arms);
+    AddPlayerParts(*root, entry, arms, shared);
   else
     AddEnemyParts(*root, entry, arms);
   return root;
@@ -273,10 +309,29 @@ std::shared_ptr<engine::GameObject> MakeExplosion() {
   return explosion;
 }
 
+// Pushed off by its own controller, heavy enough that the push leaves it at rocket speed.
+std::shared_ptr<engine::GameObject> MakeRocket(engine::GameObject& explosion) {
+  std::shared_ptr<engine::GameObject> rocket = engine::GameObject::CreateTemplate("Rocket");
+  rocket->tag = kRocketTag;
+  auto& body = rocket->AddComponent<engine::Rigidbody>();
+  body.SetMass(kRocketMass);
+  body.SetUseGravity(false);
+  body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
+  rocket->AddComponent<engine::SphereCollider>().SetRadius(0.3f);
+  auto& look = rocket->AddComponent<engine::MeshRenderer>();
+  look.mesh = "Cube";
+  look.model = "Missile";
+  rocket->AddComponent<rocketController>().explosion = &explosion;
+  return rocket;
+}
+
 }  // namespace
 
 VehicleContent::Shared VehicleContent::MakeShared() {
-  return {weapons::Bullet::CreateTemplate(), weapons::Missile::CreateTemplate(), MakeExplosion()};
+  Shared shared{weapons::Bullet::CreateTemplate(), weapons::Missile::CreateTemplate(),
+                MakeExplosion(), nullptr};
+  shared.rocket = MakeRocket(*shared.explosion);
+  return shared;
 }
 
 std::vector<Template> VehicleContent::PlayerVehicles(const Shared& shared) {

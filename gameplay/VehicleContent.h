@@ -21,6 +21,7 @@ class VehicleContent {
     Template bullet;
     Template missile;
     Template explosion;
+    Template rocket;  // the power-up rocket of the player's cars
   };
 
   static Shared MakeShared();

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 
 #include "ads/ShowAdsController.h"
@@ -259,6 +261,26 @@ TEST_F(MenuKeyboardTest, TheArrowsSkipLockedButtons) {
   Tap("Right");  // survival, free ride and coin run are locked: the back button comes next
   Tap("Return");
   EXPECT_TRUE(Shown("mainPanel"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuTest, AShowroomCarShownAgainStartsFacingTheFront) {
+  OpenMenu();
+  menu().OpenBikesPanel();
+  Frames(1);
+  auto* showroom = engine::FindObjectOfType<game::VehicleSelection>();
+  ASSERT_NE(showroom, nullptr);
+  engine::GameObject* first = showroom->vehicles.at(0).get();
+  ASSERT_TRUE(first && first->activeSelf());
+  const glm::quat front = first->transform().rotation();
+  Seconds(2.0);
+  ASSERT_LT(std::abs(glm::dot(first->transform().rotation(), front)), 0.999f) << "not turned";
+  showroom->Next();
+  showroom->Previous();
+  EXPECT_GT(std::abs(glm::dot(first->transform().rotation(), front)), 0.9999f);
 }
 
 }  // namespace

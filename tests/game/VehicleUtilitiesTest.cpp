@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "combat/AIGroup.h"
 #include "combat/BreakWindow.h"
 #include "combat/CarController.h"
+#include "combat/PowerUpPad.h"
 #include "combat/ResetPositionOnEnable.h"
 #include "combat/ShieldController.h"
+#include "combat/rocketController.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/MeshRenderer.h"
@@ -183,6 +188,117 @@ TEST_F(SelfRightingTest, TheResetButtonSetsTheCarOnItsWheelsNearbyAndKeepsItsHea
   engine::NavMeshHit hit;
   EXPECT_TRUE(engine::NavMesh::SamplePosition(car->transform().position(), 2.0f, hit));
   EXPECT_TRUE(engine::Log::CapturedContains("set back on its wheels"));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- breakable props in the arenas ----
+
+class BreakablePropTest : public GameplayTest {};
+
+TEST_F(BreakablePropTest, EveryArenaHasPropsTheCarSmashesThroughThatClearAway) {
+  for (int environment = 0; environment < 4; ++environment) {
+    SCOPED_TRACE(environment);
+    GameplaySelection selection;
+    selection.mode = 2;
+    selection.environment = environment;
+    ASSERT_TRUE(LoadGamePlay(selection));
+    for (game::AIGroup* group : engine::FindObjectsOfType<game::AIGroup>())
+      group->gameObject().SetActive(false);
+    const auto props = engine::FindObjectsOfType<game::BreakWindow>();
+    ASSERT_GE(props.size(), 4u);
+    GameObject& prop = props.front()->gameObject();
+    const engine::Ref<GameObject> propRef(&prop);
+    GameObject* broken = prop.FindChild("broken");
+    ASSERT_TRUE(broken && !broken->activeSelf());
+
+    // Head for it from 12 units away at 12 m/s.
+    GameObject& car = *player();
+    const glm::vec3 at = prop.transform().position();
+    const glm::vec3 ahead = glm::normalize(glm::vec3(-at.x, 0.0f, -at.z));
+    car.transform().SetPosition({at.x - ahead.x * 12.0f, 0.3f, at.z - ahead.z * 12.0f});
+    car.transform().SetRotation(glm::quatLookAtLH(ahead, glm::vec3(0, 1, 0)));
+    car.GetComponent<engine::Rigidbody>()->SetVelocity(ahead * 12.0f);
+    Seconds(2.0);
+    EXPECT_TRUE(broken->activeSelf());
+    EXPECT_FALSE(prop.GetComponent<engine::MeshRenderer>()->enabled());
+    EXPECT_GT(glm::dot(car.transform().position() - at, ahead), 2.0f) << "the car went through";
+    Seconds(8.0);
+    EXPECT_FALSE(propRef);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the power-up pads ----
+
+class PowerUpPadTest : public GameplayTest {
+ protected:
+  void SetUp() override {
+    GameplayTest::SetUp();
+    GameplaySelection selection;
+    selection.mode = 2;
+    ASSERT_TRUE(LoadGamePlay(selection));
+    for (game::AIGroup* group : engine::FindObjectsOfType<game::AIGroup>())
+      group->gameObject().SetActive(false);
+    Frames(2);
+    powers = player()->GetComponent<game::CarController>();
+    ASSERT_NE(powers, nullptr);
+  }
+
+  game::PowerUpPad& Pad(game::PowerUpPad::Kind kind) {
+    for (game::PowerUpPad* pad : engine::FindObjectsOfType<game::PowerUpPad>())
+      if (pad->kind == kind) return *pad;
+    ADD_FAILURE() << "no pad";
+    return *engine::FindObjectOfType<game::PowerUpPad>();
+  }
+
+  void DriveOver(game::PowerUpPad& pad) {
+    engine->DispatchTriggerEnter(pad.gameObject(), *player()->GetComponent<engine::Collider>());
+    Frames(1);
+  }
+
+  static bool Press(const engine::Ref<GameObject>& button) {
+    return button && button->activeInHierarchy() && button->GetComponent<engine::Button>()->Press();
+  }
+
+  game::CarController* powers = nullptr;
+};
+
+TEST_F(PowerUpPadTest, TheRocketPadOffersARocketThatItsButtonFiresAndComesBackLater) {
+  game::PowerUpPad& pad = Pad(game::PowerUpPad::Kind::Rocket);
+  ASSERT_FALSE(ui().RocketButton->activeSelf());
+  DriveOver(pad);
+  EXPECT_TRUE(powers->HasRocket);
+  EXPECT_FALSE(pad.GetComponent<engine::MeshRenderer>()->enabled());
+  ASSERT_TRUE(Press(ui().RocketButton));
+  Frames(1);
+  EXPECT_EQ(engine::FindObjectsOfType<game::rocketController>().size(), 1u);
+  EXPECT_FALSE(ui().RocketButton->activeSelf());
+  EXPECT_FALSE(powers->HasRocket);
+  // Taken: a second pass offers nothing until the pad is back.
+  DriveOver(pad);
+  EXPECT_FALSE(powers->HasRocket);
+  Seconds(30.5);
+  EXPECT_TRUE(pad.GetComponent<engine::MeshRenderer>()->enabled());
+  DriveOver(pad);
+  EXPECT_TRUE(ui().RocketButton->activeSelf());
+}
+
+TEST_F(PowerUpPadTest, TheShieldPadOffersAShieldThatItsButtonRaisesForTenSeconds) {
+  DriveOver(Pad(game::PowerUpPad::Kind::Shield));
+  ASSERT_TRUE(Press(ui().ShieldButton));
+  EXPECT_FALSE(ui().ShieldButton->activeSelf());
+  EXPECT_TRUE(powers->IsSheildActive);
+  ASSERT_TRUE(powers->Shield);
+  EXPECT_TRUE(powers->Shield->activeSelf());
+  Seconds(10.3);
+  EXPECT_FALSE(powers->IsSheildActive);
+  EXPECT_FALSE(powers->Shield->activeSelf());
 }
 
 }  // namespace
