@@ -82,6 +82,18 @@ void Engine::DispatchCollisionEnter(GameObject& target, const Collision& collisi
   Dispatch(target, [&collision](Component& c) { c.OnCollisionEnter(collision); });
 }
 
+void Engine::DispatchApplicationPause(bool paused) {
+  std::vector<RefBase> receivers;  // a listener may destroy others
+  ForEachObject(
+      [&](GameObject& object) {
+        for (auto& c : object.components_) receivers.emplace_back(c.get());
+      },
+      false);
+  for (const RefBase& receiver : receivers)
+    if (auto* c = static_cast<Component*>(receiver.GetObject()); c && c->isActiveAndEnabled())
+      c->OnApplicationPause(paused);
+}
+
 // ---- the frame ----
 
 void Engine::Tick(float realDeltaSeconds) {

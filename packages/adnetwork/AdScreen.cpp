@@ -81,6 +81,10 @@ void AdScreen::Build() {
     }
 }
 
+void AdScreen::OnApplicationPause(bool paused) {
+  for (int network = 0; network < 2; ++network) Network(network).SetAppPaused(paused);
+}
+
 void AdScreen::Update() {
   const SimulatedAdNetwork* shown = nullptr;
   for (int network = 0; network < 2; ++network) {
