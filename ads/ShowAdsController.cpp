@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/GameDebugExtensions.h"
+#include "packages/adnetwork/SimulatedAdNetwork.h"
 
 namespace game {
 namespace {
@@ -30,6 +31,12 @@ bool FlagTableApplied() {
 
 float Now() { return engine::Time::time(); }
 
+// Coming back to a video left in the background must not stack an app-open ad on it.
+bool FullScreenAdOnScreen() {
+  return adnetwork::SimulatedAdNetwork::First().IsShowing() ||
+         adnetwork::SimulatedAdNetwork::Mediation().IsShowing();
+}
+
 }  // namespace
 
 bool ShowAdsController::IsInternetAvailable() {
@@ -39,6 +46,8 @@ bool ShowAdsController::IsInternetAvailable() {
 void ShowAdsController::InitialAdsCallForAllNetworks() {
   if (isInitialAdsCallForAllNetworksAlreadyCalled) return;
   if (!FirstReady() || !MediationReady() || !FlagTableApplied()) return;
+  appStateListener_ = engine::Application::AppStateChanged().AddListener(
+      [this](engine::AppState state) { OnAppStateChanged(state == engine::AppState::Foreground); });
   isInitialAdsCallForAllNetworksAlreadyCalled = true;
   if (showBannerAdsFlag) LoadBannerAd();
   if (!showInterstitialAdsFlag) return;
@@ -47,6 +56,11 @@ void ShowAdsController::InitialAdsCallForAllNetworks() {
   if (first) first->IsInterstitialAdAvailable();
   if (first && showRewardedAdsFlag) first->IsRewardedInterstitialAdAvailable();
   if (auto* mediation = ApplovinAdsController::Instance()) mediation->InitializeAllAds();
+}
+
+void ShowAdsController::OnDestroy() {
+  if (appStateListener_) engine::Application::AppStateChanged().RemoveListener(appStateListener_);
+  Singleton::OnDestroy();
 }
 
 void ShowAdsController::ShowInterstitialAd(bool doForceAdmobAd, bool doConsiderAsRewardedAd) {
@@ -130,7 +144,7 @@ void ShowAdsController::LoadAppOpenAd() {
 }
 
 void ShowAdsController::ShowAppOpenAd() {
-  if (!IsInternetAvailable() || !showInterstitialAdsFlag) return;
+  if (!IsInternetAvailable() || !showInterstitialAdsFlag || FullScreenAdOnScreen()) return;
   if (Now() < lastTimeAppOpenAdCalled + kAppOpenGapSeconds) return;
   auto* first = AdmobAdsController::Instance();
   auto* mediation = ApplovinAdsController::Instance();
@@ -159,7 +173,7 @@ void ShowAdsController::OnApplicationPause(bool paused) {
   auto* mediation = ApplovinAdsController::Instance();
   if (isApplicationPaused && !paused && doShowAppOpenAfterAd && showInterstitialAdsFlag &&
       IsInternetAvailable() && Now() >= lastTimeAppOpenAdCalled + kAppOpenGapSeconds && mediation &&
-      mediation->IsAppOpenReadyToShow())
+      !FullScreenAdOnScreen() && mediation->IsAppOpenReadyToShow())
     mediation->ShowAdIfReady();
   isApplicationPaused = paused;
 }
@@ -174,7 +188,10 @@ void ShowAdsController::ShowBlackBarBannerCanvas() {
     rect.anchorMin = {0.0f, 0.92f};
     rect.anchorMax = {1.0f, 1.0f};
     rect.sizeDelta = {0.0f, 0.0f};
-    bar.AddComponent<engine::Image>().color = engine::Color::Black();
+    // A backdrop for the banner: it takes no taps of its own.
+    auto& backdrop = bar.AddComponent<engine::Image>();
+    backdrop.color = engine::Color::Black();
+    backdrop.raycastTarget = false;
     canvasBlackBarInstantiateObject = engine::Ref<engine::GameObject>(&strip);
   }
   canvasBlackBarInstantiateObject->SetActive(true);

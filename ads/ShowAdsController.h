@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "foundation/Singleton.h"
 
@@ -45,7 +46,7 @@ class ShowAdsController : public Singleton<ShowAdsController> {
   // The platform's foreground notification.
   void OnAppStateChanged(bool foreground);
   // The platform's pause notification (leaving for the background and coming back).
-  void OnApplicationPause(bool paused);
+  void OnApplicationPause(bool paused) override;
 
   void ShowBlackBarBannerCanvas();
   void HideBlackBarBannerCanvas();
@@ -53,8 +54,13 @@ class ShowAdsController : public Singleton<ShowAdsController> {
 
   static bool IsInternetAvailable();
 
+ protected:
+  void OnDestroy() override;
+
  private:
   engine::Routine RetryBannerLoad(float seconds);
+
+  engine::ListenerId appStateListener_ = 0;
 };
 
 }  // namespace game

@@ -2,8 +2,10 @@
 
 #include <iostream>
 
-int RunContentServer(const engine::ContentServer::Options& options, std::ostream& out,
-                     std::ostream& err) {
+int RunContentServer(engine::ContentServer::Options options, std::ostream& out, std::ostream& err) {
+  options.onUpload = [&out](std::size_t events, std::size_t kept) {
+    out << "Received " << events << " analytics events (" << kept << " kept in all)" << std::endl;
+  };
   engine::ContentServer server(options);
   std::string error;
   if (!server.Start(&error)) {

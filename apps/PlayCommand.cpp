@@ -1,9 +1,11 @@
 #include "apps/PlayCommand.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "combat/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "frontend/SceneLoader.h"
@@ -11,6 +13,7 @@
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/PlayerBot.h"
+#include "packages/vehicle/VehicleController.h"
 #include "persistence/Constants.h"
 #include "persistence/Data_Container.h"
 #include "persistence/PlayerPrefsHandler.h"
@@ -21,6 +24,8 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kVehicleCount = 26;
 constexpr int kLastLevel = 19;
+// Up vector this close to level or below: the car lies on its side or roof.
+constexpr float kOnSideUp = 0.25f;
 
 // A one-panel scene that opens "GamePlay" through the loading screen, as the menu does.
 void RegisterLaunchScene() {
@@ -72,6 +77,28 @@ void KillTally::Follow() {
   taken = Shown(registry->ui.gameWinPanel) || state->isLevelFailedCalledFlag;
 }
 
+void CarWatch::Follow(float frameSeconds) {
+  auto* state = game::GameStateHandler::Instance();
+  auto* registry = game::GameObjectsContainer::Instance();
+  if (!state || !registry || outcomeSeen_) return;
+  // The frame the outcome comes in still counts: the last hit is often what ended the run.
+  outcomeSeen_ = state->isLevelWinCalledFlag || state->isLevelFailedCalledFlag;
+  if (const game::VehicleDamage* damage = registry->Player_Damage_Component()) {
+    if (seenPlayer_) damageTaken += std::max(0.0f, lastHp_ - damage->HP);
+    seenPlayer_ = true;
+    lastHp_ = playerHp = damage->HP;
+  }
+  std::map<const void*, float> still;
+  for (const auto* car : engine::FindObjectsOfType<vehicle::VehicleController>()) {
+    if (car->transform().up().y >= kOnSideUp) continue;
+    const auto before = onSide_.find(car);
+    const float seconds = (before == onSide_.end() ? 0.0f : before->second) + frameSeconds;
+    still[car] = seconds;
+    longestOnSide = std::max(longestOnSide, seconds);
+  }
+  onSide_ = std::move(still);
+}
+
 std::string CheckPlayOptions(const PlayOptions& play) {
   if (play.mode < 0 || play.mode > 3)
     return "--mode must be 0..3 (got " + std::to_string(play.mode) + ")";
@@ -115,6 +142,7 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
 
   Outcome outcome = Outcome::Running;
   KillTally tally;
+  CarWatch cars;
   while (outcome == Outcome::Running) {
     if (engine.time().realtime >= play.maxSeconds) {
       err << "carcombat play: no outcome after " << play.maxSeconds << " simulated seconds\n";
@@ -123,6 +151,7 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
     }
     engine.Tick(kFrameSeconds);
     tally.Follow();
+    cars.Follow(kFrameSeconds);
     outcome = FinalPanel();
   }
   // Coins picked up on the way, before the level's reward is paid on leaving.
@@ -153,6 +182,9 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
       {"coins_after", game::PlayerPrefsSubHandler::Coins()},
       {"unlock_before", unlockBefore},
       {"unlock_after", game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnvFunc(play.env)},
+      {"damage_taken", std::lround(cars.damageTaken)},
+      {"hp_left", std::lround(cars.playerHp)},
+      {"longest_on_side_seconds", std::round(cars.longestOnSide * 10.0) / 10.0},
       {"sim_seconds", engine.time().realtime},
       {"frames", engine.time().frameCount}};
   out << line.dump() << "\n";

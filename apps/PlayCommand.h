@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,23 @@ struct KillTally {
   int target = 0;
 
   void Follow();
+};
+
+// What the run did to the cars, for tuning and for checking the self-righting: the damage
+// the player's car took (health kits do not count against it), its health at the outcome, and
+// the longest any car lay on its side or roof. Follow it every frame.
+struct CarWatch {
+  float damageTaken = 0.0f;
+  float playerHp = 0.0f;
+  float longestOnSide = 0.0f;
+
+  void Follow(float frameSeconds);
+
+ private:
+  bool seenPlayer_ = false;
+  bool outcomeSeen_ = false;
+  float lastHp_ = 0.0f;
+  std::map<const void*, float> onSide_;
 };
 
 // Why the options cannot be played, or empty when they can.

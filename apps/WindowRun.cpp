@@ -106,8 +106,36 @@ void PauseWhenUnfocused(const SDL_Event& event) {
     controller->BtnClick("btnPasue");
 }
 
+// Minimised or out of focus, the game is in the background.
+struct Foreground {
+  bool focused = true;
+  bool minimised = false;
+
+  void Follow(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) return;
+    switch (event.window.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused = false;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused = true;
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        minimised = true;
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        minimised = false;
+        break;
+      default:
+        return;
+    }
+    engine::Application::SetPaused(minimised || !focused);
+  }
+};
+
 // Drains the window's events; false once the player closed the window.
-bool PumpEvents(engine::Window& window, Renderers& renderers) {
+bool PumpEvents(engine::Window& window, Renderers& renderers, Foreground& foreground) {
   bool open = true;
   SDL_Event event;
   while (window.PollEvent(event)) {
@@ -119,6 +147,7 @@ bool PumpEvents(engine::Window& window, Renderers& renderers) {
       continue;
     }
     PauseWhenUnfocused(event);
+    foreground.Follow(event);
     if (renderers.gamepads.Handle(event)) continue;
     if (renderers.input.Handle(event, window.pixelWidth(), window.pixelHeight())) open = false;
   }
@@ -220,8 +249,9 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
   const Motor motorOff;
   constexpr int kLoadingFramesAtMost = 60 * 60;
   int shotFrames = 0;
+  Foreground foreground;
   for (int frame = 1; !engine::Application::IsQuitRequested(); ++frame) {
-    if (!PumpEvents(*window, renderers)) break;
+    if (!PumpEvents(*window, renderers, foreground)) break;
     renderers.input.BeginFrame();
     engine.Tick(options.screenshot ? kScreenshotStep : window->PaceFrame());
     engine::AudioBackend::Current().Update();

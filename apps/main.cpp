@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   auto* serve = app.add_subcommand("content-server", "Serve a folder of the game's remote files");
   engine::ContentServer::Options serveOptions;
   std::string serveRoot;
-  std::vector<std::string> serveErrors, serveDelays, serveTruncated;
+  std::vector<std::string> serveErrors, serveDelays, serveTruncated, serveGarbled, serveOversize;
   serve->add_option("dir", serveRoot, "Folder to serve")->required()->check(CLI::ExistingDirectory);
   serve->add_option("--port", serveOptions.port, "Port (default 8765; 0 picks a free one)")
       ->default_val(8765)
@@ -145,6 +145,8 @@ int main(int argc, char** argv) {
   serve->add_option("--error", serveErrors, "PATH=STATUS: answer PATH (* for all) with STATUS");
   serve->add_option("--delay", serveDelays, "PATH=SECONDS: wait before answering PATH");
   serve->add_option("--truncate", serveTruncated, "PATH: send half of PATH, then hang up");
+  serve->add_option("--garble", serveGarbled, "PATH: answer PATH with a body that is not JSON");
+  serve->add_option("--oversize", serveOversize, "PATH=BYTES: answer PATH with BYTES of padding");
 
   auto* analyticsCommand = app.add_subcommand("analytics", "Show the progression events");
   auto* tail = analyticsCommand->add_subcommand("tail", "Print the last events");
@@ -175,7 +177,8 @@ int main(int argc, char** argv) {
       return true;
     };
     if (!add("error", serveErrors) || !add("delay", serveDelays) ||
-        !add("truncate", serveTruncated)) {
+        !add("truncate", serveTruncated) || !add("garble", serveGarbled) ||
+        !add("oversize", serveOversize)) {
       std::cerr << "carcombat: " << error << "\n";
       return 2;
     }

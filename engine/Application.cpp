@@ -5,6 +5,7 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Static.h"
 
@@ -27,9 +28,11 @@ struct ApplicationFacts {
   int graphicsMemorySize = 2048;
   int sleepTimeout = Application::kSystemSleepSetting;
   bool quitRequested = false;
+  bool paused = false;
 };
 
 Static<ApplicationFacts> facts;
+Static<Event<AppState>> appStateChanged{};
 Static<std::shared_ptr<LinkOpener>> opener{std::make_shared<HeadlessLinkOpener>()};
 
 constexpr std::size_t kMaxUrlLength = 8192;
@@ -124,6 +127,17 @@ void Application::SetIdentifier(std::string_view identifier) {
 }
 const std::string& Application::Version() { return facts->version; }
 void Application::SetVersion(std::string_view version) { facts->version = std::string(version); }
+
+void Application::SetPaused(bool paused) {
+  if (facts->paused == paused) return;
+  facts->paused = paused;
+  Engine::Current().DispatchApplicationPause(paused);
+  appStateChanged->Invoke(paused ? AppState::Background : AppState::Foreground);
+}
+
+bool Application::IsPaused() { return facts->paused; }
+
+Event<AppState>& Application::AppStateChanged() { return appStateChanged; }
 
 NetworkReachability Application::InternetReachability() { return facts->internetReachability; }
 void Application::SetInternetReachability(NetworkReachability reachability) {

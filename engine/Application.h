@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/DetachedProcess.h"
+#include "engine/Event.h"
 
 namespace engine {
 
@@ -16,6 +17,8 @@ enum class NetworkReachability {
 };
 
 const char* ToString(NetworkReachability reachability);
+
+enum class AppState { Foreground, Background };
 
 // Where Application::OpenURL hands the links it accepted.
 class LinkOpener {
@@ -84,6 +87,13 @@ class Application {
   // Seconds, or kNeverSleep / kSystemSleepSetting.
   static int SleepTimeout();
   static void SetSleepTimeout(int timeout);
+
+  // The window reports the game leaving for the background (minimised or out of focus) and
+  // coming back: every active component hears OnApplicationPause, then AppStateChanged's
+  // listeners. Reporting the state the game is already in does nothing.
+  static void SetPaused(bool paused);
+  static bool IsPaused();
+  static Event<AppState>& AppStateChanged();
 
   // The main loop ends after the frame in which this was asked for.
   static void Quit();

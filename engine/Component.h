@@ -54,6 +54,8 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  // The game left for the background (paused) or came back (Application::SetPaused).
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
  private:
   friend class GameObject;

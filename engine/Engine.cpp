@@ -82,6 +82,18 @@ void Engine::DispatchCollisionEnter(GameObject& target, const Collision& collisi
   Dispatch(target, [&collision](Component& c) { c.OnCollisionEnter(collision); });
 }
 
+void Engine::DispatchApplicationPause(bool paused) {
+  std::vector<RefBase> receivers;  // a listener may destroy others
+  ForEachObject(
+      [&](GameObject& object) {
+        for (auto& c : object.components_) receivers.emplace_back(c.get());
+      },
+      false);
+  for (const RefBase& receiver : receivers)
+    if (auto* c = static_cast<Component*>(receiver.GetObject()); c && c->isActiveAndEnabled())
+      c->OnApplicationPause(paused);
+}
+
 // ---- the frame ----
 
 void Engine::Tick(float realDeltaSeconds) {
@@ -530,6 +542,12 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, 
 void Engine::ProcessSceneLoads(double realDelta) {
   // Loads run one after another, as a real engine streams them.
   while (!pendingLoads_.empty()) {
+    // A held-back load whose caller let go of it (its loading screen was closed or unloaded)
+    // can never be let through: dropped, it stops holding up every load behind it.
+    if (!pendingLoads_.front()->allowSceneActivation && pendingLoads_.front().use_count() == 1) {
+      pendingLoads_.erase(pendingLoads_.begin());
+      continue;
+    }
     auto operation = pendingLoads_.front();
     operation->elapsed_ += realDelta;
     realDelta = 0.0;

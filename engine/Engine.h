@@ -67,6 +67,8 @@ class Engine {
   // Physics contacts, dispatched after the step to every active component of `target`.
   void DispatchTriggerEnter(GameObject& target, Collider& other);
   void DispatchCollisionEnter(GameObject& target, const Collision& collision);
+  // OnApplicationPause to every active component of the loaded scenes.
+  void DispatchApplicationPause(bool paused);
 
   // Scenes.
   void RegisterScene(const std::string& name, SceneBuilder builder, double loadSeconds);

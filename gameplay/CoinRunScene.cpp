@@ -69,7 +69,9 @@ void AddCoin(GameObject& parent, glm::vec3 at) {
   auto& spin = coin.AddComponent<rotate>();
   spin.speedX = spin.speedZ = 0.0f;
   spin.speedY = 120.0f;
-  Box("coinModel", &coin, glm::vec3(0.0f), {1.2f, 1.2f, 0.25f}, kCoin);
+  Box("coinModel", &coin, glm::vec3(0.0f), glm::vec3(1.2f), kCoin)
+      .GetComponent<engine::MeshRenderer>()
+      ->model = "Coin";
 }
 
 // An arch across the road with a trigger box; returns the arch.

@@ -10,6 +10,7 @@
 #include "gameplay/GameObjectsContainer.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
+#include "retention/PlayCount.h"
 
 namespace game {
 namespace {
@@ -109,6 +110,8 @@ engine::Routine GameController::PerformingStunt(int value, StuntType stuntType) 
   if (registry) registry->SetChaseDamping(tpsRotationDamping, tpsHeightDamping);
   inStuntState = false;
   UpdateStuntUi();
+  // A stunt counts once it is over: landed, or a flat spin's torque spent.
+  CountForAchievements(PlayCount::Stunts);
 }
 
 void GameController::UpdatePlayerStuntsStats() {

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "combat/PickUpsHandler.h"
 #include "combat/VehicleDamage.h"
 #include "engine/Time.h"
 #include "engine/ui/Animator.h"
@@ -91,7 +92,11 @@ void GameController::UpdateShootingButtonsUi() {
   const UI& ui = registry->ui;
   const int bullets = PlayerPrefsHandler::BulletCount();
   const int missiles = PlayerPrefsHandler::MissileCount();
-  // The gun models follow the counts here once the player's pick-up handler carries them.
+  engine::GameObject* player = registry->player.get();
+  if (auto* handler = player ? player->GetComponent<PickUpsHandler>() : nullptr) {
+    OtherExtentions::SetActive(handler->missileShooterObject, missiles > 0);
+    OtherExtentions::SetActive(handler->bulletShooterObject, bullets > 0);
+  }
   if (weapons::WeaponController* arms = registry->Player_Weapons_Component()) {
     for (const auto& entry : arms->launchers) {
       weapons::WeaponLauncher* launcher = entry.get();

@@ -1,7 +1,9 @@
 #include "gameplay/PlayerConsumables.h"
 
+#include "combat/PickUpsHandler.h"
 #include "engine/Time.h"
 #include "foundation/GameDebugExtensions.h"
+#include "foundation/OtherExtentions.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
@@ -22,18 +24,19 @@ struct Ammunition {
   int kind;
   bool GameStateHandler::*held;
   UI::Object UI::*button;
+  engine::Ref<engine::GameObject> PickUpsHandler::*gun;
   int (*count)();
   void (*setCount)(int);
 };
 
-constexpr Ammunition kBullets{weapons::WeaponLauncher::kBullets,
-                              &GameStateHandler::ShootBulletInputFlag, &UI::bulletShootingButton,
-                              &PlayerPrefsHandler::BulletCount,
-                              &PlayerPrefsHandler::SetBulletCount};
-constexpr Ammunition kMissiles{weapons::WeaponLauncher::kMissiles,
-                               &GameStateHandler::ShootMissileInputFlag, &UI::missileShootingButton,
-                               &PlayerPrefsHandler::MissileCount,
-                               &PlayerPrefsHandler::SetMissileCount};
+constexpr Ammunition kBullets{
+    weapons::WeaponLauncher::kBullets, &GameStateHandler::ShootBulletInputFlag,
+    &UI::bulletShootingButton,         &PickUpsHandler::bulletShooterObject,
+    &PlayerPrefsHandler::BulletCount,  &PlayerPrefsHandler::SetBulletCount};
+constexpr Ammunition kMissiles{
+    weapons::WeaponLauncher::kMissiles, &GameStateHandler::ShootMissileInputFlag,
+    &UI::missileShootingButton,         &PickUpsHandler::missileShooterObject,
+    &PlayerPrefsHandler::MissileCount,  &PlayerPrefsHandler::SetMissileCount};
 
 void RefreshNosCount() {
   if (GameController* controller = GameController::Instance()) controller->UpdateNOSButtonUi();
@@ -60,9 +63,12 @@ bool IsDue(const weapons::WeaponLauncher& launcher, float lastShotTime) {
 // Out of rounds: the button lets go and disappears.
 void ReleaseButton(GameStateHandler& state, const Ammunition& ammunition) {
   state.*ammunition.held = false;
-  if (GameObjectsContainer* registry = GameObjectsContainer::Instance())
-    if (const UI::Object& button = registry->ui.*ammunition.button) button->SetActive(false);
-  // The gun model hides here too once the player's pick-up handler carries it.
+  GameObjectsContainer* registry = GameObjectsContainer::Instance();
+  if (!registry) return;
+  OtherExtentions::SetActive(registry->ui.*ammunition.button, false);
+  engine::GameObject* player = registry->player.get();
+  if (auto* handler = player ? player->GetComponent<PickUpsHandler>() : nullptr)
+    OtherExtentions::SetActive(handler->*ammunition.gun, false);
 }
 
 // The last-shot time holds every other launcher of the kind back: one shot per step.

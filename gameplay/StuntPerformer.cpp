@@ -7,6 +7,7 @@
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/Constants.h"
+#include "retention/PlayCount.h"
 
 namespace game {
 namespace {
@@ -54,6 +55,7 @@ engine::Routine StuntPerformer::Perform(engine::Ref<vehicle::VehicleController> 
   if (force) force->SetEnabled(false);
   SetDamping(tpsRotationDamping, tpsHeightDamping);
   stuntCompletedFlag = true;
+  CountForAchievements(PlayCount::Stunts);
 }
 
 }  // namespace game

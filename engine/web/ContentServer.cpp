@@ -2,9 +2,12 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -33,28 +36,49 @@ bool SplitSpec(const std::string& spec, std::string& path, std::string& value) {
   return true;
 }
 
+template <class T>
+std::optional<T> Copy(const T* value) {
+  return value ? std::optional<T>(*value) : std::nullopt;
+}
+
+bool Listed(const std::set<std::string>& paths, const std::string& key) {
+  return paths.count(key) || paths.count("*");
+}
+
+template <class T>
+bool WholeNumber(const std::string& text, T& value) {
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return failure == std::errc() && end == text.data() + text.size();
+}
+
 }  // namespace
 
 struct ContentServer::Impl {
   httplib::Server server;
   std::thread thread;
+  std::vector<std::string> events;
+  std::set<std::string> eventIds;
+  std::vector<std::size_t> uploads;
 };
 
 bool ContentServer::AddFault(Options& options, const std::string& kind, const std::string& spec,
                              std::string* error) {
   std::string path, value;
-  if (kind == "truncate") {
-    options.truncated.insert(Key(spec));
+  if (kind == "truncate" || kind == "garble") {
+    (kind == "truncate" ? options.truncated : options.garbled).insert(Key(spec));
     return true;
   }
-  if ((kind == "error" || kind == "delay") && SplitSpec(spec, path, value)) {
+  if ((kind == "error" || kind == "delay" || kind == "oversize") && SplitSpec(spec, path, value)) {
     if (kind == "error") {
       int status = 0;
-      const auto [end, failure] =
-          std::from_chars(value.data(), value.data() + value.size(), status);
-      if (failure == std::errc() && end == value.data() + value.size() && status >= 100 &&
-          status <= 599) {
+      if (WholeNumber(value, status) && status >= 100 && status <= 599) {
         options.errors[path] = status;
+        return true;
+      }
+    } else if (kind == "oversize") {
+      std::size_t bytes = 0;
+      if (WholeNumber(value, bytes) && bytes <= 64 * 1024 * 1024) {
+        options.oversize[path] = bytes;
         return true;
       }
     } else {
@@ -84,31 +108,14 @@ bool ContentServer::Start(std::string* error) {
     if (error) *error = "not a folder: " + options_.root.string();
     return false;
   }
-  server.set_pre_routing_handler([this](const httplib::Request& request,
-                                        httplib::Response& response) {
-    const std::string key = Key(request.path);
-    if (const double* seconds = Lookup(options_.delays, key))
-      std::this_thread::sleep_for(std::chrono::duration<double>(*seconds));
-    if (const int* status = Lookup(options_.errors, key)) {
-      response.status = *status;
-      response.set_content("error on purpose\n", "text/plain");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (!options_.truncated.count(key) && !options_.truncated.count("*"))
-      return httplib::Server::HandlerResponse::Unhandled;
-    // Promises the whole file, sends half of it, then drops the connection.
-    std::ifstream file(options_.root / key, std::ios::binary);
-    if (!file) return httplib::Server::HandlerResponse::Unhandled;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    auto body = std::make_shared<std::string>(contents.str());
-    response.set_content_provider(body->size(), "application/octet-stream",
-                                  [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                    if (offset > 0) return false;
-                                    sink.write(body->data(), body->size() / 2);
-                                    return false;
-                                  });
-    return httplib::Server::HandlerResponse::Handled;
+  server.set_payload_max_length(kMaxUploadBytes);
+  server.set_pre_routing_handler(
+      [this](const httplib::Request& request, httplib::Response& response) {
+        return Fault(request, response) ? httplib::Server::HandlerResponse::Handled
+                                        : httplib::Server::HandlerResponse::Unhandled;
+      });
+  server.Post(kEventsPath, [this](const httplib::Request& request, httplib::Response& response) {
+    TakeUpload(request.body, response);
   });
   port_ = options_.port > 0 && server.bind_to_port(options_.bind, options_.port)
               ? options_.port
@@ -119,6 +126,99 @@ bool ContentServer::Start(std::string* error) {
   }
   impl_->thread = std::thread([&server] { server.listen_after_bind(); });
   return true;
+}
+
+bool ContentServer::Fault(const httplib::Request& request, httplib::Response& response) {
+  const std::string key = Key(request.path);
+  std::optional<double> delay;
+  std::optional<int> status;
+  std::optional<std::size_t> oversize;
+  bool garbled = false, truncated = false;
+  {
+    std::lock_guard lock(mutex_);
+    delay = Copy(Lookup(options_.delays, key));
+    status = Copy(Lookup(options_.errors, key));
+    oversize = Copy(Lookup(options_.oversize, key));
+    garbled = Listed(options_.garbled, key);
+    truncated = Listed(options_.truncated, key);
+  }
+  if (delay) std::this_thread::sleep_for(std::chrono::duration<double>(*delay));
+  if (status) {
+    response.status = *status;
+    response.set_content("error on purpose\n", "text/plain");
+    return true;
+  }
+  if (garbled) {
+    response.set_content("<html>not what you asked for", "text/html");
+    return true;
+  }
+  if (oversize) {
+    response.set_content(std::string(*oversize, ' '), "application/json");
+    return true;
+  }
+  if (!truncated) return false;
+  // Promises the whole file, sends half of it, then drops the connection.
+  std::ifstream file(options_.root / key, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  auto body = std::make_shared<std::string>(contents.str());
+  response.set_content_provider(body->size(), "application/octet-stream",
+                                [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                  if (offset > 0) return false;
+                                  sink.write(body->data(), body->size() / 2);
+                                  return false;
+                                });
+  return true;
+}
+
+void ContentServer::TakeUpload(const std::string& body, httplib::Response& response) {
+  const auto batch = nlohmann::json::parse(body, nullptr, false);
+  const bool events = batch.is_array() && std::all_of(batch.begin(), batch.end(),
+                                                      [](auto& e) { return e.is_object(); });
+  if (!events) {
+    response.status = 400;
+    response.set_content("expected a JSON array of event objects\n", "text/plain");
+    return;
+  }
+  std::size_t kept = 0;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& event : batch) {
+      const auto id = event.find("event_id");
+      if (id != event.end() && id->is_string() && !impl_->eventIds.insert(*id).second) continue;
+      impl_->events.push_back(event.dump());
+    }
+    impl_->uploads.push_back(batch.size());
+    kept = impl_->events.size();
+  }
+  response.set_content(nlohmann::json{{"accepted", batch.size()}}.dump(), "application/json");
+  if (options_.onUpload) options_.onUpload(batch.size(), kept);
+}
+
+bool ContentServer::SwitchFault(const std::string& kind, const std::string& spec,
+                                std::string* error) {
+  std::lock_guard lock(mutex_);
+  return AddFault(options_, kind, spec, error);
+}
+
+void ContentServer::ClearFaults() {
+  std::lock_guard lock(mutex_);
+  options_.errors.clear();
+  options_.delays.clear();
+  options_.truncated.clear();
+  options_.garbled.clear();
+  options_.oversize.clear();
+}
+
+std::vector<std::string> ContentServer::ReceivedEvents() const {
+  std::lock_guard lock(mutex_);
+  return impl_->events;
+}
+
+std::vector<std::size_t> ContentServer::UploadSizes() const {
+  std::lock_guard lock(mutex_);
+  return impl_->uploads;
 }
 
 void ContentServer::Stop() {

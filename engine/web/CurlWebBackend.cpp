@@ -29,14 +29,25 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<Transfer*>(user)->stop.stop_requested() ? 1 : 0;
 }
 
-WebReply Perform(const std::string& url, const WebLimits& limits, std::stop_token stop) {
+WebReply Perform(const WebCall& call, const WebLimits& limits, std::stop_token stop) {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) return {WebResult::ConnectionError, 0, {}, "could not start a transfer"};
   Transfer transfer;
   transfer.maxBytes = limits.maxBytes;
   transfer.stop = stop;
   CURL* handle = curl.get();
-  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_URL, call.url.c_str());
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
+  if (call.post) {
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(call.body.size()));
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, call.body.data());
+    // No "Expect: 100-continue" round trip before the body.
+    curl_slist* list = curl_slist_append(nullptr, "Expect:");
+    list = curl_slist_append(list, ("Content-Type: " + call.contentType).c_str());
+    headers.reset(list);
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+  }
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
@@ -83,11 +94,11 @@ CurlWebBackend::~CurlWebBackend() {
   for (auto& job : jobs_) job.done({WebResult::ConnectionError, 0, {}, "cancelled"});
 }
 
-void CurlWebBackend::Fetch(const std::string& url, const WebLimits& limits,
+void CurlWebBackend::Fetch(const WebCall& call, const WebLimits& limits,
                            std::function<void(WebReply)> done) {
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({url, limits, std::move(done)});
+    jobs_.push_back({call, limits, std::move(done)});
   }
   wake_.notify_one();
 }
@@ -101,7 +112,7 @@ void CurlWebBackend::Work(std::stop_token stop) {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    job.done(Perform(job.url, job.limits, stop));
+    job.done(Perform(job.call, job.limits, stop));
   }
 }
 

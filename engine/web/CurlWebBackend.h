@@ -17,12 +17,12 @@ class CurlWebBackend : public WebBackend {
   explicit CurlWebBackend(int workers = 4);
   ~CurlWebBackend() override;
 
-  void Fetch(const std::string& url, const WebLimits& limits,
+  void Fetch(const WebCall& call, const WebLimits& limits,
              std::function<void(WebReply)> done) override;
 
  private:
   struct Job {
-    std::string url;
+    WebCall call;
     WebLimits limits;
     std::function<void(WebReply)> done;
   };

@@ -86,18 +86,23 @@ WebLimits WebLimits::FromSettings() {
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
-  return Start(std::move(url), false);
+  return Start({std::move(url), false, {}, {}}, false);
 }
 
 std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url) {
-  return Start(std::move(url), true);
+  return Start({std::move(url), false, {}, {}}, true);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body,
+                                             std::string contentType) {
+  return Start({std::move(url), true, std::move(body), std::move(contentType)}, false);
 }
 
 int WebRequest::InFlight() { return inFlight; }
 
 void WebRequest::SetBackend(std::shared_ptr<WebBackend> replacement) { backend = replacement; }
 
-std::shared_ptr<WebRequest> WebRequest::Start(std::string url, bool picture) {
+std::shared_ptr<WebRequest> WebRequest::Start(WebCall call, bool picture) {
   auto request = std::make_shared<WebRequest>();
   ++inFlight.get();
   std::weak_ptr<MainThreadQueue> mainThread = Engine::Current().mainThreadHandle();
@@ -117,10 +122,10 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::string url, bool picture) {
   };
   if (Application::InternetReachability() == NetworkReachability::NotReachable)
     deliver({WebResult::ConnectionError, 0, {}, "no network reachability"});
-  else if (!IsWebAddress(url))
+  else if (!IsWebAddress(call.url))
     deliver({WebResult::ConnectionError, 0, {}, "only http and https addresses are fetched"});
   else
-    CurrentBackend().Fetch(url, limits, std::move(deliver));
+    CurrentBackend().Fetch(call, limits, std::move(deliver));
   return request;
 }
 
@@ -135,9 +140,11 @@ void WebRequest::Finish(WebReply reply, std::shared_ptr<const Texture> texture) 
   result_ = reply.result;
 }
 
-void FakeWebBackend::Fetch(const std::string& url, const WebLimits& limits,
+void FakeWebBackend::Fetch(const WebCall& call, const WebLimits& limits,
                            std::function<void(WebReply)> done) {
+  const std::string& url = call.url;
   requested_.push_back(url);
+  calls_.push_back(call);
   WebReply reply{WebResult::ConnectionError, 0, {}, "Cannot connect to destination host"};
   if (auto exact = replies_.find(url); exact != replies_.end()) {
     reply = exact->second;

@@ -34,12 +34,20 @@ struct WebReply {
   std::string error;
 };
 
+// What goes out: a GET, or a POST of body when post is set.
+struct WebCall {
+  std::string url;
+  bool post = false;
+  std::string body;
+  std::string contentType;
+};
+
 // Where requests go: curl by default, a fake in tests that need no server.
 class WebBackend {
  public:
   virtual ~WebBackend() = default;
   // Calls done exactly once, from any thread.
-  virtual void Fetch(const std::string& url, const WebLimits& limits,
+  virtual void Fetch(const WebCall& call, const WebLimits& limits,
                      std::function<void(WebReply)> done) = 0;
 };
 
@@ -50,6 +58,9 @@ class WebRequest {
   static std::shared_ptr<WebRequest> Get(std::string url);
   // The body is decoded as a PNG or JPEG picture; anything else is a data-processing error.
   static std::shared_ptr<WebRequest> GetTexture(std::string url);
+  // Sends body; the answer's body is text().
+  static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
+                                          std::string contentType);
 
   // Requests of this engine whose outcome has not landed yet.
   static int InFlight();
@@ -66,7 +77,7 @@ class WebRequest {
   std::shared_ptr<const Texture> texture() const { return texture_; }
 
  private:
-  static std::shared_ptr<WebRequest> Start(std::string url, bool picture);
+  static std::shared_ptr<WebRequest> Start(WebCall call, bool picture);
   void Finish(WebReply reply, std::shared_ptr<const Texture> texture);
 
   WebResult result_ = WebResult::InProgress;
@@ -84,14 +95,16 @@ class FakeWebBackend : public WebBackend {
   void ServePrefix(const std::string& prefix, WebReply reply) {
     prefixes_[prefix] = std::move(reply);
   }
-  void Fetch(const std::string& url, const WebLimits& limits,
+  void Fetch(const WebCall& call, const WebLimits& limits,
              std::function<void(WebReply)> done) override;
   const std::vector<std::string>& requested() const { return requested_; }
+  const std::vector<WebCall>& calls() const { return calls_; }
 
  private:
   std::map<std::string, WebReply> replies_;
   std::map<std::string, WebReply> prefixes_;
   std::vector<std::string> requested_;
+  std::vector<WebCall> calls_;
 };
 
 }  // namespace engine

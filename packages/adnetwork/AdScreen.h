@@ -19,6 +19,7 @@ class AdScreen : public engine::Component {
 
  protected:
   void Update() override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   void Build();

@@ -77,13 +77,24 @@ bool SimulatedAdNetwork::Show(AdFormat format, ShowCallbacks callbacks) {
   loadedUntil_.erase(format);
   ++shows_;
   ++showsOf_[format];
-  showing_ = Showing{format, Now() + behaviour.showSeconds, std::move(callbacks)};
+  showing_ =
+      Showing{format, pausedAt_.value_or(Now()) + behaviour.showSeconds, std::move(callbacks)};
   if (showing_->callbacks.displayed) After(0.0, showing_->callbacks.displayed);
   return true;
 }
 
 double SimulatedAdNetwork::SecondsLeft() const {
-  return showing_ ? std::max(0.0, showing_->endsAt - Now()) : 0.0;
+  return showing_ ? std::max(0.0, showing_->endsAt - pausedAt_.value_or(Now())) : 0.0;
+}
+
+void SimulatedAdNetwork::SetAppPaused(bool paused) {
+  if (paused == pausedAt_.has_value()) return;
+  if (paused) {
+    pausedAt_ = Now();
+    return;
+  }
+  if (showing_) showing_->endsAt += Now() - *pausedAt_;
+  pausedAt_.reset();
 }
 
 bool SimulatedAdNetwork::Close() {

@@ -79,6 +79,8 @@ class SimulatedAdNetwork {
   // The close button: ends the ad once its countdown is over.
   bool Close();
   void Destroy(AdFormat format);
+  // A full-screen ad's countdown stands still while the game is in the background.
+  void SetAppPaused(bool paused);
 
   void ShowBanner(int slot);
   void HideBanner(int slot);
@@ -115,6 +117,7 @@ class SimulatedAdNetwork {
   bool canRequestAds_ = false;
   std::map<AdFormat, double> loadedUntil_;
   std::optional<Showing> showing_;
+  std::optional<double> pausedAt_;
   std::map<int, bool> banners_;
   std::vector<Due> due_;
   std::mt19937 random_{20240611};

@@ -1,13 +1,16 @@
 #include "packages/analytics/GameAnalytics.h"
 
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "engine/Log.h"
 #include "engine/Static.h"
 #include "engine/scenario/ScenarioRunner.h"
+#include "packages/analytics/EventUploader.h"
 
 namespace analytics {
 namespace {
@@ -19,13 +22,24 @@ struct SdkState {
   std::string secretKey;
   std::vector<ProgressionEvent> events;
   std::vector<std::string> unwritten;  // lines waiting for Initialize or a writable file
+  std::string session;                 // with the sequence number, names each event once
+  std::uint64_t sequence = 0;
 };
 
 engine::Static<SdkState> state{};
 
-std::string Line(const ProgressionEvent& event) {
+std::string SessionName() {
+  std::random_device device;
+  char name[17];
+  std::snprintf(name, sizeof name, "%08x%08x", device(), device());
+  return name;
+}
+
+std::string Line(SdkState& sdk, const ProgressionEvent& event) {
+  if (sdk.session.empty()) sdk.session = SessionName();
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   nlohmann::json line = {
+      {"event_id", sdk.session + "-" + std::to_string(++sdk.sequence)},
       {"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count() / 1000.0},
       {"category", "progression"},
       {"status", ToString(event.status)},
@@ -35,12 +49,23 @@ std::string Line(const ProgressionEvent& event) {
   return line.dump();
 }
 
+// True when the file ends inside a line (a write cut short by a crash).
+bool EndsMidLine(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() <= 0) return false;
+  in.seekg(-1, std::ios::end);
+  return in.get() != '\n';
+}
+
 // Appends what waits; keeps it for the next event when the file can't take it.
 void Flush(SdkState& sdk) {
   if (!sdk.initialized || sdk.file.empty() || sdk.unwritten.empty()) return;
   std::error_code ignored;
   std::filesystem::create_directories(sdk.file.parent_path(), ignored);
+  const bool torn = EndsMidLine(sdk.file);
   std::ofstream out(sdk.file, std::ios::app);
+  // A cut-off line stays a damaged line of its own instead of swallowing the next event.
+  if (torn) out << '\n';
   for (const auto& line : sdk.unwritten) out << line << '\n';
   out.flush();
   if (!out) {
@@ -48,6 +73,7 @@ void Flush(SdkState& sdk) {
                          std::to_string(sdk.unwritten.size()) + " events kept for later");
     return;
   }
+  EventUploader::Appended(sdk.unwritten.size());
   sdk.unwritten.clear();
 }
 
@@ -96,6 +122,7 @@ void GameAnalytics::Initialize(std::string gameKey, std::string secretKey) {
   sdk.secretKey = std::move(secretKey);
   sdk.initialized = true;
   engine::Log::Info("Analytics initialised");
+  if (!sdk.file.empty()) EventUploader::Start(sdk.file);
   Flush(sdk);
 }
 
@@ -106,7 +133,7 @@ void GameAnalytics::NewProgressionEvent(ProgressionStatus status, const std::str
                                         const std::string& progression03) {
   SdkState& sdk = state;
   ProgressionEvent event{status, progression01, progression02, progression03};
-  sdk.unwritten.push_back(Line(event));
+  sdk.unwritten.push_back(Line(sdk, event));
   sdk.events.push_back(std::move(event));
   Flush(sdk);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "support/EngineFixture.h"
@@ -309,3 +310,55 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    false}),
     [](const auto& param) { return std::string(param.param.name); });
+
+namespace {
+
+class PauseListener : public Component {
+ public:
+  std::vector<bool> heard;
+  PauseListener* switchOffOnPause = nullptr;
+
+ protected:
+  void OnApplicationPause(bool paused) override {
+    heard.push_back(paused);
+    if (switchOffOnPause) switchOffOnPause->gameObject().SetActive(false);
+  }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, LeavingForTheBackgroundAndComingBackReachEveryRunningComponentOnce) {
+  auto& persistent = GameObject::Create("persistent").AddComponent<PauseListener>();
+  DontDestroyOnLoad(persistent.gameObject());
+  auto& child =
+      GameObject::Create("child", &GameObject::Create("parent")).AddComponent<PauseListener>();
+  auto& disabled = GameObject::Create("disabled").AddComponent<PauseListener>();
+  disabled.SetEnabled(false);
+  auto& inactive = GameObject::Create("inactive").AddComponent<PauseListener>();
+  inactive.gameObject().SetActive(false);
+  std::vector<AppState> states;
+  Application::AppStateChanged().AddListener([&](AppState state) {
+    states.push_back(state);
+    EXPECT_EQ(persistent.heard.size(), states.size()) << "components hear it first";
+  });
+
+  Application::SetPaused(true);
+  Application::SetPaused(true);
+  Application::SetPaused(false);
+
+  EXPECT_EQ(persistent.heard, (std::vector<bool>{true, false}));
+  EXPECT_EQ(child.heard, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(disabled.heard.empty());
+  EXPECT_TRUE(inactive.heard.empty());
+  EXPECT_EQ(states, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
+  EXPECT_FALSE(Application::IsPaused());
+}
+
+TEST_F(LifecycleTest, AComponentSwitchedOffByAnotherPauseListenerIsNotCalled) {
+  auto& first = GameObject::Create("first").AddComponent<PauseListener>();
+  auto& second = GameObject::Create("second").AddComponent<PauseListener>();
+  first.switchOffOnPause = &second;
+  Application::SetPaused(true);
+  EXPECT_EQ(first.heard.size(), 1u);
+  EXPECT_TRUE(second.heard.empty());
+}

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "persistence/HealthRecoveryTarget.h"
+#include "support/TestNames.h"
 
 namespace {
 
@@ -239,6 +240,66 @@ TEST_F(AdPolicyTest, ASceneChangeWhileAVideoPlaysDropsItsReward) {
   EXPECT_EQ(RecoveryScreen::paid, 0);
   EXPECT_EQ(wallet->Coins(), 0);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Coming back from the background: which network's app-open ad shows.
+struct ReturnCase {
+  const char* name;
+  const char* extraFlags;
+  int firstShows;
+  int mediationShows;
+};
+
+class ReturnFromBackgroundTest : public AdPolicyTest,
+                                 public testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnFromBackgroundTest, ShowsOneAppOpenAd) {
+  LaunchReady(
+      std::string(R"({"AdIds": [{"BundleId": "com.studio.carcombat", "ShowAdsFlag": true,)") +
+      GetParam().extraFlags + "}]}");
+  WatchToTheEnd();
+  Seconds(6);  // the next ones have loaded and the gap after the first one is over
+  const int firstBefore = FirstNetwork().shows(AdFormat::AppOpen);
+  const int mediationBefore = MediationNetwork().shows(AdFormat::AppOpen);
+  engine::Application::SetPaused(true);
+  Frames(3);
+  EXPECT_EQ(FirstNetwork().shows(AdFormat::AppOpen), firstBefore) << "none on the way out";
+  engine::Application::SetPaused(false);
+  EXPECT_EQ(FirstNetwork().shows(AdFormat::AppOpen) - firstBefore, GetParam().firstShows);
+  EXPECT_EQ(MediationNetwork().shows(AdFormat::AppOpen) - mediationBefore,
+            GetParam().mediationShows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Returns, ReturnFromBackgroundTest,
+    testing::Values(ReturnCase{"FirstNetwork", R"("DoShowAppOpenAfterAd": false)", 1, 0},
+                    ReturnCase{"MediatedAfterAd", R"("DoShowAppOpenAfterAd": true)", 0, 1},
+                    ReturnCase{"MediatedPreferred", R"("DoShowMediatedAppOpen": true)", 0, 1}),
+    [](const testing::TestParamInfo<ReturnCase>& param) { return TestName(param.param.name); });
+
+TEST_F(AdPolicyTest, AVideoLeftInTheBackgroundStandsStillAndPaysOnceOnReturn) {
+  for (auto* network : {&FirstNetwork(), &MediationNetwork()}) network->behaviour.showSeconds = 3;
+  LaunchReady(kAllOn);
+  Seconds(4);  // the first app-open ad
+  Seconds(6);
+  game::Data_Container::currentRewardedAdId = kCoinCredit;
+  ASSERT_TRUE(ads->ShowRewardedAd(false));
+  Seconds(1);
+  engine::Application::SetPaused(true);
+  Seconds(20);
+  EXPECT_TRUE(MediationNetwork().IsShowing());
+  EXPECT_NEAR(MediationNetwork().SecondsLeft(), 2.0, 0.05);
+  EXPECT_EQ(wallet->Coins(), 0);
+  const int appOpens = FirstNetwork().shows(AdFormat::AppOpen);
+  engine::Application::SetPaused(false);
+  EXPECT_EQ(FirstNetwork().shows(AdFormat::AppOpen), appOpens) << "not stacked on the video";
+  Seconds(2.5);
+  EXPECT_FALSE(MediationNetwork().IsShowing());
+  EXPECT_EQ(wallet->Coins(), 1000);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <set>
 #include <string>
 
+#include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/ui/MeshRenderer.h"
+#include "gameplay/PickUpContent.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -83,6 +86,22 @@ TEST_F(GeneratedModelsTest, EveryArenaPieceHasAModel) {
   EXPECT_FALSE(engine::ModelLibrary::Get("Wheel")->standIn);
   EXPECT_FALSE(engine::ModelLibrary::Get("Missile")->standIn);
   EXPECT_TRUE(engine::ModelLibrary::Get("Ground_Snow")->parts.front().texture);
+}
+
+TEST_F(GeneratedModelsTest, EveryPickUpHasAModelOfItsOwn) {
+  std::set<std::int64_t> looks;
+  const char* const kinds[] = {"Health",         "Bullets",   "Missile",   "NOS",  "HealthKit",
+                               "MoneyBriefcase", "MoneyPack", "VideoCase", "Coins"};
+  for (const char* kind : kinds) {
+    auto& root = engine::GameObject::Create(kind);
+    ASSERT_TRUE(game::PickUpContent::Fill(kind, root)) << kind;
+    const auto renderers = root.GetComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_EQ(renderers.size(), 1u) << kind;
+    const auto model = engine::ModelLibrary::Get(renderers.front()->DrawnModel());
+    EXPECT_FALSE(model->standIn) << kind;
+    looks.insert(ShapeSignature(*model));
+  }
+  EXPECT_EQ(looks.size(), std::size(kinds)) << "pick-ups should not share one shape";
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "apps/PlayCommand.h"
+#include "combat/VehicleDamage.h"
 #include "engine/Log.h"
+#include "support/GameplayFixture.h"
 
 namespace {
 
@@ -106,6 +108,59 @@ TEST(PlayCommandTest, RunThatDoesNotEndInTimeReportsATimeoutAndExitsWith3) {
   EXPECT_EQ(line["outcome"], "timeout");
   EXPECT_EQ(line["totalReward"], 0);
   EXPECT_EQ(line["coins_after"], line["coins_before"]);
+}
+
+class CarWatchTest : public GameplayTest {
+ protected:
+  // Steps frames with the watch following, as the play command does.
+  void Watch(double seconds) {
+    for (double t = 0.0; t < seconds; t += 1.0 / 60.0) {
+      Frames(1);
+      watch.Follow(1.0f / 60.0f);
+    }
+  }
+
+  CarWatch watch;
+};
+
+TEST_F(CarWatchTest, DamageCountsHitsButNotHealing) {
+  ASSERT_TRUE(LoadGamePlay());
+  game::VehicleDamage* damage = registry()->Player_Damage_Component();
+  ASSERT_NE(damage, nullptr);
+  Watch(0.5);
+  const float full = damage->HP;
+  damage->ApplyDamage(120);
+  Watch(0.5);
+  damage->ApplyDamage(80);
+  Watch(0.5);
+  damage->HP = full;
+  Watch(0.5);
+  EXPECT_FLOAT_EQ(watch.damageTaken, 200.0f);
+  EXPECT_FLOAT_EQ(watch.playerHp, full);
+}
+
+TEST_F(CarWatchTest, OnSideIsTheLongestStretchAnyCarLayThere) {
+  ASSERT_TRUE(LoadGamePlay());
+  engine::GameObject* car = player();
+  ASSERT_NE(car, nullptr);
+  // Held at a roll each frame, whatever the physics and the self-righting do.
+  const auto lie = [&](float roll, double seconds) {
+    for (double t = 0.0; t < seconds; t += 1.0 / 60.0) {
+      car->transform().SetEulerAngles({0.0f, 0.0f, roll});
+      Frames(1);
+      car->transform().SetEulerAngles({0.0f, 0.0f, roll});
+      watch.Follow(1.0f / 60.0f);
+    }
+  };
+  lie(0.0f, 1.0);
+  EXPECT_FLOAT_EQ(watch.longestOnSide, 0.0f);
+  lie(60.0f, 1.0);
+  EXPECT_FLOAT_EQ(watch.longestOnSide, 0.0f) << "leaning is not lying on the side";
+  lie(90.0f, 1.0);
+  EXPECT_NEAR(watch.longestOnSide, 1.0f, 0.05f);
+  lie(0.0f, 0.5);
+  lie(180.0f, 0.5);
+  EXPECT_NEAR(watch.longestOnSide, 1.0f, 0.05f) << "a shorter second stretch keeps the first";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VitalsFixture.h"
+#include "combat/PickUpsHandler.h"
 #include "gameplay/VehicleContent.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/TestNames.h"
@@ -238,6 +239,53 @@ TEST_F(FiringTest, OnlyThePlayersCarFiresAndRefills) {
   EXPECT_TRUE(enemyShots.empty());
   EXPECT_FLOAT_EQ(enemy.vehicle->nitrous, 0.0f);
   EXPECT_EQ(PlayerPrefsHandler::NosCount(), 3);
+}
+
+// The player's pick-up handler carries the launchers' objects, the guns the player sees.
+class GunModelsTest : public FiringTest {
+ protected:
+  void SetUp() override {
+    FiringTest::SetUp();
+    auto& handler = player.root->AddComponent<game::PickUpsHandler>();
+    handler.bulletShooterObject = &player.gun->gameObject();
+    handler.missileShooterObject = &player.rockets->gameObject();
+  }
+  bool GunShown() const { return player.gun->gameObject().activeSelf(); }
+  bool PodShown() const { return player.rockets->gameObject().activeSelf(); }
+};
+
+TEST_F(GunModelsTest, EachGunShowsWhileItsAmmunitionLastsAndFiresAgainWhenRestocked) {
+  PlayerPrefsHandler::SetBulletCount(0);
+  PlayerPrefsHandler::SetMissileCount(3);
+  controller->UpdateShootingButtonsUi();
+  EXPECT_FALSE(GunShown());
+  EXPECT_TRUE(PodShown());
+
+  PlayerPrefsHandler::SetBulletCount(5);
+  PlayerPrefsHandler::SetMissileCount(0);
+  controller->UpdateShootingButtonsUi();
+  EXPECT_TRUE(GunShown());
+  EXPECT_FALSE(PodShown());
+  std::vector<float>& bullets = Shots(*player.gun);
+  controller->GetButtonDownShootBullet();
+  Frames(1, kStep);
+  EXPECT_EQ(bullets.size(), 1u);
+  EXPECT_EQ(PlayerPrefsHandler::BulletCount(), 4);
+}
+
+TEST_F(GunModelsTest, FiringTheLastRoundAwayHidesTheGun) {
+  PlayerPrefsHandler::SetBulletCount(1);
+  PlayerPrefsHandler::SetMissileCount(0);
+  controller->UpdateShootingButtonsUi();
+  ASSERT_TRUE(GunShown());
+  // Shown by hand: holding with nothing left hides it as the button lets go.
+  player.rockets->gameObject().SetActive(true);
+  Hold();
+  Seconds(0.5, kStep);
+  EXPECT_EQ(PlayerPrefsHandler::BulletCount(), 0);
+  EXPECT_FALSE(GunShown());
+  EXPECT_FALSE(PodShown());
+  EXPECT_FALSE(state->ShootBulletInputFlag);
 }
 
 // The game's own player cars carry the consumables and arms the firing rule expects.

@@ -14,6 +14,8 @@
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/PlayerPrefsSubHandler.h"
+#include "retention/AchievementsControl.h"
+#include "retention/ProgressAchievement.h"
 #include "support/GameplayFixture.h"
 
 using engine::GameObject;
@@ -50,6 +52,15 @@ class StuntsTest : public GameplayTest {
     EXPECT_FALSE(controller()->inStuntState);
   }
 
+  // The stunt record's count, from a fresh set of achievements.
+  int StuntsCounted() {
+    if (!game::AchievementsControl::Instance())
+      GameObject::Create("achievements").AddComponent<game::AchievementsControl>();
+    const auto* record = dynamic_cast<const game::ProgressAchievement*>(
+        game::AchievementsControl::Instance()->FindAchievementByHeader("Stunt Driver"));
+    return record ? record->progress : -1;
+  }
+
   vehicle::ChaseCamera* camera = nullptr;
   vehicle::VehicleController* car = nullptr;
   float baseRotation = 0.0f, baseHeight = 0.0f;
@@ -81,6 +92,20 @@ TEST_F(StuntsTest, AFlipWaitsForAWheelOnTheGroundAndThenRestoresTheBaseline) {
   EXPECT_FLOAT_EQ(camera->rotationDamping, 0.0f);
   Seconds(8.0);
   ExpectBaseline();
+}
+
+TEST_F(StuntsTest, AStuntCountsForTheAchievementsOnceItIsOver) {
+  ASSERT_EQ(StuntsCounted(), 0);
+  Lift(30.0f);
+  controller()->Flip(100000);
+  Frames(34);
+  EXPECT_EQ(StuntsCounted(), 0) << "still in the air";
+  Seconds(8.0);
+  ASSERT_FALSE(controller()->inStuntState);
+  EXPECT_EQ(StuntsCounted(), 1);
+  controller()->FlatSpin(-100000);
+  Frames(34);
+  EXPECT_EQ(StuntsCounted(), 2);
 }
 
 TEST_F(StuntsTest, TheStuntButtonsPerformTheirStuntsAtTheCarsStrength) {
@@ -152,13 +177,16 @@ TEST_F(StuntsTest, AStuntPerformerFiresOnce) {
   Frames(2);
   EXPECT_TRUE(Force().enabled());
   EXPECT_EQ(Force().relativeTorque, performer.forceToApply);
+  ASSERT_EQ(StuntsCounted(), 0);
   Frames(62);
   EXPECT_TRUE(performer.stuntCompletedFlag);
+  EXPECT_EQ(StuntsCounted(), 1);
   EXPECT_FALSE(Force().enabled());
   EXPECT_FLOAT_EQ(camera->rotationDamping, baseRotation);
   engine->DispatchTriggerEnter(trigger, collider);
-  Frames(2);
+  Frames(62);
   EXPECT_FALSE(Force().enabled());
+  EXPECT_EQ(StuntsCounted(), 1);
 }
 
 }  // namespace

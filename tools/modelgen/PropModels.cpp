@@ -217,14 +217,79 @@ engine::ModelData Ground(const std::string& name, GroundKind kind) {
   return model;
 }
 
-// A floating pick-up: a coloured token with a white emblem.
-engine::ModelData Pickup(const std::string& name, vec4 colour) {
+// A floating pick-up: a token in the pick-up's colour carrying a white emblem of what it gives.
+engine::ModelData Pickup(const std::string& name,
+                         const std::function<void(ModelBuilder&)>& emblem) {
   ModelBuilder b(name);
-  b.Material("Paint", colour);
-  b.Prism({0, -0.5f, 0}, {0, 0.2f, 0}, 0.45f, 0.45f, 10);
+  b.Material("Paint", kWhite);
+  b.Prism({0, -0.5f, 0}, {0, -0.2f, 0}, 0.45f, 0.45f, 10);
   b.Material("Emblem", {1.3f, 1.3f, 1.3f, 1.0f});
-  b.Box({0, 0.3f, 0}, {0.5f, 0.2f, 0.14f});
-  b.Box({0, 0.3f, 0}, {0.14f, 0.2f, 0.5f});
+  emblem(b);
+  return b.Take();
+}
+
+void Cross(ModelBuilder& b) {
+  b.Box({0, 0.0f, 0}, {0.5f, 0.2f, 0.14f});
+  b.Box({0, 0.0f, 0}, {0.14f, 0.2f, 0.5f});
+}
+
+void Rounds(ModelBuilder& b) {
+  for (float x : {-0.18f, 0.0f, 0.18f}) {
+    b.Prism({x, -0.2f, 0}, {x, 0.15f, 0}, 0.07f, 0.07f, 6);
+    b.Prism({x, 0.15f, 0}, {x, 0.3f, 0}, 0.07f, 0.0f, 6);
+  }
+}
+
+void Rocket(ModelBuilder& b) {
+  b.Prism({0, -0.2f, 0}, {0, 0.25f, 0}, 0.09f, 0.09f, 8);
+  b.Prism({0, 0.25f, 0}, {0, 0.45f, 0}, 0.09f, 0.0f, 8);
+  b.Box({0, -0.12f, 0}, {0.34f, 0.14f, 0.03f});
+  b.Box({0, -0.12f, 0}, {0.03f, 0.14f, 0.34f});
+}
+
+void Bottle(ModelBuilder& b) {
+  b.Prism({0, -0.2f, 0}, {0, 0.2f, 0}, 0.13f, 0.13f, 8);
+  b.Prism({0, 0.2f, 0}, {0, 0.3f, 0}, 0.13f, 0.05f, 8);
+  b.Prism({0, 0.3f, 0}, {0, 0.38f, 0}, 0.05f, 0.05f, 6);
+}
+
+void Bills(ModelBuilder& b) {
+  for (int i = 0; i < 3; ++i) {
+    const float y = -0.15f + 0.09f * static_cast<float>(i);
+    b.Box({0.02f * static_cast<float>(i), y, 0}, {0.5f, 0.07f, 0.26f});
+  }
+}
+
+void Case(ModelBuilder& b) {
+  b.Box({0, 0.0f, 0}, {0.55f, 0.38f, 0.16f});
+  b.Box({0, 0.23f, 0}, {0.2f, 0.06f, 0.06f});
+}
+
+void Kit(ModelBuilder& b) {
+  b.Box({0, 0.0f, 0}, {0.5f, 0.36f, 0.36f});
+  b.Material("Mark", {0.9f, 0.1f, 0.1f, 1.0f});
+  b.Box({0, 0.0f, 0.185f}, {0.24f, 0.08f, 0.01f});
+  b.Box({0, 0.0f, 0.185f}, {0.08f, 0.24f, 0.01f});
+}
+
+// A play sign standing up, for the case that pays out a video.
+void Play(ModelBuilder& b) {
+  std::array<vec3, 8> corners;
+  for (int i = 0; i < 8; ++i) {
+    const float x = (i & 1) ? 0.06f : -0.06f;
+    corners[static_cast<std::size_t>(i)] =
+        (i & 4) ? vec3(x, 0.05f, 0.25f) : vec3(x, (i & 2) ? 0.3f : -0.2f, -0.2f);
+  }
+  b.Hexahedron(corners);
+}
+
+// A coin on its edge, its face along x.
+engine::ModelData Coin() {
+  ModelBuilder b("Coin");
+  b.Material("Paint", kWhite);
+  b.Prism({-0.08f, 0, 0}, {0.08f, 0, 0}, 0.45f, 0.45f, 14);
+  b.Material("Rim", {0.8f, 0.6f, 0.1f, 1.0f});
+  b.Prism({-0.09f, 0, 0}, {0.09f, 0, 0}, 0.3f, 0.3f, 14);
   return b.Take();
 }
 
@@ -257,26 +322,15 @@ const std::map<std::string, Maker>& Makers() {
       {"Ground_Asphalt", [] { return Ground("Ground_Asphalt", GroundKind::Asphalt); }},
       {"Ground_Snow", [] { return Ground("Ground_Snow", GroundKind::Snow); }},
       {"Ground_Moss", [] { return Ground("Ground_Moss", GroundKind::Dirt); }},
-      {"Pickup_Health",
-       [] {
-         return Pickup("Pickup_Health", {0.85f, 0.15f, 0.15f, 1.0f});
-       }},
-      {"Pickup_Ammo",
-       [] {
-         return Pickup("Pickup_Ammo", {0.85f, 0.65f, 0.1f, 1.0f});
-       }},
-      {"Pickup_Nitrous",
-       [] {
-         return Pickup("Pickup_Nitrous", {0.15f, 0.45f, 0.95f, 1.0f});
-       }},
-      {"Pickup_Money",
-       [] {
-         return Pickup("Pickup_Money", {0.2f, 0.75f, 0.25f, 1.0f});
-       }},
-      {"Pickup_Briefcase",
-       [] {
-         return Pickup("Pickup_Briefcase", {0.45f, 0.3f, 0.15f, 1.0f});
-       }},
+      {"Pickup_Health", [] { return Pickup("Pickup_Health", Cross); }},
+      {"Pickup_Bullets", [] { return Pickup("Pickup_Bullets", Rounds); }},
+      {"Pickup_Missile", [] { return Pickup("Pickup_Missile", Rocket); }},
+      {"Pickup_NOS", [] { return Pickup("Pickup_NOS", Bottle); }},
+      {"Pickup_HealthKit", [] { return Pickup("Pickup_HealthKit", Kit); }},
+      {"Pickup_Money", [] { return Pickup("Pickup_Money", Bills); }},
+      {"Pickup_Briefcase", [] { return Pickup("Pickup_Briefcase", Case); }},
+      {"Pickup_VideoCase", [] { return Pickup("Pickup_VideoCase", Play); }},
+      {"Coin", Coin},
   };
   return makers;
 }

@@ -1,0 +1,212 @@
+// Every level template the game can load, checked against the arena it is played in: the
+// player starts on the drivable ground, every trigger and every spot a group may spawn on is
+// reachable from there, and the enemies that can come out add up to the kill target.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "combat/AIGroup.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "gameplay/ArenaContent.h"
+#include "gameplay/ContentLibrary.h"
+#include "gameplay/CutSceneCameraInit.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/PrefabsContainer.h"
+#include "support/EngineFixture.h"
+#include "support/TestNames.h"
+
+namespace game {
+namespace {
+
+// The search distance a group uses to put a spawn point on the mesh.
+constexpr float kSpawnSearch = 10.0f;
+// A car's spawn spot may sit this far from the mesh (the mesh keeps a car's radius off walls).
+constexpr float kStartSearch = 3.0f;
+// Candidate spawn points per side of the square a group draws them from.
+constexpr int kGrid = 5;
+
+enum class Mode { Levels, Survival, CoinRun, FreeRide };
+
+struct LevelCase {
+  Mode mode;
+  int environment;
+  int level;  // levels mode only
+};
+
+std::string Name(const testing::TestParamInfo<LevelCase>& info) {
+  const LevelCase& c = info.param;
+  switch (c.mode) {
+    case Mode::Levels:
+      return TestName("Levels_Env", c.environment, "_Level", c.level < 10 ? "0" : "", c.level);
+    case Mode::Survival:
+      return TestName("Survival_Env", c.environment);
+    case Mode::CoinRun:
+      return TestName("CoinRun_Env", c.environment);
+    case Mode::FreeRide:
+      break;
+  }
+  return TestName("FreeRide_Env", c.environment);
+}
+
+// Every mode, environment and level the game loads; the free ride is played in every arena.
+std::vector<LevelCase> AllLevels() {
+  std::vector<LevelCase> cases;
+  for (int environment = 0; environment < 4; ++environment) {
+    for (int level = 0; level < 20; ++level) cases.push_back({Mode::Levels, environment, level});
+    cases.push_back({Mode::Survival, environment, 0});
+    cases.push_back({Mode::CoinRun, environment, 0});
+    cases.push_back({Mode::FreeRide, environment, 0});
+  }
+  return cases;
+}
+
+std::string Where(glm::vec3 p) {
+  std::ostringstream text;
+  text << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+  return text.str();
+}
+
+class LevelTemplatesTest : public EngineTest, public testing::WithParamInterface<LevelCase> {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    prefabs = ContentLibrary::Build();
+    engine::NavMeshGeometry walkable;
+    ASSERT_TRUE(ArenaContent::Build(GetParam().environment, walkable));
+    ASSERT_TRUE(engine::NavMesh::Build(walkable));
+  }
+  void TearDown() override {
+    prefabs.reset();
+    EngineTest::TearDown();
+  }
+
+  const engine::GameObject& Level() const {
+    const LevelCase& c = GetParam();
+    const auto index = static_cast<std::size_t>(c.environment);
+    switch (c.mode) {
+      case Mode::Levels:
+        return *prefabs->LevelsOfEnvironment(c.environment)->at(static_cast<std::size_t>(c.level));
+      case Mode::Survival:
+        return *prefabs->survivalModeLevels.at(index);
+      case Mode::CoinRun:
+        return *prefabs->coinModeLevels.at(index);
+      case Mode::FreeRide:
+        break;
+    }
+    return *prefabs->freeMode;
+  }
+
+  // The player's start on the mesh.
+  glm::vec3 Start() const {
+    const glm::vec3 spawn =
+        Level().GetComponent<LevelController>()->playerPosition->transform().position();
+    engine::NavMeshHit hit;
+    EXPECT_TRUE(engine::NavMesh::SamplePosition(spawn, kStartSearch, hit)) << Where(spawn);
+    return hit.position;
+  }
+
+  std::shared_ptr<const PrefabsContainer> prefabs;
+};
+
+// Whether a car starting at `start` can drive to `point`'s nearest place on the mesh within
+// `search`; that place, when it can.
+bool Reachable(glm::vec3 start, glm::vec3 point, float search, glm::vec3& place) {
+  engine::NavMeshHit hit;
+  if (!engine::NavMesh::SamplePosition(point, search, hit)) return false;
+  engine::NavMeshPath path;
+  if (!engine::NavMesh::CalculatePath(start, hit.position, path)) return false;
+  place = hit.position;
+  return path.status == engine::NavMeshPathStatus::PathComplete;
+}
+
+// A trigger counts when a car can drive from the start into its box.
+bool TriggerReachable(const CutSceneCameraInit& trigger, glm::vec3 start) {
+  const auto* box = trigger.GetComponent<engine::BoxCollider>();
+  if (!box) return false;
+  const glm::vec3 centre = trigger.transform().position() + box->center();
+  const glm::vec3 half = box->size() * 0.5f;
+  glm::vec3 place;
+  if (!Reachable(start, centre, std::min(half.x, half.z), place)) return false;
+  const glm::vec3 off = glm::abs(place - centre);
+  // The car's body rides about half a unit above the mesh.
+  return off.x <= half.x && off.z <= half.z && place.y + 0.5f >= centre.y - half.y &&
+         place.y + 0.5f <= centre.y + half.y;
+}
+
+// Enemies a group can put into the level, whatever its random draws.
+int Spawnable(const AIGroup& group) {
+  const bool allTemplates = std::all_of(group.m_Prefabs.begin(), group.m_Prefabs.end(),
+                                        [](const auto& prefab) { return prefab != nullptr; });
+  if (!group.m_EnableSpawning || group.m_MaxCountAtATime <= 0 || group.m_Prefabs.empty() ||
+      !allTemplates)
+    return 0;
+  return std::max(group.maxObjectsToInstantiate, 0);
+}
+
+TEST_P(LevelTemplatesTest, PlayerStartsOnTheDrivableGround) {
+  const auto* controller = Level().GetComponent<LevelController>();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(controller->playerPosition);
+  const glm::vec3 spawn = controller->playerPosition->transform().position();
+  engine::NavMeshHit hit;
+  EXPECT_TRUE(engine::NavMesh::SamplePosition(spawn, kStartSearch, hit)) << Where(spawn);
+}
+
+TEST_P(LevelTemplatesTest, EveryTriggerCanBeDrivenInto) {
+  const engine::GameObject& level = Level();
+  const glm::vec3 start = Start();
+  for (const auto* trigger : level.GetComponentsInChildren<CutSceneCameraInit>(true))
+    EXPECT_TRUE(TriggerReachable(*trigger, start))
+        << trigger->gameObject().name << " at " << Where(trigger->transform().position());
+}
+
+// A group draws each spawn point from the square of its radius around itself and puts it on
+// the nearest mesh within 10 units; every such point must be one a car can drive from.
+TEST_P(LevelTemplatesTest, EverySpawnPointLiesOnGroundTheCarsCanDrive) {
+  const engine::GameObject& level = Level();
+  const glm::vec3 start = Start();
+  for (const auto* group : level.GetComponentsInChildren<AIGroup>(true)) {
+    const glm::vec3 centre = group->transform().position();
+    for (int i = 0; i < kGrid; ++i)
+      for (int j = 0; j < kGrid; ++j) {
+        const float u = -1.0f + 2.0f * static_cast<float>(i) / (kGrid - 1);
+        const float v = -1.0f + 2.0f * static_cast<float>(j) / (kGrid - 1);
+        const glm::vec3 candidate =
+            centre + glm::vec3(u * group->m_GroupRadius, 0.0f, v * group->m_GroupRadius);
+        glm::vec3 place;
+        EXPECT_TRUE(Reachable(start, candidate, kSpawnSearch, place))
+            << group->gameObject().name << ": spawn point " << Where(candidate)
+            << " is off the drivable area";
+      }
+  }
+}
+
+TEST_P(LevelTemplatesTest, EnemiesThatCanSpawnReachTheKillTarget) {
+  const engine::GameObject& level = Level();
+  const glm::vec3 start = Start();
+  // Groups switched off in the template wait for a trigger that a car can reach.
+  std::vector<const AIGroup*> released;
+  for (const auto* trigger : level.GetComponentsInChildren<CutSceneCameraInit>(true)) {
+    if (!TriggerReachable(*trigger, start)) continue;
+    for (const auto& group : trigger->EnemyInstantiatorToEnable) released.push_back(group.get());
+  }
+  int spawnable = 0;
+  for (const auto* group : level.GetComponentsInChildren<AIGroup>(true)) {
+    const bool active = group->gameObject().activeSelf() ||
+                        std::find(released.begin(), released.end(), group) != released.end();
+    if (active) spawnable += Spawnable(*group);
+  }
+  EXPECT_GE(spawnable, level.GetComponent<LevelController>()->tagetkill);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelTemplatesTest, testing::ValuesIn(AllLevels()), Name);
+
+}  // namespace
+}  // namespace game
