@@ -7,7 +7,6 @@
 #include "engine/render/UiPointer.h"
 #include "frontend/SettingManager.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GameManager.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/HoldButton.h"
@@ -80,11 +79,13 @@ void KeyboardDriving::Drive() {
 }
 
 void KeyboardDriving::Actions() {
+  // The pause key taps the resume button when one shows, else the level's or the coin run's
+  // pause button.
+  if (Changed("Pause", pauseDown_) && pauseDown_ && !engine::UiPointer::TapButton("btnResume") &&
+      !engine::UiPointer::TapButton("btnPasue"))
+    engine::UiPointer::TapButton("btnPause");
   GameController* controller = GameController::Instance();
-  if (!controller) {
-    CoinRunActions();
-    return;
-  }
+  if (!controller) return;
   if (Changed("Fire1", bulletDown_)) {
     if (bulletDown_)
       controller->GetButtonDownShootBullet();
@@ -97,21 +98,9 @@ void KeyboardDriving::Actions() {
     else
       controller->GetButtonUpShootMissile();
   }
-  if (Changed("Health", healthDown_) && healthDown_) controller->RecoverHealth();
-  if (Changed("Reset", resetDown_) && resetDown_) controller->BtnClick("btnResetCar");
-  if (Changed("Pause", pauseDown_) && pauseDown_) {
-    const GameStateHandler* state = GameStateHandler::Instance();
-    controller->BtnClick(state && state->isGamePaused ? "btnResume" : "btnPasue");
-  }
-}
-
-void KeyboardDriving::CoinRunActions() {
-  GameManager* run = GameManager::instance();
-  if (!run || !Changed("Pause", pauseDown_) || !pauseDown_) return;
-  if (run->isPaused)
-    run->Resume();
-  else if (!run->isGameOver)
-    run->Pause();
+  if (Changed("Health", healthDown_) && healthDown_)
+    engine::UiPointer::TapButton("healthRecoveryButton");
+  if (Changed("Reset", resetDown_) && resetDown_) engine::UiPointer::TapButton("btnResetCar");
 }
 
 void KeyboardDriving::HoldUnderPointer() {

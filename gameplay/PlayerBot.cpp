@@ -152,12 +152,14 @@ void PlayerBot::Drive(engine::GameObject& player, std::optional<glm::vec3> goal,
   if (reverseSeconds_ > 0.0f) {
     reverseSeconds_ -= dt;
     input.throttle = -1.0f;
-    input.steering = -0.8f;
+    input.steering = reverseSteering_;
     vehicle->input = input;
     return;
   }
+  float wantedTurn = 1.0f;
   if (goal) {
     const auto [angle, distance] = Bearing(player, *goal);
+    wantedTurn = angle < 0.0f ? -1.0f : 1.0f;
     input.steering = std::clamp(angle / 35.0f, -1.0f, 1.0f);
     // A run-up point close by and well off the nose: slow down to turn inside it.
     input.throttle = boost && distance < 15.0f && std::abs(angle) > 45.0f ? 0.3f : 1.0f;
@@ -171,8 +173,13 @@ void PlayerBot::Drive(engine::GameObject& player, std::optional<glm::vec3> goal,
   stuckSeconds_ = std::abs(vehicle->forwardSpeed()) < 0.5f ? stuckSeconds_ + dt : 0.0f;
   if (stuckSeconds_ > 2.0f) {
     stuckSeconds_ = 0.0f;
-    reverseSeconds_ = 1.2f;
+    // Backing out with the wheels turned away from the target swings the nose toward it, so a
+    // car pinned against a wall by the enemy it wants comes out facing it.
+    reverseSteering_ = -0.8f * wantedTurn;
+    // Each failed try in a row backs out further.
+    reverseSeconds_ = std::min(1.2f * static_cast<float>(++triesInARow_), 3.6f);
   }
+  if (vehicle->forwardSpeed() > 3.0f) triesInARow_ = 0;
   vehicle->input = input;
 }
 

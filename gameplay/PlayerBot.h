@@ -45,6 +45,8 @@ class PlayerBot : public engine::Component {
 
   float stuckSeconds_ = 0.0f;
   float reverseSeconds_ = 0.0f;
+  float reverseSteering_ = -0.8f;
+  int triesInARow_ = 0;
   float tippedSeconds_ = 0.0f;
   engine::Ref<PerformStuntInstance> ramp_;
   int rampLeg_ = 0;  // 0 to the far run-up point, 1 to the near one, 2 over the lip
