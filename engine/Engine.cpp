@@ -393,6 +393,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
   GameObject& placed = *root;
   Scene* scene = parent ? parent->scene_ : &creationScene();
   placed.parent_ = parent;
+  placed.transform().Moved();
   if (parent) {
     parent->children_.push_back(std::move(root));
     parent->MarkTreeChanged();
