@@ -188,7 +188,10 @@ void ShowAdsController::ShowBlackBarBannerCanvas() {
     rect.anchorMin = {0.0f, 0.92f};
     rect.anchorMax = {1.0f, 1.0f};
     rect.sizeDelta = {0.0f, 0.0f};
-    bar.AddComponent<engine::Image>().color = engine::Color::Black();
+    // A backdrop for the banner: it takes no taps of its own.
+    auto& backdrop = bar.AddComponent<engine::Image>();
+    backdrop.color = engine::Color::Black();
+    backdrop.raycastTarget = false;
     canvasBlackBarInstantiateObject = engine::Ref<engine::GameObject>(&strip);
   }
   canvasBlackBarInstantiateObject->SetActive(true);

@@ -10,6 +10,7 @@
 #include "economy/InventoryController.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/render/UiPointer.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/ui/Button.h"
 #include "frontend/MainMenu.h"
@@ -51,6 +52,12 @@ bool Shown(const std::string& path) {
   return object && object->activeInHierarchy();
 }
 
+// What lies over the shown button and takes its taps; null when none does.
+engine::GameObject* Covering(const std::string& path) {
+  auto* button = Find(path)->GetComponent<engine::Button>();
+  return button ? engine::UiPointer::Covering(*button) : nullptr;
+}
+
 class Pilot {
  public:
   Pilot(engine::Engine& engine, std::ostream* progress) : engine_(engine), progress_(progress) {}
@@ -63,11 +70,17 @@ class Pilot {
       engine_.Tick(kFrameSeconds);
     }
   }
-  // Taps a button as a player would, once it is up, and lets the frame run.
+  // Taps a button as a player would, once it is up and nothing covers it, and lets the
+  // frame run.
   void Press(const std::string& path) {
-    Until([&] { return Shown(path); }, path);
+    try {
+      Until([&] { return Shown(path) && !Covering(path); }, path);
+    } catch (const ScreenTimeout&) {
+      if (!Shown(path)) throw;
+      throw ScreenTimeout{path + " (under " + Covering(path)->name + ")"};
+    }
     auto* button = Find(path)->GetComponent<engine::Button>();
-    if (!button || !button->Press()) throw ScreenTimeout{"a working " + path};
+    if (!button || !engine::UiPointer::Tap(*button)) throw ScreenTimeout{"a working " + path};
     engine_.Tick(kFrameSeconds);
   }
   void Screen(const std::string& panel, const std::string& line) {
@@ -169,6 +182,7 @@ int BulletsAndMissiles() {
 nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int index,
                                     const CareerOptions& career, Totals& totals) {
   pilot.Screen("mainPanel", "screen: title");
+  engine.Tick(kFrameSeconds);  // the menu puts the policy up on its first frame
   if (Shown("policyPanel")) pilot.Press("acceptPolicyButton");
   const int coinsAtMenu = PlayerPrefsSubHandler::Coins();
   nlohmann::ordered_json bought = Shop(pilot);

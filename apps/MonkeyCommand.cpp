@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
+#include "engine/render/UiPointer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "frontend/SceneLoader.h"
@@ -115,11 +116,13 @@ class Monkey {
  private:
   int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
 
+  // The widgets a finger can reach now: shown, working and not covered by a panel.
   template <class T>
   std::vector<T*> Usable() {
     std::vector<T*> usable;
     for (T* widget : engine::FindObjectsOfType<T>())
-      if (widget->isActiveAndEnabled() && widget->interactable) usable.push_back(widget);
+      if (widget->IsInteractable() && !engine::UiPointer::Covering(*widget))
+        usable.push_back(widget);
     return usable;
   }
 
@@ -143,7 +146,7 @@ class Monkey {
     engine::Button* button = buttons[pick(random_)];
     const std::string name = button->gameObject().name;
     ++pressed_[name];
-    return button->Press() ? "press " + name : std::string();
+    return engine::UiPointer::Tap(*button) ? "press " + name : std::string();
   }
 
   std::string TypeIntoAField() {

@@ -80,7 +80,9 @@ void KillTally::Follow() {
 void CarWatch::Follow(float frameSeconds) {
   auto* state = game::GameStateHandler::Instance();
   auto* registry = game::GameObjectsContainer::Instance();
-  if (!state || !registry || state->isLevelWinCalledFlag || state->isLevelFailedCalledFlag) return;
+  if (!state || !registry || outcomeSeen_) return;
+  // The frame the outcome comes in still counts: the last hit is often what ended the run.
+  outcomeSeen_ = state->isLevelWinCalledFlag || state->isLevelFailedCalledFlag;
   if (const game::VehicleDamage* damage = registry->Player_Damage_Component()) {
     if (seenPlayer_) damageTaken += std::max(0.0f, lastHp_ - damage->HP);
     seenPlayer_ = true;
@@ -182,7 +184,7 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
       {"unlock_after", game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnvFunc(play.env)},
       {"damage_taken", std::lround(cars.damageTaken)},
       {"hp_left", std::lround(cars.playerHp)},
-      {"longest_on_side_seconds", std::round(cars.longestOnSide * 10.0f) / 10.0f},
+      {"longest_on_side_seconds", std::round(cars.longestOnSide * 10.0) / 10.0},
       {"sim_seconds", engine.time().realtime},
       {"frames", engine.time().frameCount}};
   out << line.dump() << "\n";

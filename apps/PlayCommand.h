@@ -45,6 +45,7 @@ struct CarWatch {
 
  private:
   bool seenPlayer_ = false;
+  bool outcomeSeen_ = false;
   float lastHp_ = 0.0f;
   std::map<const void*, float> onSide_;
 };

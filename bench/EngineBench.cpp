@@ -17,7 +17,8 @@ class Spinner : public engine::Component {
  private:
   engine::Routine Pulse() {
     for (;;) {
-      transform().localScale.y = 1.0f + 0.01f * static_cast<float>(engine::Time::frameCount() % 10);
+      const float pulse = 1.0f + 0.01f * static_cast<float>(engine::Time::frameCount() % 10);
+      transform().localScale = {1.0f, pulse, 1.0f};
       co_await engine::Wait::Frame();
     }
   }

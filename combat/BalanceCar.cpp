@@ -16,9 +16,12 @@ namespace game {
 namespace {
 
 constexpr float kGroundedAngularDrag = 0.1f;
-// Up vector this close to level or below counts as tipped over; slower than this is still.
-constexpr float kTippedUp = 0.25f;
-constexpr float kStillSpeed = 2.0f;
+// Up vector within 60 degrees of level or below counts as tipped over (a car on its side
+// rocks well past the level line); slower than a crawl counts as still.
+constexpr float kTippedUp = 0.5f;
+constexpr float kStillSpeed = 5.0f;
+// A stunt's spin that has come round this close to upright is caught for the landing.
+constexpr float kCaughtUp = 0.85f;
 
 }  // namespace
 
@@ -37,8 +40,7 @@ void BalanceCar::FixedUpdate() {
     if (body_) body_->SetAngularDrag(kGroundedAngularDrag);
     return;
   }
-  // A stunt's spin is left to run free until a wheel is down again.
-  if (StuntRunning()) {
+  if (SpinRunsFree()) {
     if (body_) body_->SetAngularDrag(kGroundedAngularDrag);
     return;
   }
@@ -54,10 +56,14 @@ bool BalanceCar::AnyWheelGrounded() const {
   return false;
 }
 
-bool BalanceCar::StuntRunning() const {
+// A stunt's torque turns the car freely; once it is off, the spin runs on until the car has
+// come round to nearly upright, and from there it is held level until a wheel is down.
+bool BalanceCar::SpinRunsFree() const {
   if (stuntForce_ && stuntForce_->enabled()) return true;
   const GameController* controller = GameController::Instance();
-  return controller && controller->inStuntState && gameObject().CompareTag(Constants::playerTag);
+  const bool stunt =
+      controller && controller->inStuntState && gameObject().CompareTag(Constants::playerTag);
+  return stunt && transform().up().y < kCaughtUp;
 }
 
 void BalanceCar::WatchForWedged(float step) {

@@ -17,7 +17,8 @@ namespace game {
 // Turns a vehicle upright, heading kept, while none of its wheels touches the ground: in a
 // jump, and equally on its side or roof, where no wheel reaches the ground either. A vehicle
 // that still lies tipped over and nearly still after tippedResetSeconds (wedged, say) is set
-// back on its wheels nearby.
+// back on its wheels nearby. A stunt's spin runs free until it has come round to nearly
+// upright, and is then held level for the landing.
 class BalanceCar : public engine::Component {
  public:
   glm::quat startingCarRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -33,7 +34,7 @@ class BalanceCar : public engine::Component {
 
  private:
   bool AnyWheelGrounded() const;
-  bool StuntRunning() const;
+  bool SpinRunsFree() const;
   void WatchForWedged(float step);
 
   engine::Ref<engine::Rigidbody> body_;

@@ -30,7 +30,10 @@ void HealthScript::Damage(float d) {
   currentHealth -= d;
   if (gameObject().CompareTag(Constants::enemyTag)) {
     const float share = startingHealth > 0.0f ? currentHealth / startingHealth : 0.0f;
-    if (HealthBar) HealthBar->transform().localScale.z = share;
+    if (HealthBar) {
+      engine::Transform& bar = HealthBar->transform();
+      bar.localScale = {bar.localScale.x, bar.localScale.y, share};
+    }
     if (currentHealth < 0.0f && enabled()) {
       keys::enemyKillCoins.Set(keys::enemyKillCoins.Get() + kCoinsPerDestroyedEnemy);
       SetActive(HealthBar, false);

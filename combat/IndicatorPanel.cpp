@@ -99,8 +99,8 @@ engine::Routine IndicatorPanel::CoScaleTransition(engine::Ref<engine::GameObject
 }
 
 engine::Routine IndicatorPanel::CoStepTowards(engine::Ref<engine::GameObject> target,
-                                              glm::vec3 engine::Transform::*value, glm::vec3 start,
-                                              glm::vec3 end, float duration) {
+                                              engine::LocalVector engine::Transform::*value,
+                                              glm::vec3 start, glm::vec3 end, float duration) {
   target->transform().*value = start;
   float ratio = 0.0f;
   while (target && !Near(target->transform().*value, end)) {

@@ -46,8 +46,8 @@ class IndicatorPanel : public indicator::Panel {
                                      bool DisableOnFinish);
   // The local position or scale stepped from start to end over the duration.
   engine::Routine CoStepTowards(engine::Ref<engine::GameObject> target,
-                                glm::vec3 engine::Transform::*value, glm::vec3 start, glm::vec3 end,
-                                float duration);
+                                engine::LocalVector engine::Transform::*value, glm::vec3 start,
+                                glm::vec3 end, float duration);
   void Run(engine::Transform& target, engine::Routine routine);
   void SetAlpha(engine::GameObject& target, float alpha);
 

@@ -393,6 +393,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
   GameObject& placed = *root;
   Scene* scene = parent ? parent->scene_ : &creationScene();
   placed.parent_ = parent;
+  placed.transform().Moved();
   if (parent) {
     parent->children_.push_back(std::move(root));
     parent->MarkTreeChanged();
@@ -541,6 +542,12 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, 
 void Engine::ProcessSceneLoads(double realDelta) {
   // Loads run one after another, as a real engine streams them.
   while (!pendingLoads_.empty()) {
+    // A held-back load whose caller let go of it (its loading screen was closed or unloaded)
+    // can never be let through: dropped, it stops holding up every load behind it.
+    if (!pendingLoads_.front()->allowSceneActivation && pendingLoads_.front().use_count() == 1) {
+      pendingLoads_.erase(pendingLoads_.begin());
+      continue;
+    }
     auto operation = pendingLoads_.front();
     operation->elapsed_ += realDelta;
     realDelta = 0.0;

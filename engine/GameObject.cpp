@@ -90,6 +90,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   Scene* targetScene = newParent ? newParent->scene_ : scene_;
   if (parent_) parent_->MarkTreeChanged();
   parent_ = newParent;
+  transform_.Moved();
   MarkTreeChanged();
   if (newParent) {
     newParent->children_.push_back(std::move(self));

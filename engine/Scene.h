@@ -32,6 +32,7 @@ enum class LoadSceneMode { Single, Additive };
 
 // A scene load running in the background. Progress stops at 0.9 while activation is held
 // back; once activated the scene is built at the end of that frame and the load is done.
+// Loads run one after another; one held back that nobody holds any more is dropped.
 class AsyncOperation {
  public:
   float progress() const { return progress_; }

@@ -11,14 +11,27 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-Transform::Pose Transform::WorldPose() const {
+void Transform::Moved() {
+  if (stale_) return;
+  stale_ = true;
+  for (const auto& child : owner_->children()) child->transform().Moved();
+}
+
+const Transform::Pose& Transform::Recompute() const {
+  // The parent's pose is brought up to date first, so that a fresh pose never sits below a
+  // stale one. This pose is still composed from the leaf up: the same float operations in
+  // the same order as an uncached walk, so that runs stay the same to the last bit.
+  if (const Transform* p = parent()) p->WorldPose();
   Pose pose{localPosition, localRotation, localScale};
   for (const Transform* p = parent(); p; p = p->parent()) {
     pose.position = p->localPosition + p->localRotation * (p->localScale * pose.position);
     pose.rotation = p->localRotation * pose.rotation;
     pose.scale = p->localScale * pose.scale;
   }
-  return pose;
+  world_ = pose;
+  stale_ = false;
+  ++version_;
+  return world_;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -27,14 +40,10 @@ glm::mat4 Transform::localToWorldMatrix() const {
          glm::scale(glm::mat4(1.0f), pose.scale);
 }
 
-glm::vec3 Transform::position() const { return WorldPose().position; }
-
 void Transform::SetPosition(glm::vec3 world) {
   const Transform* p = parent();
   localPosition = p ? p->InverseTransformPoint(world) : world;
 }
-
-glm::quat Transform::rotation() const { return WorldPose().rotation; }
 
 void Transform::SetRotation(glm::quat world) {
   const Transform* p = parent();

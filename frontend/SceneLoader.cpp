@@ -2,14 +2,23 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "frontend/ListenerSettings.h"
 
 namespace game {
 
-void SceneLoader::Start() {
-  if (executeInStart) LoadScene();
+void SceneLoader::OnEnable() {
+  sceneLoaderEnabledTime = 0.0f;
+  // Hiding the panel stopped its load; shown again, it starts over rather than hang.
+  if (started_ && executeInStart && !startLoad_.IsRunning())
+    startLoad_ = StartCoroutine(LoadSceneCoroutine());
 }
 
-void SceneLoader::Update() { sceneLoaderEnabledTime += engine::Time::deltaTime(); }
+void SceneLoader::Start() {
+  started_ = true;
+  if (executeInStart) startLoad_ = StartCoroutine(LoadSceneCoroutine());
+}
+
+void SceneLoader::Update() { sceneLoaderEnabledTime += engine::Time::unscaledDeltaTime(); }
 
 void SceneLoader::LoadScene() { StartCoroutine(LoadSceneCoroutine()); }
 
@@ -29,6 +38,12 @@ engine::Routine SceneLoader::LoadSceneCoroutine() {
 
 engine::Routine SceneLoader::LoadSceneCoroutine(engine::LoadSceneMode loadSceneMode) {
   return RunLoad(loadSceneMode, true, "LOADING Assets...     ");
+}
+
+// A pause or a panel pressed over the loading screen must not carry into the next scene.
+void SceneLoader::RestoreForANewScene() {
+  engine::Time::SetTimeScale(1.0f);
+  ListenerSettings::Apply();
 }
 
 float SceneLoader::Fraction() const {
@@ -53,8 +68,10 @@ engine::Routine SceneLoader::RunLoad(engine::LoadSceneMode mode, bool hidePanelW
     }
     if (auto* bar = loadingBar_I.get()) bar->fillAmount = Fraction();
     if (operation->progress() >= 0.9f && autoLoadNextSceneOnComplete &&
-        !(waitTimeToLoad > sceneLoaderEnabledTime))
+        !(waitTimeToLoad > sceneLoaderEnabledTime) && !operation->allowSceneActivation) {
       operation->allowSceneActivation = true;
+      if (mode == engine::LoadSceneMode::Single) RestoreForANewScene();
+    }
     co_await engine::Wait::Frame();
   }
 }

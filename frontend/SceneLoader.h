@@ -10,8 +10,10 @@
 namespace game {
 
 // The loading screen. It loads a scene in the background while its bar and percentage run
-// for at least waitTimeToLoad seconds, and lets the new scene take over only when both are
-// done and automatic continuation is on.
+// for at least waitTimeToLoad seconds of real time (a paused or slowed game does not hold it
+// up), and lets the new scene take over only when both are done and automatic continuation
+// is on. The new scene starts at normal speed and with the stored sound settings, whatever
+// the screen it replaces had paused or muted.
 class SceneLoader : public engine::Component {
  public:
   std::string sceneName_s;
@@ -30,7 +32,7 @@ class SceneLoader : public engine::Component {
   void TapToContinue() { autoLoadNextSceneOnComplete = true; }
 
  protected:
-  void OnEnable() override { sceneLoaderEnabledTime = 0.0f; }
+  void OnEnable() override;
   void Start() override;
   void Update() override;
 
@@ -38,6 +40,10 @@ class SceneLoader : public engine::Component {
   engine::Routine RunLoad(engine::LoadSceneMode mode, bool hidePanelWhenDone,
                           std::string textPrefix);
   float Fraction() const;
+  static void RestoreForANewScene();
+
+  bool started_ = false;
+  engine::RoutineHandle startLoad_;  // the load executeInStart began
 };
 
 }  // namespace game

@@ -22,9 +22,10 @@ enum class Surface { Drivable, Obstacle };
 struct PieceKind {
   const char* list;
   Surface surface;
+  bool castsShadows = true;
 };
 
-constexpr std::array<PieceKind, 5> kKinds{{{"ground", Surface::Drivable},
+constexpr std::array<PieceKind, 5> kKinds{{{"ground", Surface::Drivable, false},
                                            {"walls", Surface::Obstacle},
                                            {"obstacles", Surface::Obstacle},
                                            {"ramps", Surface::Drivable},
@@ -67,7 +68,7 @@ void AddObstacle(const engine::Transform& piece, glm::vec3 size,
 }
 
 void BuildPiece(const ContentEntry& entry, const std::string& name, engine::GameObject& group,
-                Surface surface, engine::NavMeshGeometry& walkable) {
+                const PieceKind& kind, engine::NavMeshGeometry& walkable) {
   auto& piece = engine::GameObject::Create(entry.Text("name", name), &group);
   piece.transform().localPosition = entry.Vector("position", glm::vec3(0.0f));
   piece.transform().SetLocalEulerAngles(entry.Vector("rotation", glm::vec3(0.0f)));
@@ -77,7 +78,8 @@ void BuildPiece(const ContentEntry& entry, const std::string& name, engine::Game
   renderer.mesh = entry.Text("mesh", "Cube");
   renderer.model = entry.Text("model", renderer.mesh);
   renderer.color = entry.Colour("colour", engine::Color::White());
-  if (surface == Surface::Drivable)
+  renderer.castShadows = kind.castsShadows;
+  if (kind.surface == Surface::Drivable)
     AddTopFace(piece.transform(), size, walkable);
   else
     AddObstacle(piece.transform(), size, walkable);
@@ -117,8 +119,7 @@ bool ArenaContent::Build(int environment, engine::NavMeshGeometry& walkable) {
     auto& group = engine::GameObject::Create(kind.list, &root);
     const std::vector<ContentEntry> pieces = arena.List(kind.list);
     for (std::size_t i = 0; i < pieces.size(); ++i)
-      BuildPiece(pieces[i], std::string(kind.list) + std::to_string(i), group, kind.surface,
-                 walkable);
+      BuildPiece(pieces[i], std::string(kind.list) + std::to_string(i), group, kind, walkable);
   }
   return true;
 }

@@ -1,13 +1,14 @@
 #include "gameplay/KeyboardDriving.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/render/UiPointer.h"
+#include "engine/ui/Button.h"
 #include "frontend/SettingManager.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GameManager.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/HoldButton.h"
@@ -39,6 +40,14 @@ vehicle::VehicleController* PlayerCar() {
   for (engine::GameObject* object : engine::FindGameObjectsWithTag(Constants::playerTag))
     if (auto* car = object->GetComponent<vehicle::VehicleController>()) return car;
   return nullptr;
+}
+
+// A key that stands for an on-screen button works as a tap on it: only while the button is
+// shown and no panel or loading screen covers it.
+bool TapShown(std::string_view name) {
+  for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
+    if (button->gameObject().name == name && engine::UiPointer::Tap(*button)) return true;
+  return false;
 }
 
 }  // namespace
@@ -80,11 +89,12 @@ void KeyboardDriving::Drive() {
 }
 
 void KeyboardDriving::Actions() {
+  // The pause key taps the resume button when one shows, else the level's or the coin run's
+  // pause button.
+  if (Changed("Pause", pauseDown_) && pauseDown_ && !TapShown("btnResume") && !TapShown("btnPasue"))
+    TapShown("btnPause");
   GameController* controller = GameController::Instance();
-  if (!controller) {
-    CoinRunActions();
-    return;
-  }
+  if (!controller) return;
   if (Changed("Fire1", bulletDown_)) {
     if (bulletDown_)
       controller->GetButtonDownShootBullet();
@@ -97,21 +107,8 @@ void KeyboardDriving::Actions() {
     else
       controller->GetButtonUpShootMissile();
   }
-  if (Changed("Health", healthDown_) && healthDown_) controller->RecoverHealth();
-  if (Changed("Reset", resetDown_) && resetDown_) controller->BtnClick("btnResetCar");
-  if (Changed("Pause", pauseDown_) && pauseDown_) {
-    const GameStateHandler* state = GameStateHandler::Instance();
-    controller->BtnClick(state && state->isGamePaused ? "btnResume" : "btnPasue");
-  }
-}
-
-void KeyboardDriving::CoinRunActions() {
-  GameManager* run = GameManager::instance();
-  if (!run || !Changed("Pause", pauseDown_) || !pauseDown_) return;
-  if (run->isPaused)
-    run->Resume();
-  else if (!run->isGameOver)
-    run->Pause();
+  if (Changed("Health", healthDown_) && healthDown_) TapShown("healthRecoveryButton");
+  if (Changed("Reset", resetDown_) && resetDown_) TapShown("btnResetCar");
 }
 
 void KeyboardDriving::HoldUnderPointer() {

@@ -9,9 +9,10 @@ class HoldButton;
 class SteeringWheelControl;
 
 // The desktop player's controls: the driving keys into the player's vehicle, the named
-// actions ("Fire1", "Fire2", "Health", "Pause", "Nitro", "Reset") into the game controller, and the
-// pointer holding an on-screen held button (fire, nitrous) for as long as it stays down, and
-// the on-screen steering: the wheel or the steer buttons, whichever scheme the car is set to.
+// actions ("Fire1", "Fire2", "Nitro") into the game controller, the keys that stand for
+// on-screen buttons ("Health", "Pause", "Reset") as taps on those buttons, and the pointer holding
+// an on-screen held button (fire, nitrous) for as long as it stays down, and the on-screen
+// steering: the wheel or the steer buttons, whichever scheme the car is set to.
 class KeyboardDriving : public engine::Component {
  public:
   // Above this forward speed (metres per second) the reverse key brakes instead.
@@ -24,7 +25,6 @@ class KeyboardDriving : public engine::Component {
  private:
   void Drive();
   void Actions();
-  void CoinRunActions();  // pause and resume of the timed coin run
   void HoldUnderPointer();
   SteeringWheelControl* Wheel();
 

@@ -138,12 +138,14 @@ void PlayerBot::Drive(engine::GameObject& player, engine::GameObject* target) {
   if (reverseSeconds_ > 0.0f) {
     reverseSeconds_ -= dt;
     input.throttle = -1.0f;
-    input.steering = -0.8f;
+    input.steering = reverseSteering_;
     vehicle->input = input;
     return;
   }
+  float wantedTurn = 1.0f;
   if (target) {
     const auto [angle, distance] = Bearing(player, *target);
+    wantedTurn = angle < 0.0f ? -1.0f : 1.0f;
     input.steering = std::clamp(angle / 35.0f, -1.0f, 1.0f);
     input.throttle = 1.0f;
     input.boost = distance > 40.0f && std::abs(angle) < 10.0f && vehicle->nitrous > 20.0f;
@@ -155,8 +157,13 @@ void PlayerBot::Drive(engine::GameObject& player, engine::GameObject* target) {
   stuckSeconds_ = std::abs(vehicle->forwardSpeed()) < 0.5f ? stuckSeconds_ + dt : 0.0f;
   if (stuckSeconds_ > 2.0f) {
     stuckSeconds_ = 0.0f;
-    reverseSeconds_ = 1.2f;
+    // Backing out with the wheels turned away from the target swings the nose toward it, so a
+    // car pinned against a wall by the enemy it wants comes out facing it.
+    reverseSteering_ = -0.8f * wantedTurn;
+    // Each failed try in a row backs out further.
+    reverseSeconds_ = std::min(1.2f * static_cast<float>(++triesInARow_), 3.6f);
   }
+  if (vehicle->forwardSpeed() > 3.0f) triesInARow_ = 0;
   vehicle->input = input;
 }
 

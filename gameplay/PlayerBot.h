@@ -29,6 +29,8 @@ class PlayerBot : public engine::Component {
 
   float stuckSeconds_ = 0.0f;
   float reverseSeconds_ = 0.0f;
+  float reverseSteering_ = -0.8f;
+  int triesInARow_ = 0;
   float tippedSeconds_ = 0.0f;
 };
 

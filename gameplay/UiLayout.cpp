@@ -33,6 +33,8 @@ void AddImage(const ContentEntry& node, engine::GameObject& object) {
   auto& image = object.AddComponent<engine::Image>();
   image.sprite = node.Text("sprite", "");
   image.color = node.Colour("colour", image.color);
+  // A panel stops taps to what lies behind it; a picture on a screen lets them through.
+  image.raycastTarget = node.Flag("raycastTarget", node.Text("widget", "empty") != "image");
   if (node.Has("fillAmount")) {
     image.type = engine::Image::Type::Filled;
     image.fillAmount = node.Number("fillAmount", 1.0f);

@@ -213,7 +213,7 @@ void AddEnemyParts(engine::GameObject& root, const ContentEntry& entry, const Ar
 void AddPlayerParts(engine::GameObject& root, const ContentEntry& entry, const Arms& arms) {
   root.AddComponent<PlayerDead>();
   auto& handler = root.AddComponent<PickUpsHandler>();
-  handler._forceToAdd = entry.Integer("stuntForce", handler._forceToAdd);
+  handler._forceToAdd = entry.Integer("_forceToAdd", handler._forceToAdd);
   const auto effect = [&root](const char* name) {
     engine::GameObject& shown = AddEffect(root, name, false);
     shown.SetActive(false);

@@ -54,6 +54,20 @@ btCollisionShape* ShapeOf(const BodyState& body) {
   return body.compound.get();
 }
 
+}  // namespace
+
+bool PoseStamp::Take(const Transform& transform) {
+  const std::uint64_t now = transform.poseVersion();
+  if (now == version) return false;
+  version = now;
+  const glm::mat4 moved = transform.localToWorldMatrix();
+  if (moved == matrix) return false;
+  matrix = moved;
+  return true;
+}
+
+namespace {
+
 bool SameScale(glm::vec3 a, glm::vec3 b) {
   return glm::all(glm::epsilonEqual(a, b, 1e-4f * glm::max(1.0f, glm::length(a))));
 }
@@ -312,7 +326,7 @@ void PhysicsWorld::PlaceOwnObject(ColliderState& collider) {
   const Transform& transform = collider.component->transform();
   object.setWorldTransform(collider.body ? BodyObjectPose(*collider.body) * collider.relative
                                          : ObjectPose(transform) * collider.shape.offset);
-  collider.placedMatrix = transform.localToWorldMatrix();
+  collider.placed.Take(transform);
   world_->addCollisionObject(&object);
   collider.inWorld = true;
 }
@@ -343,7 +357,7 @@ void PhysicsWorld::Rebuild(BodyState& body) {
   body.body->setCenterOfMassTransform(objectPose * com);
   world_->addRigidBody(body.body.get());
   body.inWorld = true;
-  body.writtenMatrix = transform.localToWorldMatrix();
+  body.written.Take(transform);
   body.previousPosition = body.currentPosition = transform.position();
   body.previousRotation = body.currentRotation = transform.rotation();
   PlaceTriggers(body);
@@ -448,9 +462,7 @@ void PhysicsWorld::SyncBody(BodyState& body) {
     RefreshProxy(*body.body);
   }
   const Transform& transform = component.transform();
-  const glm::mat4 matrix = transform.localToWorldMatrix();
-  if (matrix == body.writtenMatrix) return;
-  body.writtenMatrix = matrix;
+  if (!body.written.Take(transform)) return;
   const btTransform pose = ObjectPose(transform) * ComShift(component);
   if (body.kinematic) {
     body.body->setWorldTransform(pose);  // Bullet derives the push velocity from the move
@@ -474,13 +486,11 @@ void PhysicsWorld::SyncCollider(ColliderState& collider) {
     return;
   }
   if (!collider.inWorld) return;
-  const glm::mat4 matrix = object.transform().localToWorldMatrix();
-  if (matrix == collider.placedMatrix) return;
-  if (!SameScale(LossyScale(matrix), collider.scale)) {
+  if (!collider.placed.Take(object.transform())) return;
+  if (!SameScale(LossyScale(collider.placed.matrix), collider.scale)) {
     MarkDirty(collider);
     return;
   }
-  collider.placedMatrix = matrix;
   collider.object->setWorldTransform(ObjectPose(object.transform()) * collider.shape.offset);
   world_->updateSingleAabb(collider.object.get());
 }
@@ -533,7 +543,7 @@ void PhysicsWorld::WriteBack(BodyState& body) {
   body.currentRotation = glm::normalize(ToGlm(pose.getRotation()));
   transform.SetPosition(body.currentPosition);
   transform.SetRotation(body.currentRotation);
-  body.writtenMatrix = transform.localToWorldMatrix();
+  body.written.Take(transform);
 }
 
 // ---- for packages ----

@@ -17,6 +17,7 @@
 
 namespace engine {
 class Collider;
+class Transform;
 class GameObject;
 class Rigidbody;
 }  // namespace engine
@@ -24,6 +25,15 @@ class Rigidbody;
 namespace engine::detail {
 
 struct BodyState;
+
+// An object's pose when physics last read or wrote it. The pose version answers most asks
+// without building the matrix; the matrix tells a real move from a write of the same pose.
+struct PoseStamp {
+  glm::mat4 matrix{0.0f};
+  std::uint64_t version = 0;
+  // Takes the transform's pose; true when it differs from the one held.
+  bool Take(const Transform& transform);
+};
 
 struct ColliderState {
   Collider* component = nullptr;
@@ -39,7 +49,7 @@ struct ColliderState {
   std::unique_ptr<btCollisionObject> object;
   bool inWorld = false;
   btTransform relative = btTransform::getIdentity();  // in the body object's frame
-  glm::mat4 placedMatrix{0.0f};
+  PoseStamp placed;
   int layer = 0;
   bool dirty = false;
 };
@@ -53,7 +63,7 @@ struct BodyState {
   std::vector<ColliderState*> solids;       // in the compound, in child order
   std::vector<ColliderState*> triggers;     // following the body
   std::vector<btActionInterface*> actions;  // run at the start of each step while awake
-  glm::mat4 writtenMatrix{0.0f};            // the object's matrix when physics last placed it
+  PoseStamp written;                        // the object's pose when physics last placed it
   glm::vec3 previousPosition{0.0f};
   glm::vec3 currentPosition{0.0f};
   glm::quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f};

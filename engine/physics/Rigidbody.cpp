@@ -72,7 +72,7 @@ void Rigidbody::Update() {
   transform().SetPosition(glm::mix(state_->previousPosition, state_->currentPosition, alpha));
   transform().SetRotation(glm::slerp(state_->previousRotation, state_->currentRotation, alpha));
   // Not a teleport: the body stays where the last step put it.
-  state_->writtenMatrix = transform().localToWorldMatrix();
+  state_->written.Take(transform());
 }
 
 // ---- settings ----

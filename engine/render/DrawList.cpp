@@ -67,7 +67,8 @@ std::vector<DrawItem> CollectDraws() {
     items.push_back(
         {model,
          PoseMatrix(pose.position, pose.rotation, pose.scale) * ModelFit(*renderer, model),
-         {c.r, c.g, c.b, c.a}});
+         {c.r, c.g, c.b, c.a},
+         renderer->castShadows});
   }
   for (const WheelCollider* wheel : FindObjectsOfType<WheelCollider>()) {
     if (!wheel->enabled()) continue;

@@ -13,6 +13,7 @@ struct DrawItem {
   std::string model;
   glm::mat4 matrix{1.0f};
   glm::vec4 paint{1.0f};
+  bool castsShadow = true;
 };
 
 // What the loaded scenes show this frame: enabled mesh renderers (a model fills the box of a

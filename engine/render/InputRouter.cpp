@@ -75,14 +75,15 @@ void Click(Selectable& widget) {
 }
 
 void PointerDown(int button, glm::vec2 pixelFromTop, glm::vec2 window) {
-  Selectable* widget = UiPointer::TopmostAt(pixelFromTop, window);
-  if (!widget) {
-    // Off the widgets the mouse buttons fire.
+  const UiPointer::Hit hit = UiPointer::HitAt(pixelFromTop, window);
+  if (!hit.object) {
+    // Off the widgets and panels the mouse buttons fire.
     if (button == SDL_BUTTON_LEFT) Input::SetButton("Fire1", true);
     if (button == SDL_BUTTON_RIGHT) Input::SetButton("Fire2", true);
     return;
   }
-  if (button != SDL_BUTTON_LEFT) return;
+  Selectable* widget = hit.widget;
+  if (button != SDL_BUTTON_LEFT || !widget) return;
   UiPointer::SetPressed(widget);
   Drag(*widget, pixelFromTop, window);
 }

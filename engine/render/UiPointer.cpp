@@ -4,9 +4,12 @@
 
 #include "engine/Engine.h"
 #include "engine/Static.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 namespace {
@@ -18,6 +21,29 @@ bool IsRootCanvas(const GameObject& object) {
   for (const GameObject* at = object.parent(); at; at = at->parent())
     if (at->GetComponent<Canvas>()) return false;
   return true;
+}
+
+const Canvas* RootCanvasOf(const GameObject& object) {
+  const Canvas* root = nullptr;
+  for (const GameObject* at = &object; at; at = at->parent())
+    if (auto* canvas = at->GetComponent<Canvas>()) root = canvas;
+  return root;
+}
+
+// Widgets take taps; so do pictures that block them, as a panel over a screen must.
+bool TakesThePointer(const GameObject& object) {
+  auto* widget = object.GetComponent<Selectable>();
+  if (widget && widget->isActiveAndEnabled()) return true;
+  auto* image = object.GetComponent<Image>();
+  return image && image->raycastTarget && image->isActiveAndEnabled();
+}
+
+// A picture inside a widget (its icon, its frame) passes the tap on to the widget.
+Selectable* WidgetOf(GameObject& object) {
+  for (GameObject* at = &object; at; at = at->parent())
+    if (auto* widget = at->GetComponent<Selectable>(); widget && widget->isActiveAndEnabled())
+      return widget;
+  return nullptr;
 }
 
 bool Contains(const Rect& rect, glm::vec2 point) {
@@ -55,22 +81,46 @@ std::vector<Canvas*> UiPointer::DrawOrder() {
   return canvases;
 }
 
-Selectable* UiPointer::TopmostAt(glm::vec2 pixelFromTop, glm::vec2 window) {
-  Selectable* topmost = nullptr;
+UiPointer::Hit UiPointer::HitAt(glm::vec2 pixelFromTop, glm::vec2 window) {
+  Hit hit;
   for (Canvas* canvas : DrawOrder()) {
     const CanvasFit fit = CanvasFit::Of(*canvas, window);
     const glm::vec2 point = fit.ToCanvas(pixelFromTop, window);
     canvas->gameObject().ForEachInTree(
         [&](GameObject& object) {
-          auto* widget = object.GetComponent<Selectable>();
           auto* rect = object.GetComponent<RectTransform>();
-          if (widget && widget->isActiveAndEnabled() && rect &&
-              Contains(rect->ScreenRect(fit.size), point))
-            topmost = widget;
+          if (!rect || !TakesThePointer(object) || !Contains(rect->ScreenRect(fit.size), point))
+            return;
+          hit = {&object, WidgetOf(object)};
         },
         false);
   }
-  return topmost;
+  return hit;
+}
+
+Selectable* UiPointer::TopmostAt(glm::vec2 pixelFromTop, glm::vec2 window) {
+  return HitAt(pixelFromTop, window).widget;
+}
+
+GameObject* UiPointer::Covering(const Selectable& widget) {
+  const Canvas* canvas = RootCanvasOf(widget.gameObject());
+  auto* rect = widget.GetComponent<RectTransform>();
+  if (!canvas || !rect) return nullptr;
+  // A window of the canvas's own size; a canvas that only fills the window gets a usual one.
+  const glm::vec2 reference = canvas->referenceResolution;
+  const glm::vec2 window =
+      reference.x > 0.0f && reference.y > 0.0f ? reference : glm::vec2(1920.0f, 1080.0f);
+  const Rect area = rect->ScreenRect(window);
+  const glm::vec2 middle{area.x + area.width * 0.5f, area.y + area.height * 0.5f};
+  const Hit hit = HitAt({middle.x, window.y - middle.y}, window);
+  return hit.widget == &widget ? nullptr : hit.object;
+}
+
+bool UiPointer::Tap(Selectable& widget) {
+  if (!widget.IsInteractable() || Covering(widget)) return false;
+  if (auto* button = dynamic_cast<Button*>(&widget)) return button->Press();
+  if (auto* toggle = dynamic_cast<Toggle*>(&widget)) return toggle->Press();
+  return false;
 }
 
 Selectable* UiPointer::Pressed() { return pressed.get().get(); }

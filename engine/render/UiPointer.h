@@ -26,8 +26,22 @@ class UiPointer {
  public:
   // The active root canvases of the loaded scenes in drawing order (lowest sorting first).
   static std::vector<Canvas*> DrawOrder();
-  // The widget drawn last under a window pixel (counted from the top-left); null when none.
+  // What a tap on a window pixel (counted from the top-left) lands on: the object drawn last
+  // there among the widgets and the pictures that take the pointer (a panel, a loading
+  // screen), and the widget that gets the tap, the object's own or the nearest above it.
+  struct Hit {
+    GameObject* object = nullptr;
+    Selectable* widget = nullptr;
+  };
+  static Hit HitAt(glm::vec2 pixelFromTop, glm::vec2 window);
+  // The widget a tap there reaches; null when none, or when a picture covers every widget.
   static Selectable* TopmostAt(glm::vec2 pixelFromTop, glm::vec2 window);
+  // What lies over the middle of the widget and takes a tap there instead of it, in a
+  // window the size of its canvas; null when a tap reaches it (or it is not on screen).
+  static GameObject* Covering(const Selectable& widget);
+  // A player's tap on the middle of the widget: presses a button, flips a toggle. Refused
+  // while the widget can't be operated or something is drawn over it.
+  static bool Tap(Selectable& widget);
   // The widget the pointer went down on, while it stays down.
   static Selectable* Pressed();
   static void SetPressed(Selectable* widget);

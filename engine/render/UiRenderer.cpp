@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat2x2.hpp>
@@ -17,6 +18,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -48,16 +50,19 @@ constexpr std::int64_t kTextKeepFrames = 300;
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 tint;
 uniform vec2 viewport;
 out vec2 texCoord;
+out vec4 colour;
 void main() {
   texCoord = uv;
+  colour = tint;
   gl_Position = vec4(position / viewport * 2.0 - 1.0, 0.0, 1.0);
 })";
 
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec2 texCoord;
-uniform vec4 colour;
+in vec4 colour;
 uniform bool textured;
 uniform sampler2D image;
 out vec4 fragColour;
@@ -117,6 +122,18 @@ struct UvRect {
   float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
 };
 
+// One corner of a quad: window pixels, texture coordinates, colour.
+struct UiVertex {
+  float x, y, u, v, r, g, b, a;
+};
+
+// Quads that follow one another with the same texture (0: none) go out in one draw.
+struct QuadRun {
+  GLuint texture;
+  GLint first;
+  GLsizei count;
+};
+
 struct TextTexture {
   GLuint texture = 0;
   float width = 0.0f;
@@ -149,7 +166,11 @@ struct UiRenderer::Impl {
   GLuint program = 0;
   GLuint vao = 0;
   GLuint vbo = 0;
-  GLint viewportAt = -1, colourAt = -1, texturedAt = -1;
+  GLint viewportAt = -1, texturedAt = -1;
+  // The frame's quads, sent in one upload at the end: a buffer rewritten quad by quad would
+  // make the driver wait for every draw before it.
+  std::vector<UiVertex> vertices;
+  std::vector<QuadRun> runs;
   bool ttfStarted = false;
   bool fontMissing = false;
   std::map<int, TTF_Font*> fonts;
@@ -179,18 +200,19 @@ struct UiRenderer::Impl {
     program = BuildGlProgram(kVertexShader, kFragmentShader, "UI");
     if (!program) return false;
     viewportAt = glGetUniformLocation(program, "viewport");
-    colourAt = glGetUniformLocation(program, "colour");
     texturedAt = glGetUniformLocation(program, "textured");
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-                          reinterpret_cast<void*>(2 * sizeof(float)));
+    const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+      glEnableVertexAttribArray(index);
+      glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                            reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 2, offsetof(UiVertex, x));
+    attribute(1, 2, offsetof(UiVertex, u));
+    attribute(2, 4, offsetof(UiVertex, r));
     return true;
   }
 
@@ -201,14 +223,27 @@ struct UiRenderer::Impl {
                                   place.Apply({pixels.x + pixels.width, pixels.y}),
                                   place.Apply({pixels.x, pixels.y + pixels.height}),
                                   place.Apply({pixels.x + pixels.width, pixels.y + pixels.height})};
-    const std::array<float, 16> vertices{
-        corners[0].x, corners[0].y, uv.u0, uv.v1, corners[1].x, corners[1].y, uv.u1, uv.v1,
-        corners[2].x, corners[2].y, uv.u0, uv.v0, corners[3].x, corners[3].y, uv.u1, uv.v0};
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices.data());
-    glUniform4f(colourAt, colour.r, colour.g, colour.b, colour.a);
-    glUniform1i(texturedAt, texture ? 1 : 0);
-    if (texture) glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    const std::array<glm::vec2, 4> uvs{
+        {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u0, uv.v0}, {uv.u1, uv.v0}}};
+    if (runs.empty() || runs.back().texture != texture)
+      runs.push_back({texture, static_cast<GLint>(vertices.size()), 0});
+    for (int corner : {0, 1, 2, 2, 1, 3})
+      vertices.push_back({corners[corner].x, corners[corner].y, uvs[corner].x, uvs[corner].y,
+                          colour.r, colour.g, colour.b, colour.a});
+    runs.back().count += 6;
+  }
+
+  void DrawQuads() {
+    if (vertices.empty()) return;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    for (const QuadRun& run : runs) {
+      glUniform1i(texturedAt, run.texture ? 1 : 0);
+      if (run.texture) glBindTexture(GL_TEXTURE_2D, run.texture);
+      glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
+    vertices.clear();
+    runs.clear();
   }
 
   // Rotations about z and scales of the widget and its parents, each about its own pivot,
@@ -529,6 +564,7 @@ void UiRenderer::Draw(int pixelWidth, int pixelHeight) {
     ui.fit = CanvasFit::Of(*canvas, window);
     canvas->gameObject().ForEachInTree([&](GameObject& object) { ui.DrawObject(object); }, false);
   }
+  ui.DrawQuads();
   ui.ForgetUnusedTexts();
   glBindVertexArray(0);
   glUseProgram(0);

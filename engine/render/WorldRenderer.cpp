@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/render/BillboardRenderer.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuModel.h"
 #include "engine/render/ModelBuilder.h"
@@ -87,7 +88,16 @@ struct WorldRenderer::Impl {
   BillboardRenderer billboards;
   std::map<std::string, std::unique_ptr<GpuModel>> models;
   GpuModel plane{StandInModel("Plane")};
+  // This frame's draw list with each item's model and bounds, and the main view's share of it
+  // nearest first, so hidden pixels fail the depth test before they are shaded.
+  struct Placed {
+    const DrawItem* item;
+    const GpuModel* model;
+    BoundingSphere bounds;
+  };
   std::vector<DrawItem> items;
+  std::vector<Placed> placed;
+  std::vector<std::pair<float, const Placed*>> inView;
   const RenderQuality* quality = &RenderQuality::Current();
   glm::mat4 sunViewProjection{1.0f};
   bool shadowsOn = false;
@@ -113,6 +123,16 @@ struct WorldRenderer::Impl {
     if (found == models.end())
       found = models.emplace(name, std::make_unique<GpuModel>(*ModelLibrary::Get(name))).first;
     return *found->second;
+  }
+
+  void Place(std::vector<DrawItem> collected) {
+    items = std::move(collected);
+    placed.clear();
+    placed.reserve(items.size());
+    for (const DrawItem& item : items) {
+      const GpuModel& model = Model(item.model);
+      placed.push_back({&item, &model, BoundingSphere::Of(model.low(), model.high(), item.matrix)});
+    }
   }
 
   glm::mat4 PlaneMatrix() const {
@@ -141,12 +161,17 @@ struct WorldRenderer::Impl {
     sunViewProjection = shadowMap->Begin(focus, RenderSettings::Current().toSun, kShadowReach);
     glUseProgram(depthProgram);
     glUniformMatrix4fv(depthSun, 1, GL_FALSE, glm::value_ptr(sunViewProjection));
-    for (const DrawItem& item : items) DrawDepth(Model(item.model), item.matrix);
+    const Frustum sunBox(sunViewProjection);
+    for (const Placed& p : placed)
+      if (p.item->castsShadow && sunBox.Touches(p.bounds.centre, p.bounds.radius))
+        DrawDepth(*p.model, p.item->matrix);
     shadowMap->End();
   }
 
   void DrawLit(const GpuModel& model, const glm::mat4& matrix, glm::vec4 paint) const {
     glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(matrix));
+    // The view mirrors z, so fronts wind clockwise on screen, unless the model is mirrored too.
+    glFrontFace(glm::determinant(glm::mat3(matrix)) < 0.0f ? GL_CCW : GL_CW);
     const glm::mat3 normals = glm::inverseTranspose(glm::mat3(matrix));
     glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
     for (const GpuModel::Part& part : model.parts()) {
@@ -166,7 +191,9 @@ struct WorldRenderer::Impl {
     const RenderSettings& air = RenderSettings::Current();
     glm::mat4 rotationOnly = view;
     rotationOnly[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    // Last of the opaque things and on the far plane: only pixels nothing covers are shaded.
     glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
     glUseProgram(skyProgram);
     glUniformMatrix4fv(skyInverse, 1, GL_FALSE,
                        glm::value_ptr(glm::inverse(projection * rotationOnly)));
@@ -174,6 +201,7 @@ struct WorldRenderer::Impl {
     SetVec3(skyHorizon, air.skyHorizon);
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
   }
 
@@ -199,6 +227,18 @@ struct WorldRenderer::Impl {
     SetVec3(lit.cameraPosition, eye);
   }
 
+  const std::vector<std::pair<float, const Placed*>>& NearestFirst(const glm::mat4& viewProjection,
+                                                                   glm::vec3 eye) {
+    const Frustum view(viewProjection);
+    inView.clear();
+    for (const Placed& p : placed)
+      if (view.Touches(p.bounds.centre, p.bounds.radius))
+        inView.emplace_back(glm::distance(eye, p.bounds.centre) - p.bounds.radius, &p);
+    std::sort(inView.begin(), inView.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return inView;
+  }
+
   void DrawFrom(const Camera& camera, bool withShadows) {
     const Rect pixels = camera.pixelRect();
     if (pixels.width < 1.0f || pixels.height < 1.0f) return;
@@ -218,11 +258,16 @@ struct WorldRenderer::Impl {
         glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)),
                          pixels.width / pixels.height, std::max(camera.nearClipPlane, 0.01f),
                          std::max(std::min(camera.farClipPlane, quality->drawDistance), 0.02f));
-    DrawSky(projection, view);
     const glm::mat4 viewProjection = projection * view;
     UseLit(viewProjection, eye.position);
+    // Models are closed: faces turned away are hidden behind the near ones.
+    glEnable(GL_CULL_FACE);
+    for (const auto& [distance, p] : NearestFirst(viewProjection, eye.position))
+      DrawLit(*p->model, p->item->matrix, p->item->paint);
+    // The plane lies under the arena's own ground: drawn after it, it costs only what shows.
     DrawLit(plane, PlaneMatrix(), glm::vec4(RenderSettings::Current().groundAmbient * 1.6f, 1.0f));
-    for (const DrawItem& item : items) DrawLit(Model(item.model), item.matrix, item.paint);
+    glDisable(GL_CULL_FACE);
+    DrawSky(projection, view);
     billboards.Draw(viewProjection, eye.rotation * glm::vec3(1, 0, 0),
                     eye.rotation * glm::vec3(0, 1, 0), eye.position, quality->particleDensity);
   }
@@ -243,7 +288,7 @@ void WorldRenderer::Draw(int pixelWidth, int pixelHeight) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   impl_->quality = &RenderQuality::Current();
-  impl_->items = CollectDraws();
+  impl_->Place(CollectDraws());
   bool first = true;
   // Only the main view gets shadows: the small views stay cheap.
   for (const Camera* camera : CamerasInDrawOrder()) {

@@ -81,7 +81,7 @@ const char* const kSkyVertex = R"(#version 330 core
 out vec2 ndc;
 void main() {
   ndc = vec2(float(gl_VertexID & 1) * 4.0 - 1.0, float(gl_VertexID & 2) * 2.0 - 1.0);
-  gl_Position = vec4(ndc, 0.999, 1.0);
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
@@ -94,7 +94,7 @@ out vec4 fragment;
 void main() {
   vec4 far = inverseViewRotationProjection * vec4(ndc, 1.0, 1.0);
   float up = clamp(normalize(far.xyz / far.w).y, 0.0, 1.0);
-  fragment = vec4(mix(horizon, zenith, pow(up, 0.55)), 1.0);
+  fragment = vec4(mix(horizon, zenith, sqrt(up)), 1.0);
 }
 )";
 

@@ -22,6 +22,7 @@
 #include "engine/Static.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
+#include "engine/render/UiPointer.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/scenario/ScenarioScript.h"
 #include "engine/ui/Button.h"
@@ -446,7 +447,9 @@ std::map<std::string, Command> Commands() {
                   auto button = FindComponent<Button>(a[0], "a button");
                   if (auto* failure = std::get_if<Failure>(&button)) return *failure;
                   Button& b = *std::get<Button*>(button);
-                  if (b.Press()) return Passed{};
+                  if (UiPointer::Tap(b)) return Passed{};
+                  if (GameObject* over = UiPointer::Covering(b))
+                    return Failure{"a tap on " + a[0], "the button is under '" + over->name + "'"};
                   const char* why = !b.gameObject().activeInHierarchy() ? "inactive"
                                     : !b.interactable                   ? "not interactable"
                                                                         : "disabled";

@@ -14,6 +14,8 @@ class MeshRenderer : public Component {
   // The drawn model's name in the window's model library; empty draws the one named `mesh`.
   std::string model;
   Color color;
+  // Off for what only receives shadows (an arena's ground): nothing lies under it to shade.
+  bool castShadows = true;
 
   const std::string& DrawnModel() const { return model.empty() ? mesh : model; }
 

@@ -57,7 +57,10 @@ void AdScreen::Build() {
       const float left = slot == 0 ? 0.0f : 0.7f;
       auto& banner = Widget("banner_" + Network(network).name() + "_" + std::to_string(slot + 1),
                             gameObject(), {left, 0.92f}, {left + 0.3f, 1.0f});
-      banner.AddComponent<engine::Image>().color = {0.95f, 0.8f, 0.2f, 1.0f};
+      // The stand-in banner opens nothing, so taps go through it to the screen below.
+      auto& picture = banner.AddComponent<engine::Image>();
+      picture.color = {0.95f, 0.8f, 0.2f, 1.0f};
+      picture.raycastTarget = false;
       Label("bannerLabel", banner, {0, 0}, {1, 1}, "Ad: play Monster Trucks", 24).color =
           engine::Color::Black();
       banner.SetActive(false);

@@ -10,6 +10,7 @@
 #include "engine/render/UiPointer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -262,6 +263,83 @@ TEST_F(InputRouterTest, SliderFollowsTheDraggedPointerWithinItsRange) {
   Send(MouseEvent(SDL_MOUSEBUTTONUP, 900, 300));
   Send(MotionEvent(0, 520));
   EXPECT_FLOAT_EQ(slider.value(), 10.0f);
+}
+
+}  // namespace
+
+namespace {
+
+struct CoverCase {
+  const char* name;
+  bool raycastTarget;
+  bool active;
+  bool drawnFirst;  // made before the button, so drawn under it
+  bool reaches;
+};
+
+class InputRouterCoverTest : public InputRouterTest,
+                             public ::testing::WithParamInterface<CoverCase> {};
+
+// A full-screen picture over a button: a panel or loading screen takes the tap and keeps
+// the mouse from firing; a picture that lets taps through, a hidden one, or one drawn
+// under the button does not.
+TEST_P(InputRouterCoverTest, PictureOverAButtonTakesItsTapOnlyWhenItIsATarget) {
+  const CoverCase& c = GetParam();
+  Image* cover = nullptr;
+  if (c.drawnFirst) cover = &Place<Image>(*canvas, "panel", {0, 0}, {1920, 1080});
+  auto& button = Place<Button>(*canvas, "btnRetry", {100, 100}, {200, 100});
+  int& clicks = Counter(button);
+  if (!c.drawnFirst) cover = &Place<Image>(*canvas, "panel", {0, 0}, {1920, 1080});
+  cover->raycastTarget = c.raycastTarget;
+  cover->gameObject().SetActive(c.active);
+
+  Click(100, 465);
+  EXPECT_EQ(clicks, c.reaches ? 1 : 0);
+  EXPECT_EQ(UiPointer::Covering(button), c.reaches ? nullptr : &cover->gameObject());
+  EXPECT_EQ(UiPointer::Tap(button), c.reaches);
+  EXPECT_EQ(clicks, c.reaches ? 2 : 0);
+  Send(MouseEvent(SDL_MOUSEBUTTONDOWN, 800, 100));
+  EXPECT_EQ(Input::GetButton("Fire1"), !(c.active && c.raycastTarget)) << "fires off every target";
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, InputRouterCoverTest,
+                         ::testing::Values(CoverCase{"panelOver", true, true, false, false},
+                                           CoverCase{"seeThroughPicture", false, true, false, true},
+                                           CoverCase{"hiddenPanel", true, false, false, true},
+                                           CoverCase{"panelUnder", true, true, true, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(InputRouterTest, LoadingScreenOnAHigherCanvasCoversTheScreenBelow) {
+  auto& button = Place<Button>(*canvas, "btnPasue", {100, 100}, {200, 100});
+  int& clicks = Counter(button);
+  auto& loading = MakeCanvas("LoadingCanvas", 10);
+  auto& panel = Place<Image>(loading, "sceneLoader", {0, 0}, {1920, 1080});
+  EXPECT_FALSE(UiPointer::Tap(button));
+  Click(100, 465);
+  EXPECT_EQ(clicks, 0);
+  panel.gameObject().SetActive(false);
+  EXPECT_TRUE(UiPointer::Tap(button));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputRouterTest, PictureInsideAButtonPassesTheTapToIt) {
+  auto& button = Place<Button>(*canvas, "btnRetry", {100, 100}, {200, 100});
+  int& clicks = Counter(button);
+  Place<Image>(button.gameObject(), "icon", {0, 0}, {200, 100});
+  Click(100, 465);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(UiPointer::Covering(button), nullptr);
+}
+
+TEST_F(InputRouterTest, TapRefusesAButtonThatCannotBeOperated) {
+  auto& button = Place<Button>(*canvas, "btnNext", {100, 100}, {200, 100});
+  int& clicks = Counter(button);
+  button.interactable = false;
+  EXPECT_FALSE(UiPointer::Tap(button));
+  button.interactable = true;
+  button.gameObject().SetActive(false);
+  EXPECT_FALSE(UiPointer::Tap(button));
+  EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace

@@ -588,7 +588,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Slider : public Component {
  protected:
-  void FixedUpdate() override { transform().localPosition.x += 2.0f * Time::deltaTime(); }
+  void FixedUpdate() override {
+    transform().localPosition += glm::vec3(2.0f * Time::deltaTime(), 0.0f, 0.0f);
+  }
 };
 
 TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -291,5 +292,49 @@ TEST_F(LaunchScreenshotTest, TheMenuShowsADownloadedMoreGamesIcon) {
   EXPECT_GT(Count(*image, 1075, 222, 1232, 378, White), 300);
   EXPECT_GT(Count(*image, 1075, 222, 1232, 378, Vivid), 1500);
 }
+
+}  // namespace
+
+namespace {
+
+// The box's mean colour, red, green and blue.
+std::array<std::uint8_t, 3> MeanColour(const engine::RgbaImage& image, Box box) {
+  std::array<long, 3> sum{};
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x)
+      for (std::size_t i = 0; i < 3; ++i) sum[i] += image.At(x, y)[i];
+  const long count = static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0);
+  std::array<std::uint8_t, 3> mean{};
+  for (std::size_t i = 0; i < 3; ++i) mean[i] = static_cast<std::uint8_t>(sum[i] / count);
+  return mean;
+}
+
+class CoinRunScreenshotTest : public WindowedGameTest, public ::testing::WithParamInterface<int> {};
+
+// The ground beside the road is lit and shaded, not blown out to white, and the road stands
+// apart from it.
+TEST_P(CoinRunScreenshotTest, TheGroundBesideTheRoadIsNotWashedOut) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not on PATH (apt-get install xvfb xauth)";
+  const fs::path shot = dir_ / "coinrun.png";
+  const std::string env = std::to_string(GetParam());
+  ASSERT_EQ(Run("xvfb-run -a", "play --mode 3 --env " + env + " --level 0 --vehicle 0" +
+                                   " --screenshot \"" + shot.string() + "\" --frames 60"),
+            0)
+      << Output();
+  const auto read = engine::PngFile::Read(shot);
+  ASSERT_TRUE(read);
+  const engine::RgbaImage& image = *read;
+  ASSERT_EQ(image.width, 1280);
+  const Box leftOfRoad{20, 300, 200, 420};
+  const Box road{560, 600, 720, 700};
+  const std::array<std::uint8_t, 3> ground = MeanColour(image, leftOfRoad);
+  EXPECT_LT(Luminance(ground.data()), 240.0f) << "washed out";
+  EXPECT_GT(Distance(ground.data(), MeanColour(image, road).data()), 40)
+      << "the road does not show";
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, CoinRunScreenshotTest, ::testing::Values(0, 1, 2, 3),
+                         ArenaName);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,12 @@
 #include "engine/Handheld.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
 #include "engine/render/InputRouter.h"
+#include "engine/render/UiPointer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "frontend/SceneLoader.h"
 #include "frontend/SettingManager.h"
 #include "gameplay/HoldButton.h"
 #include "gameplay/KeyboardDriving.h"
@@ -45,10 +50,14 @@ SDL_Event MouseEvent(Uint32 type, glm::vec2 pixel) {
 // window's events going through the router before each frame.
 class KeyboardDrivingTest : public GameplayTest {
  protected:
+  // Until the environment's loading screen has gone, as a player waits for it.
   void Load() {
     ASSERT_TRUE(LoadGamePlay());
+    ASSERT_TRUE(StepUntil([] { return !registry()->AssetsLoader->gameObject().activeSelf(); }, 1));
     ASSERT_NE(registry()->Player_Vehicle_Component(), nullptr);
-    engine::GameObject::Create("keyboard").AddComponent<game::KeyboardDriving>();
+    auto& keyboard = engine::GameObject::Create("keyboard");
+    engine::DontDestroyOnLoad(keyboard);  // as the windowed run keeps it across levels
+    keyboard.AddComponent<game::KeyboardDriving>();
   }
 
   void Hold(const std::vector<SDL_Keycode>& keys, bool down) {
@@ -171,8 +180,9 @@ TEST_F(KeyboardDrivingTest, EscapePausesAndAgainResumes) {
 }
 
 TEST_F(KeyboardDrivingTest, HealthKeyUsesAKit) {
-  Load();
+  // The key stands for the health button, which shows only with kits to use.
   game::PlayerPrefsHandler::SetHealthCount(2);
+  Load();
   game::VehicleDamage& damage = *registry()->Player_Damage_Component();
   damage.HP = static_cast<float>(damage.maxXp) * 0.6f;
   const float before = damage.HP;
@@ -199,6 +209,44 @@ TEST_F(KeyboardDrivingTest, PointerHoldsTheOnScreenFireButtonUntilItLifts) {
   Step();
   EXPECT_FALSE(button->held());
   EXPECT_FALSE(state()->ShootBulletInputFlag);
+}
+
+engine::Button& ShownButton(const std::string& name) {
+  for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
+    if (button->gameObject().name == name) return *button;
+  ADD_FAILURE() << "no button " << name;
+  throw std::runtime_error(name);
+}
+
+// Retry on the pause panel brings up the loading screen over it: neither the pause key nor
+// a tap reaches the buttons behind it, and the level starts again at normal speed.
+TEST_F(KeyboardDrivingTest, NothingBehindTheLoadingScreenTakesAKeyOrATap) {
+  Load();
+  Tap(SDLK_ESCAPE);
+  ASSERT_TRUE(state()->isGamePaused);
+  ASSERT_TRUE(engine::UiPointer::Tap(ShownButton("btnRetry")));
+  Step();
+  ASSERT_TRUE(ui().sceneLoader->gameObject().activeInHierarchy());
+  EXPECT_FALSE(engine::UiPointer::Tap(ShownButton("btnResume")));
+  const glm::vec2 resume = MiddleOf("btnResume");
+  router.Handle(MouseEvent(SDL_MOUSEBUTTONDOWN, resume), kWidth, kHeight);
+  router.Handle(MouseEvent(SDL_MOUSEBUTTONUP, resume), kWidth, kHeight);
+  Tap(SDLK_ESCAPE);
+  Tap(SDLK_p);
+  EXPECT_FALSE(state()->isGamePaused);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(ui().pausePanel->activeSelf()) << "left as it was under the loading screen";
+
+  game::GameObjectsContainer* old = registry();
+  ASSERT_TRUE(StepUntil([old] { return registry() && registry() != old; }, 5));
+  ASSERT_TRUE(registry()->AssetsLoader->gameObject().activeInHierarchy());
+  EXPECT_FALSE(engine::UiPointer::Tap(ShownButton("btnPasue"))) << "under the level's own";
+  Tap(SDLK_ESCAPE);
+  EXPECT_FALSE(state()->isGamePaused);
+  ASSERT_TRUE(StepUntil([] { return !registry()->AssetsLoader->gameObject().activeSelf(); }, 5));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  Tap(SDLK_ESCAPE);
+  EXPECT_TRUE(state()->isGamePaused);
 }
 
 TEST_F(KeyboardDrivingTest, ClickOnThePauseButtonPausesLikeTheKey) {

@@ -1,5 +1,11 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "engine/ui/AudioListener.h"
+#include "frontend/ListenerSettings.h"
 #include "frontend/SceneLoader.h"
 #include "support/EngineFixture.h"
 
@@ -72,7 +78,7 @@ TEST_F(SceneLoaderTest, PercentageTextUsesTheIntegerPart) {
   panel->SetActive(true);
   loader->LoadScene("GamePlay");
   Frames(1);
-  loader->sceneLoaderEnabledTime = 2.49f - engine::Time::deltaTime();
+  loader->sceneLoaderEnabledTime = 2.49f - engine::Time::unscaledDeltaTime();
   Frames(1);
   EXPECT_EQ(text->text, "LOADING...     49%");
 }
@@ -86,13 +92,65 @@ TEST_F(SceneLoaderTest, ReenablingRestartsTheElapsedTime) {
   EXPECT_FLOAT_EQ(loader->sceneLoaderEnabledTime, 0.0f);
 }
 
-TEST_F(SceneLoaderTest, FrozenTimeHoldsTheLoadingScreen) {
+struct TimeScaleCase {
+  const char* name;
+  float timeScale;  // what the screen under the loading screen left behind
+};
+
+class SceneLoaderTimeScaleTest : public SceneLoaderTest,
+                                 public ::testing::WithParamInterface<TimeScaleCase> {};
+
+// A pause, a shop panel or a slowed finish pressed over the loading screen neither holds it
+// up nor reaches the next scene, which starts at normal speed and heard.
+TEST_P(SceneLoaderTimeScaleTest, LoadsInRealTimeAndTheNewSceneRunsAtNormalSpeed) {
   panel->SetActive(true);
   loader->LoadScene("GamePlay");
-  Time::SetTimeScale(0.0f);
-  Seconds(20.0);
-  EXPECT_FLOAT_EQ(loader->sceneLoaderEnabledTime, 0.0f);
-  EXPECT_FALSE(InGamePlay());
+  Time::SetTimeScale(GetParam().timeScale);
+  AudioListener::volume = 0.0f;
+  Seconds(4.9);
+  EXPECT_FALSE(InGamePlay()) << "still the minimum time";
+  Seconds(0.2);
+  EXPECT_TRUE(InGamePlay());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(AudioListener::volume, game::ListenerSettings::StoredVolume());
+  EXPECT_GT(AudioListener::volume, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeScales, SceneLoaderTimeScaleTest,
+                         ::testing::Values(TimeScaleCase{"frozen", 0.0f},
+                                           TimeScaleCase{"paused", 0.0001f},
+                                           TimeScaleCase{"shop", 0.01f},
+                                           TimeScaleCase{"slowMotion", 0.3f}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The gameplay loading screen closed mid-load (its panel hidden, its routine stopped)
+// leaves a load held back that nothing can let through; it must not hold up the next one.
+TEST_F(SceneLoaderTest, ALoadItsScreenLetGoOfHoldsUpNoOther) {
+  panel->SetActive(true);
+  loader->LoadScene("GamePlay");
+  Seconds(1.0);
+  panel->SetActive(false);
+  Frames(1);
+  panel->SetActive(true);
+  loader->LoadScene("EnviornmentScene", LoadSceneMode::Additive);
+  Seconds(5.2);
+  EXPECT_NE(FindGameObject("arena"), nullptr);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(InGamePlay()) << "the load let go of stays dropped";
+}
+
+TEST_F(SceneLoaderTest, ReshownScreenThatStartsByItselfLoadsAgain) {
+  loader->executeInStart = true;
+  loader->sceneName_s = "GamePlay";
+  panel->SetActive(true);
+  Seconds(3.0);
+  panel->SetActive(false);
+  Seconds(1.0);
+  panel->SetActive(true);
+  Seconds(4.9);
+  EXPECT_FALSE(InGamePlay()) << "the minimum time counts again from the second showing";
+  Seconds(0.2);
+  EXPECT_TRUE(InGamePlay());
 }
 
 TEST_F(SceneLoaderTest, AdditiveLoadShowsAssetTextAndHidesPanel) {
