@@ -15,6 +15,7 @@
 #include "engine/render/GraphicsMemory.h"
 #include "engine/render/InputRouter.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/UiPointer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WorldRenderer.h"
@@ -96,14 +97,15 @@ bool TogglesFullscreen(const SDL_Event& event) {
   return key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT));
 }
 
-// A game left in the background pauses, as the pause button would.
+// A game left in the background pauses, as a tap on the pause button would (none while a
+// panel or a loading screen covers it).
 void PauseWhenUnfocused(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return;
   const game::GameStateHandler* state = game::GameStateHandler::Instance();
   game::GameController* controller = game::GameController::Instance();
   if (state && controller && !state->isGamePaused && !state->isLevelWinCalledFlag &&
       !state->isLevelFailedCalledFlag)
-    controller->BtnClick("btnPasue");
+    engine::UiPointer::TapButton("btnPasue");
 }
 
 // Minimised or out of focus, the game is in the background.

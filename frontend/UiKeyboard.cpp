@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/render/UiPointer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -22,29 +23,34 @@ bool FillsParent(const engine::GameObject& object) {
                    rect->sizeDelta == glm::vec2(0.0f));
 }
 
-// A panel image that covers the whole screen: it and every parent fill their parents.
+// A panel image that covers the whole screen and takes the taps there (confetti does not):
+// it and every parent fill their parents.
 bool FullScreenPanel(const engine::GameObject& object) {
-  if (!object.GetComponent<engine::Image>() || object.GetComponent<engine::Button>()) return false;
+  const auto* image = object.GetComponent<engine::Image>();
+  if (!image || !image->raycastTarget || object.GetComponent<engine::Button>()) return false;
   for (const engine::GameObject* at = &object; at; at = at->parent())
     if (!FillsParent(*at)) return false;
   return true;
 }
 
-// The last full-screen panel in drawing order is the one on top.
+// The last full-screen panel in drawing order (canvases by sorting order) is the one on top.
 engine::GameObject* TopPanel() {
   engine::GameObject* top = nullptr;
-  engine::Engine::Current().ForEachObject(
-      [&](engine::GameObject& object) {
-        if (FullScreenPanel(object)) top = &object;
-      },
-      false);
+  for (engine::Canvas* canvas : engine::UiPointer::DrawOrder())
+    canvas->gameObject().ForEachInTree(
+        [&](engine::GameObject& object) {
+          if (FullScreenPanel(object)) top = &object;
+        },
+        false);
   return top;
 }
 
+// The buttons of the panel a finger could reach: none hidden under a smaller panel on it.
 std::vector<engine::Button*> ButtonsOn(engine::GameObject& panel) {
   std::vector<engine::Button*> buttons;
   for (engine::Button* button : panel.GetComponentsInChildren<engine::Button>())
-    if (button->IsInteractable()) buttons.push_back(button);
+    if (button->IsInteractable() && !engine::UiPointer::Covering(*button))
+      buttons.push_back(button);
   return buttons;
 }
 
@@ -94,11 +100,11 @@ void UiKeyboard::Update() {
     index = (index + (next ? 1 : -1) + count) % count;
     Highlight(buttons[static_cast<std::size_t>(index)]);
   }
-  if (tap && focused_) focused_->Press();
+  if (tap && focused_) engine::UiPointer::Tap(*focused_);
   if (back && !heldBack_) {
     const auto way = std::find_if(buttons.begin(), buttons.end(),
                                   [](const engine::Button* b) { return IsWayBack(*b); });
-    if (way != buttons.end()) (*way)->Press();
+    if (way != buttons.end()) engine::UiPointer::Tap(**way);
   }
   heldBack_ = back;
 }

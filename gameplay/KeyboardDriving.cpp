@@ -1,12 +1,10 @@
 #include "gameplay/KeyboardDriving.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/render/UiPointer.h"
-#include "engine/ui/Button.h"
 #include "frontend/SettingManager.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameObjectsContainer.h"
@@ -40,14 +38,6 @@ vehicle::VehicleController* PlayerCar() {
   for (engine::GameObject* object : engine::FindGameObjectsWithTag(Constants::playerTag))
     if (auto* car = object->GetComponent<vehicle::VehicleController>()) return car;
   return nullptr;
-}
-
-// A key that stands for an on-screen button works as a tap on it: only while the button is
-// shown and no panel or loading screen covers it.
-bool TapShown(std::string_view name) {
-  for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
-    if (button->gameObject().name == name && engine::UiPointer::Tap(*button)) return true;
-  return false;
 }
 
 }  // namespace
@@ -91,8 +81,9 @@ void KeyboardDriving::Drive() {
 void KeyboardDriving::Actions() {
   // The pause key taps the resume button when one shows, else the level's or the coin run's
   // pause button.
-  if (Changed("Pause", pauseDown_) && pauseDown_ && !TapShown("btnResume") && !TapShown("btnPasue"))
-    TapShown("btnPause");
+  if (Changed("Pause", pauseDown_) && pauseDown_ && !engine::UiPointer::TapButton("btnResume") &&
+      !engine::UiPointer::TapButton("btnPasue"))
+    engine::UiPointer::TapButton("btnPause");
   GameController* controller = GameController::Instance();
   if (!controller) return;
   if (Changed("Fire1", bulletDown_)) {
@@ -107,8 +98,9 @@ void KeyboardDriving::Actions() {
     else
       controller->GetButtonUpShootMissile();
   }
-  if (Changed("Health", healthDown_) && healthDown_) TapShown("healthRecoveryButton");
-  if (Changed("Reset", resetDown_) && resetDown_) TapShown("btnResetCar");
+  if (Changed("Health", healthDown_) && healthDown_)
+    engine::UiPointer::TapButton("healthRecoveryButton");
+  if (Changed("Reset", resetDown_) && resetDown_) engine::UiPointer::TapButton("btnResetCar");
 }
 
 void KeyboardDriving::HoldUnderPointer() {

@@ -123,6 +123,12 @@ bool UiPointer::Tap(Selectable& widget) {
   return false;
 }
 
+bool UiPointer::TapButton(std::string_view name) {
+  for (Button* button : FindObjectsOfType<Button>())
+    if (button->gameObject().name == name && Tap(*button)) return true;
+  return false;
+}
+
 Selectable* UiPointer::Pressed() { return pressed.get().get(); }
 
 void UiPointer::SetPressed(Selectable* widget) { pressed = Ref<Selectable>(widget); }

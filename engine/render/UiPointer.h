@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -42,6 +43,9 @@ class UiPointer {
   // A player's tap on the middle of the widget: presses a button, flips a toggle. Refused
   // while the widget can't be operated or something is drawn over it.
   static bool Tap(Selectable& widget);
+  // Taps the shown button of that name, for the keys and events that stand for it; false
+  // when none is shown or a tap would not reach it.
+  static bool TapButton(std::string_view name);
   // The widget the pointer went down on, while it stays down.
   static Selectable* Pressed();
   static void SetPressed(Selectable* widget);

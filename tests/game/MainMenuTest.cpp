@@ -7,6 +7,9 @@
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
 #include "engine/ui/AudioListener.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/UiKeyboard.h"
 #include "frontend/VehicleSelection.h"
@@ -259,6 +262,37 @@ TEST_F(MenuKeyboardTest, TheArrowsSkipLockedButtons) {
   Tap("Right");  // survival, free ride and coin run are locked: the back button comes next
   Tap("Return");
   EXPECT_TRUE(Shown("mainPanel"));
+}
+
+// A full-screen panel on a canvas drawn over the menu (an ad, say, made before the menu
+// came up) has the keys; the menu's buttons under it get none until it goes.
+TEST_F(MenuKeyboardTest, ThePanelDrawnOnTopHasTheKeysWhateverTheSceneOrder) {
+  keys::privacyPolicy.Set(1);
+  auto& overlay = engine::GameObject::Create("overlayCanvas");
+  engine::DontDestroyOnLoad(overlay);
+  engine::RectTransform::AddTo(overlay, {0, 0}, {1, 1}, {0, 0});
+  overlay.AddComponent<engine::Canvas>().sortingOrder = 100;
+  auto& panel = engine::GameObject::Create("overlayPanel", &overlay);
+  engine::RectTransform::AddTo(panel, {0, 0}, {1, 1}, {0, 0});
+  panel.AddComponent<engine::Image>();
+  auto& close = engine::GameObject::Create("overlayClose", &panel);
+  engine::RectTransform::AddTo(close, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100});
+  int closed = 0;
+  close.AddComponent<engine::Button>().onClick.AddListener([&] {
+    panel.SetActive(false);
+    ++closed;
+  });
+  OpenMenu();
+  engine::GameObject::Create("keys").AddComponent<game::UiKeyboard>();
+  Frames(1);
+  Tap("Tab");
+  Tap("Return");
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(Shown("mainPanel")) << "the play button under the panel took no key";
+  Frames(1);
+  Tap("Tab");
+  Tap("Return");
+  EXPECT_TRUE(Shown("modePanel"));
 }
 
 }  // namespace
