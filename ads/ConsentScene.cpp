@@ -8,6 +8,7 @@
 #include "ads/ApplovinAdsController.h"
 #include "ads/ChartboostManager.h"
 #include "ads/CustomCrossPromotionalReferenceContainer.h"
+#include "ads/PromotionScreen.h"
 #include "ads/SetUserAccessValueForAdNetworkds.h"
 #include "ads/ShowAdsController.h"
 #include "ads/ShowAdsFlag_ServerDownload.h"
@@ -72,10 +73,9 @@ void AddCrossPromotion() {
     house.serverlink = engine::Settings::Get(list == 0 ? "houseAdsURL" : "houseAdsURL2");
     house.ChartboostImageLink = engine::Settings::Get("houseAdImageURL");
     house.ChartboostSecondImageLink = engine::Settings::Get("houseAdSecondImageURL");
-    house.ChartboostImage =
-        &engine::GameObject::Create("picture", &house.gameObject()).AddComponent<engine::Image>();
     registry.chartboostManagersArray.push_back(&house);
   }
+  PromotionScreen::BuildPersistent(registry);
 }
 
 }  // namespace

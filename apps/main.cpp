@@ -28,6 +28,7 @@ struct CommonOptions {
   int frames = 120;
   std::optional<int> graphicsMemory;
   bool showFps = false;
+  bool fromLaunch = false;
 };
 
 // An empty argument is a slip (an unset shell variable, say), never "the default".
@@ -65,6 +66,8 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
                  "what the driver reports")
       ->check(CLI::PositiveNumber);
   app.add_flag("--show-fps", options.showFps, "Show the frame time in the window");
+  app.add_flag("--from-launch", options.fromLaunch,
+               "A screenshot run starts at the consent screen, as a plain start does");
 }
 
 std::unique_ptr<engine::PersistentStore> OpenStore(const CommonOptions& options) {
@@ -246,7 +249,7 @@ int main(int argc, char** argv) {
     runOptions.headless = true;
     return RunPlay(std::move(store), runOptions, playOptions, std::cout, std::cerr);
   }
-  windowOptions.startAtConsent = !windowOptions.screenshot;
+  windowOptions.startAtConsent = !windowOptions.screenshot || options.fromLaunch;
   if (!options.headless) {
     const int code = RunWindowed(store, runOptions, std::nullopt, windowOptions, std::cerr);
     if (code != kNoDisplay) return code;

@@ -1,5 +1,6 @@
 #include "frontend/MainMenuScene.h"
 
+#include "ads/PromotionScreen.h"
 #include "engine/GameObject.h"
 #include "engine/ui/AudioListener.h"
 #include "frontend/MainMenu.h"
@@ -25,6 +26,7 @@ void BuildMainMenuScene(engine::Scene&) {
   MainMenuUi::AttachComponents(layout);
   MainMenuUi::Bind(layout, menu);
   MainMenuUi::WireButtons(layout);
+  if (engine::GameObject* title = layout.Find("mainPanel")) PromotionScreen::AddIcon(*title);
   if (auto* showroom = layout.FindComponent<VehicleSelection>("vehicleSelectionPanel"))
     Showroom::Build(*showroom);
   // The menu's own button opens and closes the panel over whatever is shown.

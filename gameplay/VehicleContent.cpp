@@ -7,6 +7,8 @@
 #include "combat/EnemiesShootingReferences.h"
 #include "combat/EnemyDeadAI.h"
 #include "combat/FlickerEffect.h"
+#include "combat/MuzzleFlash.h"
+#include "combat/NitrousFlame.h"
 #include "combat/PickUpsHandler.h"
 #include "combat/PlayerDead.h"
 #include "combat/RewardOnDeath.h"
@@ -38,6 +40,7 @@ using nlohmann::json;
 
 // How fast a car turns upright with no wheel on the ground, unless its entry says otherwise.
 constexpr float kBalanceSpeed = 2.5f;
+constexpr float kMuzzleFlashSeconds = 0.08f;
 
 // What differs between the player's car and an enemy's: tags and the names of the weapon
 // objects, which are named after the fields that point at them.
@@ -131,6 +134,19 @@ void AddDamage(engine::GameObject& root, const ContentEntry& entry, const Role& 
   damage.tyre = &tyre;
 }
 
+// Two exhausts at the back of the body, flaming while the car burns nitrous.
+void AddNitrousFlames(engine::GameObject& root) {
+  auto& burner = root.AddComponent<NitrousFlame>();
+  const glm::vec3 size = BodySize(root);
+  for (float side : {-1.0f, 1.0f}) {
+    engine::GameObject& flame = AddEffect(root, "nitrousFlame", true);
+    flame.GetComponent<engine::ParticleSystem>()->playOnAwake = false;
+    flame.transform().localPosition =
+        BodyCentre(root) + glm::vec3(side * size.x * 0.25f, -size.y * 0.2f, -size.z * 0.5f - 0.1f);
+    burner.flames.emplace_back(&flame);
+  }
+}
+
 weapons::WeaponLauncher& AddLauncher(engine::GameObject& arms, const std::string& name, int kind,
                                      const ContentEntry& data, engine::GameObject& projectile,
                                      float muzzleAhead) {
@@ -150,6 +166,11 @@ weapons::WeaponLauncher& AddLauncher(engine::GameObject& arms, const std::string
   launcher.prewarmCount = data.Integer("prewarmCount", 4);
   launcher.projectile = &projectile;
   launcher.muzzle = &muzzle;
+  engine::GameObject& flash = AddEffect(muzzle, "muzzleFlash", false);
+  auto& flashing = *flash.GetComponent<engine::ParticleSystem>();
+  flashing.duration = kMuzzleFlashSeconds;
+  flashing.playOnAwake = false;
+  object.AddComponent<MuzzleFlash>().flash = &flash;
   return launcher;
 }
 
@@ -242,6 +263,7 @@ Template Build(const json& list, const ContentEntry& entry, const Role& role,
   AddLook(*root, entry.Child("look"));
   AddDamage(*root, entry, role, shared);
   const Arms arms = AddWeapons(*root, entry.Child("weapons"), role, shared);
+  AddNitrousFlames(*root);
   root->AddComponent<PlayerConsumables>();
   root->AddComponent<BalanceCar>().speed = entry.Number("balanceSpeed", kBalanceSpeed);
   if (role.tag == Constants::playerTag)

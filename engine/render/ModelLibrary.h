@@ -17,6 +17,9 @@ class ModelLibrary {
   static void SetDirectory(const std::filesystem::path& directory);
 
   static std::shared_ptr<const ModelData> Get(const std::string& name);
+  // The cheaper look of `name` for drawing far off, "<name>_Far", when the folder has one;
+  // null (and nothing logged) when it has none.
+  static std::shared_ptr<const ModelData> Distant(const std::string& name);
 };
 
 }  // namespace engine

@@ -14,4 +14,8 @@ struct SurfaceTexture {
 // clamped) and frees the surface. A null surface gives no texture.
 SurfaceTexture UploadSurface(SDL_Surface* rendered);
 
+struct Texture;
+// A decoded picture as a texture of the current context, likewise.
+SurfaceTexture UploadPicture(const Texture& picture);
+
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat2x2.hpp>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -22,6 +23,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Texture.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/IconGlyphs.h"
 #include "engine/render/SpriteStyles.h"
@@ -139,6 +141,24 @@ struct TextTexture {
   std::int64_t lastUsed = 0;
 };
 
+// A downloaded picture on the card, while its image keeps it.
+struct PictureTexture {
+  GLuint texture = 0;
+  std::weak_ptr<const Texture> source;
+  std::int64_t lastUsed = 0;
+};
+
+// The largest part of area with the picture's proportions, centred.
+Rect Fitted(const Rect& area, float aspect) {
+  if (area.width <= 0.0f || area.height <= 0.0f || aspect <= 0.0f) return area;
+  if (area.width / area.height > aspect) {
+    const float width = area.height * aspect;
+    return {area.x + (area.width - width) * 0.5f, area.y, width, area.height};
+  }
+  const float height = area.width / aspect;
+  return {area.x, area.y + (area.height - height) * 0.5f, area.width, height};
+}
+
 }  // namespace
 
 struct UiRenderer::Impl {
@@ -155,6 +175,7 @@ struct UiRenderer::Impl {
   bool fontMissing = false;
   std::map<int, TTF_Font*> fonts;
   std::map<TextKey, TextTexture> texts;
+  std::map<const Texture*, PictureTexture> pictures;
   std::int64_t frame = 0;
   IconGlyphs icons;
   std::map<std::pair<std::string, std::string>, std::optional<SpriteStyle>> styles;
@@ -165,6 +186,7 @@ struct UiRenderer::Impl {
 
   ~Impl() {
     for (auto& [key, text] : texts) glDeleteTextures(1, &text.texture);
+    for (auto& [key, picture] : pictures) glDeleteTextures(1, &picture.texture);
     for (auto& [size, font] : fonts) TTF_CloseFont(font);
     if (ttfStarted) TTF_Quit();
     if (program) glDeleteProgram(program);
@@ -402,6 +424,41 @@ struct UiRenderer::Impl {
       glDeleteTextures(1, &at->second.texture);
       at = texts.erase(at);
     }
+    for (auto at = pictures.begin(); at != pictures.end();) {
+      if (frame - at->second.lastUsed <= kTextKeepFrames && !at->second.source.expired()) {
+        ++at;
+        continue;
+      }
+      glDeleteTextures(1, &at->second.texture);
+      at = pictures.erase(at);
+    }
+  }
+
+  // Uploaded once per picture; a new picture at a freed address is uploaded anew.
+  GLuint PictureOf(const std::shared_ptr<const Texture>& picture) {
+    auto found = pictures.find(picture.get());
+    if (found != pictures.end() && found->second.source.lock() != picture) {
+      glDeleteTextures(1, &found->second.texture);
+      pictures.erase(found);
+      found = pictures.end();
+    }
+    if (found == pictures.end())
+      found = pictures
+                  .emplace(picture.get(),
+                           PictureTexture{UploadPicture(*picture).texture, picture, frame})
+                  .first;
+    found->second.lastUsed = frame;
+    return found->second.texture;
+  }
+
+  void DrawPicture(const Image& image, const Rect& rect, const Selectable* widget) {
+    const Texture& picture = *image.picture;
+    const Rect shown =
+        image.preserveAspect
+            ? Fitted(rect, static_cast<float>(picture.width) / static_cast<float>(picture.height))
+            : rect;
+    if (const GLuint texture = PictureOf(image.picture))
+      Quad(ToPixels(shown), widget ? WidgetColour(*widget, image.color) : image.color, texture);
   }
 
   Color WidgetColour(const Selectable& widget, Color base) const {
@@ -411,6 +468,8 @@ struct UiRenderer::Impl {
 
   void DrawImage(const Image& image, const Rect& rect, const Selectable* widget,
                  const std::string& name) {
+    if (image.picture && image.picture->width > 0 && image.picture->height > 0)
+      return DrawPicture(image, rect, widget);
     const std::optional<SpriteStyle>& style = Style(image.sprite, name);
     Rect shown = rect;
     if (image.type == Image::Type::Filled) shown.width *= std::clamp(image.fillAmount, 0.0f, 1.0f);

@@ -34,6 +34,9 @@ namespace {
 constexpr float kPlaneSize = 4000.0f;
 constexpr float kShadowReach = 55.0f;  // metres either side of what the camera looks at
 constexpr float kFocusAhead = 25.0f;
+// Farther than this many times its size, a model with a distant look is drawn with that: its
+// fine detail would be a pixel or two.
+constexpr float kDistantRatio = 30.0f;
 
 glm::mat4 PoseMatrix(glm::vec3 position, glm::quat rotation) {
   return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
@@ -87,13 +90,19 @@ struct WorldRenderer::Impl {
   std::unique_ptr<ShadowMap> shadowMap;
   BillboardRenderer billboards;
   std::map<std::string, std::unique_ptr<GpuModel>> models;
+  std::map<std::string, std::unique_ptr<GpuModel>> distantModels;  // null: none
   GpuModel plane{StandInModel("Plane")};
   // This frame's draw list with each item's model and bounds, and the main view's share of it
   // nearest first, so hidden pixels fail the depth test before they are shaded.
   struct Placed {
     const DrawItem* item;
     const GpuModel* model;
+    const GpuModel* distant;  // its cheaper look, if it has one
     BoundingSphere bounds;
+
+    const GpuModel& SeenFrom(float distance) const {
+      return distant && distance > bounds.radius * kDistantRatio ? *distant : *model;
+    }
   };
   std::vector<DrawItem> items;
   std::vector<Placed> placed;
@@ -125,13 +134,24 @@ struct WorldRenderer::Impl {
     return *found->second;
   }
 
+  const GpuModel* DistantModel(const std::string& name) {
+    auto found = distantModels.find(name);
+    if (found == distantModels.end()) {
+      const auto distant = ModelLibrary::Distant(name);
+      found = distantModels.emplace(name, distant ? std::make_unique<GpuModel>(*distant) : nullptr)
+                  .first;
+    }
+    return found->second.get();
+  }
+
   void Place(std::vector<DrawItem> collected) {
     items = std::move(collected);
     placed.clear();
     placed.reserve(items.size());
     for (const DrawItem& item : items) {
       const GpuModel& model = Model(item.model);
-      placed.push_back({&item, &model, BoundingSphere::Of(model.low(), model.high(), item.matrix)});
+      placed.push_back({&item, &model, DistantModel(item.model),
+                        BoundingSphere::Of(model.low(), model.high(), item.matrix)});
     }
   }
 
@@ -164,7 +184,7 @@ struct WorldRenderer::Impl {
     const Frustum sunBox(sunViewProjection);
     for (const Placed& p : placed)
       if (p.item->castsShadow && sunBox.Touches(p.bounds.centre, p.bounds.radius))
-        DrawDepth(*p.model, p.item->matrix);
+        DrawDepth(p.distant ? *p.distant : *p.model, p.item->matrix);
     shadowMap->End();
   }
 
@@ -263,7 +283,7 @@ struct WorldRenderer::Impl {
     // Models are closed: faces turned away are hidden behind the near ones.
     glEnable(GL_CULL_FACE);
     for (const auto& [distance, p] : NearestFirst(viewProjection, eye.position))
-      DrawLit(*p->model, p->item->matrix, p->item->paint);
+      DrawLit(p->SeenFrom(distance), p->item->matrix, p->item->paint);
     // The plane lies under the arena's own ground: drawn after it, it costs only what shows.
     DrawLit(plane, PlaneMatrix(), glm::vec4(RenderSettings::Current().groundAmbient * 1.6f, 1.0f));
     glDisable(GL_CULL_FACE);

@@ -308,6 +308,13 @@ std::map<std::string, Command> ExpectCommands() {
                   if (name == a[0]) return Passed{};
                   return Failure{"active scene " + a[0], name};
                 }};
+  c["uploaded-events"] = {
+      1, 1, NumbersAt({0}), [](Session& s, const Args& a) -> Outcome {
+        if (!s.contentServer) return Failure{"a content server", "none"};
+        const std::size_t kept = s.contentServer->ReceivedEvents().size();
+        if (static_cast<double>(kept) >= *ParseNumber(a[0])) return Passed{};
+        return Failure{"at least " + a[0] + " uploaded analytics events", std::to_string(kept)};
+      }};
   c["log"] = {1, 1, NoCheck, [](Session&, const Args& a) -> Outcome {
                 if (Log::CapturedContains(a[0])) return Passed{};
                 return Failure{"a log line containing " + Quote(a[0]), "none"};

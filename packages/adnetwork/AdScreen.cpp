@@ -51,20 +51,7 @@ AdScreen& AdScreen::Ensure() {
 void AdScreen::Build() {
   auto& canvas = gameObject().AddComponent<engine::Canvas>();
   canvas.sortingOrder = 1000;
-  fullScreen_ = &Widget("fullScreenAd", gameObject(), {0, 0}, {1, 1});
-  auto& backdrop = fullScreen_->AddComponent<engine::Image>();
-  backdrop.color = {0.08f, 0.08f, 0.12f, 1.0f};
-  label_ = &Label("adLabel", *fullScreen_, {0.1f, 0.45f}, {0.9f, 0.65f}, "", 56);
-  countdown_ = &Label("adCountdown", *fullScreen_, {0.3f, 0.3f}, {0.7f, 0.4f}, "", 32);
-  auto& closeObject = Widget("adCloseButton", *fullScreen_, {0.9f, 0.88f}, {0.98f, 0.98f});
-  closeObject.AddComponent<engine::Image>().color = {0.8f, 0.1f, 0.1f, 1.0f};
-  close_ = &closeObject.AddComponent<engine::Button>();
-  Label("adCloseLabel", closeObject, {0, 0}, {1, 1}, "X", 40);
-  close_->onClick.AddListener([] {
-    for (int network = 0; network < 2; ++network) Network(network).Close();
-  });
-  fullScreen_->SetActive(false);
-
+  // Banners first: a full-screen ad covers them.
   for (int network = 0; network < 2; ++network)
     for (int slot = 0; slot < 2; ++slot) {
       const float left = slot == 0 ? 0.0f : 0.7f;
@@ -79,6 +66,28 @@ void AdScreen::Build() {
       banner.SetActive(false);
       banners_[network][slot] = &banner;
     }
+
+  fullScreen_ = &Widget("fullScreenAd", gameObject(), {0, 0}, {1, 1});
+  fullScreen_->AddComponent<engine::Image>().color = {0.08f, 0.08f, 0.12f, 1.0f};
+  auto& creative = Widget("adCreative", *fullScreen_, {0.2f, 0.3f}, {0.8f, 0.82f});
+  creative.AddComponent<engine::Image>().color = {0.93f, 0.45f, 0.1f, 1.0f};
+  Label("adHeadline", creative, {0.05f, 0.55f}, {0.95f, 0.85f}, "MONSTER TRUCKS", 72);
+  Label("adTagline", creative, {0.05f, 0.35f}, {0.95f, 0.55f}, "Crush the arena. Free to play.",
+        36);
+  auto& install = Widget("adInstall", creative, {0.35f, 0.08f}, {0.65f, 0.26f});
+  install.AddComponent<engine::Image>().color = {0.1f, 0.55f, 0.2f, 1.0f};
+  Label("adInstallLabel", install, {0, 0}, {1, 1}, "INSTALL", 36);
+  label_ = &Label("adLabel", *fullScreen_, {0.02f, 0.9f}, {0.5f, 0.98f}, "", 28);
+  label_->alignment = engine::TextAnchor::MiddleLeft;
+  countdown_ = &Label("adCountdown", *fullScreen_, {0.3f, 0.14f}, {0.7f, 0.24f}, "", 36);
+  auto& closeObject = Widget("adCloseButton", *fullScreen_, {0.92f, 0.86f}, {0.98f, 0.96f});
+  closeObject.AddComponent<engine::Image>().color = {0.8f, 0.1f, 0.1f, 1.0f};
+  close_ = &closeObject.AddComponent<engine::Button>();
+  Label("adCloseLabel", closeObject, {0, 0}, {1, 1}, "X", 40);
+  close_->onClick.AddListener([] {
+    for (int network = 0; network < 2; ++network) Network(network).Close();
+  });
+  fullScreen_->SetActive(false);
 }
 
 void AdScreen::OnApplicationPause(bool paused) {
@@ -98,7 +107,9 @@ void AdScreen::Update() {
   if (!shown) return;
   const int left = static_cast<int>(std::ceil(shown->SecondsLeft()));
   label_->text = "Ad from the " + shown->name() + " network";
-  countdown_->text = left > 0 ? "Closes in " + std::to_string(left) : "Tap X to close";
+  const bool rewarded = shown->ShowingFormat() == AdFormat::RewardedInterstitial;
+  countdown_->text = left > 0 ? (rewarded ? "Reward in " : "Closes in ") + std::to_string(left)
+                              : (rewarded ? "Tap X to collect your reward" : "Tap X to close");
   close_->gameObject().SetActive(left == 0);
 }
 

@@ -75,6 +75,9 @@ class SimulatedAdNetwork {
   bool Show(AdFormat format, ShowCallbacks callbacks);
   // The full-screen ad on screen, if any, and what is left of its countdown.
   bool IsShowing() const { return showing_.has_value(); }
+  std::optional<AdFormat> ShowingFormat() const {
+    return showing_ ? std::optional<AdFormat>(showing_->format) : std::nullopt;
+  }
   double SecondsLeft() const;
   // The close button: ends the ad once its countdown is over.
   bool Close();

@@ -120,4 +120,21 @@ TEST_F(ModelFileTest, ANameThatLeavesTheFolderIsRefused) {
   EXPECT_TRUE(engine::Log::CapturedContains("is not a plain name"));
 }
 
+// A distant look is optional: most models have none, and asking for it must not complain.
+TEST_F(ModelFileTest, ADistantLookIsUsedOnlyWhenTheFolderHasOne) {
+  ASSERT_TRUE(engine::ModelFile::WriteGlb(dir_ / "Sample.glb", TwoPartModel()));
+  EXPECT_EQ(engine::ModelLibrary::Distant("Sample"), nullptr);
+  EXPECT_TRUE(engine::Log::Captured().empty());
+
+  engine::ModelBuilder coarse("Sample_Far");
+  coarse.Box({0.0f, 0.5f, 0.0f}, {2.0f, 1.0f, 4.0f});
+  ASSERT_TRUE(engine::ModelFile::WriteGlb(dir_ / "Sample_Far.glb", coarse.Take()));
+  engine::ModelLibrary::SetDirectory(dir_);
+  const auto distant = engine::ModelLibrary::Distant("Sample");
+  ASSERT_NE(distant, nullptr);
+  EXPECT_FALSE(distant->standIn);
+  EXPECT_EQ(distant->parts.size(), 1u);
+  EXPECT_EQ(engine::ModelLibrary::Distant("../Sample"), nullptr);
+}
+
 }  // namespace

@@ -7,12 +7,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/render/PngFile.h"
+#include "engine/web/ContentServer.h"
 
 namespace {
 
@@ -211,6 +217,81 @@ std::string ArenaName(const ::testing::TestParamInfo<int>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, ArenaScreenshotTest, ::testing::Values(0, 1, 2, 3), ArenaName);
+
+}  // namespace
+
+namespace {
+
+// A plain start against a content server of the sample files, with consent and the privacy
+// policy already given.
+class LaunchScreenshotTest : public WindowedGameTest {
+ protected:
+  void SetUp() override {
+    WindowedGameTest::SetUp();
+    engine::ContentServer::Options options;
+    options.root = engine::Paths::AssetsDir() / "content-sample";
+    server_ = std::make_unique<engine::ContentServer>(options);
+    std::string error;
+    ASSERT_TRUE(server_->Start(&error)) << error;
+    std::ifstream defaults(engine::Paths::AssetsDir() / "settings.json");
+    const auto declared = nlohmann::json::parse(defaults);
+    nlohmann::json local = nlohmann::json::object();
+    for (const auto& [key, entry] : declared.items()) {
+      std::string value = entry.value("value", "");
+      if (const auto at = value.find("http://127.0.0.1:8765"); at != std::string::npos) {
+        for (auto from = at; from != std::string::npos; from = value.find("http://127.0.0.1:8765"))
+          value.replace(from, 21, server_->BaseUrl());
+        local[key] = value;
+      }
+    }
+    std::ofstream(dir_ / "local.json") << local.dump();
+    ASSERT_EQ(Run("", "prefs set-int PrivacyPolicy 1"), 0) << Output();
+    ASSERT_EQ(Run("", "prefs set-int IsConsentSetted 1"), 0) << Output();
+  }
+  std::optional<engine::RgbaImage> Shot(int frames) {
+    const fs::path shot = dir_ / "launch.png";
+    const int code = Run("xvfb-run -a", "--settings \"" + (dir_ / "local.json").string() +
+                                            "\" --from-launch --screenshot \"" + shot.string() +
+                                            "\" --frames " + std::to_string(frames));
+    EXPECT_EQ(code, 0) << Output();
+    return engine::PngFile::Read(shot);
+  }
+  // Pixels of the box whose red, green and blue are all above / below the limits.
+  static int Count(const engine::RgbaImage& image, int x0, int y0, int x1, int y1,
+                   const std::function<bool(const std::uint8_t*)>& matches) {
+    int found = 0;
+    for (int y = y0; y < y1; y += 2)
+      for (int x = x0; x < x1; x += 2)
+        if (matches(image.At(x, y))) ++found;
+    return found;
+  }
+
+  std::unique_ptr<engine::ContentServer> server_;
+};
+
+bool White(const std::uint8_t* p) { return p[0] > 220 && p[1] > 220 && p[2] > 220; }
+bool Vivid(const std::uint8_t* p) {
+  return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 120;
+}
+
+TEST_F(LaunchScreenshotTest, TheFirstFullScreenAdCoversTheBanners) {
+  if (!Xvfb()) GTEST_SKIP() << "xvfb-run is not on PATH (apt-get install xvfb xauth)";
+  const auto image = Shot(60);
+  ASSERT_TRUE(image);
+  // The ad's orange card fills the middle; the yellow banners stay behind the ad.
+  EXPECT_GT(Count(*image, 300, 150, 980, 480, Vivid), 20000);
+  const auto yellow = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 170 && p[2] < 90; };
+  EXPECT_EQ(Count(*image, 0, 0, 1280, 50, yellow), 0) << "a banner shows over the full-screen ad";
+}
+
+TEST_F(LaunchScreenshotTest, TheMenuShowsADownloadedMoreGamesIcon) {
+  if (!Xvfb()) GTEST_SKIP() << "xvfb-run is not on PATH (apt-get install xvfb xauth)";
+  const auto image = Shot(420);
+  ASSERT_TRUE(image);
+  // The icon beside the menu: the picture's white ring on its colour, not a plain panel.
+  EXPECT_GT(Count(*image, 1075, 222, 1232, 378, White), 300);
+  EXPECT_GT(Count(*image, 1075, 222, 1232, 378, Vivid), 1500);
+}
 
 }  // namespace
 

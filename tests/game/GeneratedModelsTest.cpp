@@ -84,6 +84,10 @@ TEST_F(GeneratedModelsTest, EveryArenaPieceHasAModel) {
         EXPECT_FALSE(engine::ModelLibrary::Get(name)->standIn) << name;
       }
   EXPECT_FALSE(engine::ModelLibrary::Get("Wheel")->standIn);
+  // Cars far off keep their wheels at a fraction of the triangles.
+  const auto distantWheel = engine::ModelLibrary::Distant("Wheel");
+  ASSERT_NE(distantWheel, nullptr);
+  EXPECT_LT(distantWheel->TriangleCount() * 2, engine::ModelLibrary::Get("Wheel")->TriangleCount());
   EXPECT_FALSE(engine::ModelLibrary::Get("Missile")->standIn);
   EXPECT_TRUE(engine::ModelLibrary::Get("Ground_Snow")->parts.front().texture);
 }

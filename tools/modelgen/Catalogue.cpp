@@ -47,6 +47,7 @@ bool AllModels(const std::filesystem::path& assetsDir, std::vector<engine::Model
     for (const json& entry : vehicles.value(list, json::array()))
       if (entry.is_object()) out.push_back(VehicleModel(ShapeOf(entry, bases)));
   out.push_back(WheelModel());
+  out.push_back(DistantWheelModel());
   out.push_back(MissileModel());
   out.push_back(GunModel());
   out.push_back(MissileRackModel());

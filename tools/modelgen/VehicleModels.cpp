@@ -20,6 +20,8 @@ const vec4 kTrim{0.16f, 0.16f, 0.17f, 1.0f};
 const vec4 kMetal{0.35f, 0.36f, 0.38f, 1.0f};
 const vec4 kGun{0.1f, 0.1f, 0.11f, 1.0f};
 const vec4 kLauncher{0.3f, 0.34f, 0.22f, 1.0f};
+const vec4 kTyre{0.09f, 0.09f, 0.1f, 1.0f};
+const vec4 kRim{0.72f, 0.73f, 0.75f, 1.0f};
 const vec4 kWarhead{0.85f, 0.15f, 0.1f, 1.0f};
 // Above 1 so the lamps stay bright after shading.
 const vec4 kHeadlight{1.6f, 1.55f, 1.3f, 1.0f};
@@ -169,9 +171,9 @@ engine::ModelData MissileModel() {
 
 engine::ModelData WheelModel() {
   ModelBuilder b("Wheel");
-  b.Material("Tyre", {0.09f, 0.09f, 0.1f, 1.0f});
+  b.Material("Tyre", kTyre);
   b.Prism({-0.5f, 0, 0}, {0.5f, 0, 0}, 0.5f, 0.5f, 14);
-  b.Material("Rim", {0.72f, 0.73f, 0.75f, 1.0f});
+  b.Material("Rim", kRim);
   for (float side : {-1.0f, 1.0f}) {
     b.Prism({side * 0.5f, 0, 0}, {side * 0.53f, 0, 0}, 0.3f, 0.26f, 10);
     for (int spoke = 0; spoke < 5; ++spoke) {
@@ -181,6 +183,16 @@ engine::ModelData WheelModel() {
     }
     b.Place(glm::mat4(1.0f));
   }
+  return b.Take();
+}
+
+engine::ModelData DistantWheelModel() {
+  ModelBuilder b("Wheel_Far");
+  b.Material("Tyre", kTyre);
+  b.Prism({-0.5f, 0, 0}, {0.5f, 0, 0}, 0.5f, 0.5f, 10);
+  b.Material("Rim", kRim);
+  for (float side : {-1.0f, 1.0f})
+    b.Prism({side * 0.5f, 0, 0}, {side * 0.53f, 0, 0}, 0.3f, 0.26f, 6);
   return b.Take();
 }
 

@@ -21,6 +21,8 @@ engine::ModelData VehicleModel(const VehicleShape& shape);
 
 // A wheel of diameter and width 1 on the x axis: tyre, rims and spokes that show it turn.
 engine::ModelData WheelModel();
+// The same wheel for far off ("Wheel_Far"): a coarser tyre and plain rims, no spokes.
+engine::ModelData DistantWheelModel();
 
 // The mounted machine gun and the missile rack, muzzles at the origin firing along +z,
 // reaching back over the car's hood.

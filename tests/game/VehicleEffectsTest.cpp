@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/ui/ParticleSystem.h"
+#include "gameplay/VehicleContent.h"
+#include "packages/vehicle/VehicleController.h"
+#include "packages/weapons/WeaponLauncher.h"
+#include "persistence/PlayerPrefsHandler.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+// The game's own cars, as a level spawns them: each effect must be started by what it shows.
+class VehicleEffectsTest : public EngineTest {
+ protected:
+  engine::GameObject& SpawnPlayerCar() {
+    templates = game::VehicleContent::PlayerVehicles(shared);
+    EXPECT_FALSE(templates.empty());
+    return engine::Instantiate(*templates.front());
+  }
+
+  static std::vector<engine::ParticleSystem*> Named(engine::GameObject& car, const char* name) {
+    std::vector<engine::ParticleSystem*> found;
+    for (auto* particles : car.GetComponentsInChildren<engine::ParticleSystem>(true))
+      if (particles->gameObject().name == name) found.push_back(particles);
+    return found;
+  }
+
+  static bool AnyPlaying(const std::vector<engine::ParticleSystem*>& effects) {
+    for (const auto* effect : effects)
+      if (effect->isPlaying()) return true;
+    return false;
+  }
+
+  game::VehicleContent::Shared shared = game::VehicleContent::MakeShared();
+  std::vector<game::VehicleContent::Template> templates;
+};
+
+TEST_F(VehicleEffectsTest, EveryShotFlashesItsOwnMuzzleOnly) {
+  engine::GameObject& car = SpawnPlayerCar();
+  Frames(1, kStep);
+  const auto launchers = car.GetComponentsInChildren<weapons::WeaponLauncher>();
+  ASSERT_EQ(launchers.size(), 2u);
+  for (weapons::WeaponLauncher* launcher : launchers) launcher->canFire = nullptr;
+  const auto flashes = Named(car, "muzzleFlash");
+  ASSERT_EQ(flashes.size(), 2u);
+  EXPECT_FALSE(AnyPlaying(flashes)) << "no flash before the first shot";
+
+  ASSERT_TRUE(launchers[0]->TryFire());
+  const auto own = Named(launchers[0]->gameObject(), "muzzleFlash");
+  const auto other = Named(launchers[1]->gameObject(), "muzzleFlash");
+  EXPECT_TRUE(AnyPlaying(own));
+  EXPECT_FALSE(AnyPlaying(other));
+  Seconds(0.3, kStep);
+  EXPECT_FALSE(AnyPlaying(own)) << "a flash is over well before the next shot";
+
+  // A shot while the last flash still shows starts it again from its first frame.
+  ASSERT_TRUE(launchers[0]->TryFire());
+  Frames(2, kStep);
+  const float age = own.front()->time();
+  Seconds(launchers[0]->fireInterval + kStep, kStep);
+  ASSERT_TRUE(launchers[0]->TryFire());
+  EXPECT_TRUE(AnyPlaying(own));
+  EXPECT_LT(own.front()->time(), age + 1e-4f);
+}
+
+TEST_F(VehicleEffectsTest, NitrousFlamesBurnOnlyWhileTheCarBoosts) {
+  engine::GameObject& car = SpawnPlayerCar();
+  auto& controller = *car.GetComponent<vehicle::VehicleController>();
+  const auto flames = Named(car, "nitrousFlame");
+  ASSERT_FALSE(flames.empty());
+  Seconds(0.5, kStep);
+  EXPECT_FALSE(AnyPlaying(flames));
+
+  controller.input.boost = true;
+  Seconds(0.2, kStep);
+  ASSERT_TRUE(controller.isBoosting());
+  for (const auto* flame : flames) EXPECT_TRUE(flame->isPlaying());
+
+  controller.input.boost = false;
+  Seconds(0.1, kStep);
+  EXPECT_FALSE(AnyPlaying(flames));
+
+  // An empty tank with no refill left puts them out though the button is still held.
+  game::PlayerPrefsHandler::SetNosCount(0);
+  controller.nitrous = 0.0f;
+  controller.input.boost = true;
+  Seconds(0.2, kStep);
+  EXPECT_FALSE(AnyPlaying(flames));
+}
+
+}  // namespace
