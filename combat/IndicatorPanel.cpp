@@ -147,10 +147,10 @@ void IndicatorPanel::SetAlpha(engine::GameObject& target, float alpha) {
     const float base = baseAlpha_.try_emplace(&graphic, colour.a).first->second;
     colour.a = base * alpha;
   };
-  for (engine::Image* image : target.GetComponentsInChildren<engine::Image>(true))
-    scale(*image, image->color);
-  for (engine::Text* text : target.GetComponentsInChildren<engine::Text>(true))
-    scale(*text, text->color);
+  target.ForEachComponentInChildren<engine::Image>(
+      [&](engine::Image& image) { scale(image, image.color); }, true);
+  target.ForEachComponentInChildren<engine::Text>(
+      [&](engine::Text& text) { scale(text, text.color); }, true);
 }
 
 }  // namespace game

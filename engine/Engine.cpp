@@ -61,17 +61,31 @@ void Engine::AddFixedStepHook(std::function<void(float)> hook) {
   fixedStepHooks_.push_back(std::move(hook));
 }
 
-// The receivers are held by reference, as a handler may destroy any of them; they go on a
-// kept list, by index, since a handler may dispatch again.
+// The receivers are held by reference, as a handler may destroy any of them.
 template <class Handler>
 void Engine::Dispatch(GameObject& target, Handler handle) {
-  const std::size_t first = receivers_.size();
-  for (auto& c : target.components_) receivers_.emplace_back(c.get());
-  const std::size_t end = receivers_.size();
+  const std::size_t first = visiting_.size();
+  for (auto& c : target.components_) visiting_.emplace_back(c.get());
+  const std::size_t end = visiting_.size();
   for (std::size_t i = first; i < end; ++i)
-    if (auto* c = static_cast<Component*>(receivers_[i].GetObject()); c && c->isActiveAndEnabled())
+    if (auto* c = static_cast<Component*>(visiting_[i].GetObject()); c && c->isActiveAndEnabled())
       handle(*c);
-  receivers_.resize(first);
+  visiting_.resize(first);
+}
+
+std::size_t Engine::CollectTree(GameObject& root, bool includeInactive) {
+  const std::size_t first = visiting_.size();
+  root.ForEachInTree(
+      [&](GameObject& object) {
+        for (std::size_t i = 0; i < object.components_.size(); ++i)
+          visiting_.emplace_back(object.components_[i].get());
+      },
+      includeInactive);
+  return first;
+}
+
+Component* Engine::Visited(std::size_t index) {
+  return static_cast<Component*>(visiting_[index].GetObject());
 }
 
 void Engine::DispatchTriggerEnter(GameObject& target, Collider& other) {
@@ -289,31 +303,25 @@ void Engine::Disable(Component& c) {
 
 void Engine::WakeTree(GameObject& root) {
   // Every creation first, then every enable, as a scene's objects expect.
-  std::vector<RefBase> woken;
-  root.ForEachInTree(
-      [&](GameObject& object) {
-        for (std::size_t i = 0; i < object.components_.size(); ++i)
-          woken.emplace_back(object.components_[i].get());
-      },
-      false);
-  for (auto& ref : woken)
-    if (auto* c = static_cast<Component*>(ref.GetObject()); c && c->owner_->activeInHierarchy())
-      Awaken(*c);
-  for (auto& ref : woken)
-    if (auto* c = static_cast<Component*>(ref.GetObject())) Enable(*c);
+  const std::size_t first = CollectTree(root, false);
+  const std::size_t end = visiting_.size();
+  for (std::size_t i = first; i < end; ++i)
+    if (Component* c = Visited(i); c && c->owner_->activeInHierarchy()) Awaken(*c);
+  for (std::size_t i = first; i < end; ++i)
+    if (Component* c = Visited(i)) Enable(*c);
+  visiting_.resize(first);
 }
 
 void Engine::DisableTree(GameObject& root) {
-  std::vector<RefBase> affected;
-  root.ForEachInTree([&](GameObject& object) {
-    for (auto& c : object.components_) affected.emplace_back(c.get());
-  });
-  for (auto& ref : affected) {
-    auto* c = static_cast<Component*>(ref.GetObject());
+  const std::size_t first = CollectTree(root, true);
+  const std::size_t end = visiting_.size();
+  for (std::size_t i = first; i < end; ++i) {
+    Component* c = Visited(i);
     if (!c || c->owner_->activeInHierarchy()) continue;
     c->StopAllCoroutines();
     Disable(*c);
   }
+  visiting_.resize(first);
 }
 
 void Engine::OnComponentAttached(Component& component) {
@@ -451,13 +459,11 @@ void Engine::DestroyObjectNow(GameObject& object) {
     for (auto& child : object.children_) child->RefreshActive();
     DisableTree(object);
   }
-  std::vector<RefBase> doomed;
-  object.ForEachInTree([&](GameObject& o) {
-    o.destroying_ = true;
-    for (auto& c : o.components_) doomed.emplace_back(c.get());
-  });
-  for (auto& ref : doomed) {
-    auto* c = static_cast<Component*>(ref.GetObject());
+  object.ForEachInTree([&](GameObject& o) { o.destroying_ = true; });
+  const std::size_t first = CollectTree(object, true);
+  const std::size_t end = visiting_.size();
+  for (std::size_t i = first; i < end; ++i) {
+    Component* c = Visited(i);
     if (!c) continue;
     c->destroying_ = true;
     c->StopAllCoroutines();
@@ -467,6 +473,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
       c->OnDestroy();
     }
   }
+  visiting_.resize(first);
   if (!self.GetObject()) return;
   if (object.parent_) object.parent_->MarkTreeChanged();
   auto& owners = object.parent_ ? object.parent_->children_ : object.scene_->roots_;

@@ -123,6 +123,9 @@ class Engine {
   void DestroyComponentNow(Component& component);
   void WakeTree(GameObject& root);
   void DisableTree(GameObject& root);
+  // Puts the components of root's tree on the visiting list; returns where they start.
+  std::size_t CollectTree(GameObject& root, bool includeInactive);
+  Component* Visited(std::size_t index);
   void Awaken(Component& component);
   void Enable(Component& component);
   void Disable(Component& component);
@@ -160,7 +163,9 @@ class Engine {
   Slots unstarted_;         // slots of components waiting for Start
   bool slotsGone_ = false;  // a slot was taken out or a component died since the last compaction
   Slots remap_;             // kept to compact without allocating
-  std::vector<RefBase> receivers_;  // of the contact dispatches under way
+  // Components of the dispatches and tree walks under way, by reference; kept, and read by
+  // index, since a handler may start another.
+  std::vector<RefBase> visiting_;
   std::vector<RefBase> pendingDestroys_;
   std::vector<DelayedDestroy> delayedDestroys_;
 };

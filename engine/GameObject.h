@@ -57,6 +57,9 @@ class GameObject : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // visit(T&) for each of them, in the same order, without building a list.
+  template <class T, class Visit>
+  void ForEachComponentInChildren(Visit&& visit, bool includeInactive = false) const;
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -136,15 +139,21 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
   return nullptr;
 }
 
+template <class T, class Visit>
+void GameObject::ForEachComponentInChildren(Visit&& visit, bool includeInactive) const {
+  const_cast<GameObject*>(this)->ForEachInTree(
+      [&](GameObject& object) {
+        for (std::size_t i = 0; i < object.components_.size(); ++i)
+          if (Component* c = object.components_[i].get(); !c->IsDestroying())
+            if (auto* match = dynamic_cast<T*>(c)) visit(*match);
+      },
+      includeInactive);
+}
+
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> found;
-  const_cast<GameObject*>(this)->ForEachInTree(
-      [&](GameObject& object) {
-        auto own = object.GetComponents<T>();
-        found.insert(found.end(), own.begin(), own.end());
-      },
-      includeInactive);
+  ForEachComponentInChildren<T>([&](T& match) { found.push_back(&match); }, includeInactive);
   return found;
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/BlockPool.h"
+
 namespace engine {
 
 class Component;
@@ -32,6 +34,11 @@ class [[nodiscard]] Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { failure = std::current_exception(); }
+    // Frames come from the block pool: routines start and end all the time.
+    static void* operator new(std::size_t bytes) { return detail::PoolAllocate(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept {
+      detail::PoolFree(frame, bytes);
+    }
   };
 
   Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
@@ -92,7 +99,9 @@ inline WaitRequest Frame() { return WaitRequest(WaitKind::Frame); }
 // Seconds of scaled game time: frozen while the time scale is 0.
 inline WaitRequest Seconds(double seconds) { return WaitRequest(WaitKind::GameSeconds, seconds); }
 // Seconds of real time, whatever the time scale.
-inline WaitRequest RealSeconds(double seconds) { return WaitRequest(WaitKind::RealSeconds, seconds); }
+inline WaitRequest RealSeconds(double seconds) {
+  return WaitRequest(WaitKind::RealSeconds, seconds);
+}
 // The next fixed (physics) step.
 inline WaitRequest FixedStep() { return WaitRequest(WaitKind::FixedStep); }
 // The end of this frame, after late update.

@@ -34,7 +34,7 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 std::shared_ptr<RoutineState> RoutineScheduler::Start(Component& owner, Routine routine) {
-  auto state = std::make_shared<RoutineState>();
+  auto state = std::allocate_shared<RoutineState>(detail::PoolAllocator<RoutineState>());
   state->owner = &owner;
   state->top = routine.Release();
   state->leaf = state->top;

@@ -34,10 +34,13 @@ const Transform::Pose& Transform::Recompute() const {
   return world_;
 }
 
+// Translation times rotation times scale, written out: the products of the unit and zero
+// entries change nothing, so the numbers are those of the full multiplication.
 glm::mat4 Transform::localToWorldMatrix() const {
   const Pose pose = WorldPose();
-  return glm::translate(glm::mat4(1.0f), pose.position) * glm::mat4_cast(pose.rotation) *
-         glm::scale(glm::mat4(1.0f), pose.scale);
+  const glm::mat3 turn = glm::mat3_cast(pose.rotation);
+  return glm::mat4(glm::vec4(turn[0] * pose.scale.x, 0.0f), glm::vec4(turn[1] * pose.scale.y, 0.0f),
+                   glm::vec4(turn[2] * pose.scale.z, 0.0f), glm::vec4(pose.position, 1.0f));
 }
 
 void Transform::SetPosition(glm::vec3 world) {

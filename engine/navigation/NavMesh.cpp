@@ -114,7 +114,8 @@ bool NavMesh::SamplePosition(glm::vec3 source, float maxDistance, NavMeshHit& hi
 }
 
 bool NavMesh::CalculatePath(glm::vec3 start, glm::vec3 end, NavMeshPath& path) {
-  path = NavMeshPath{};
+  path.corners.clear();  // keeps its room, so planning again allocates nothing
+  path.status = NavMeshPathStatus::PathInvalid;
   if (!IsFinite(start) || !IsFinite(end)) {
     Log::Warning("NavMesh.CalculatePath needs finite start and end points");
     return false;

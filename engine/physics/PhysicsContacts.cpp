@@ -21,6 +21,7 @@ using Key = std::pair<std::uint64_t, std::uint64_t>;
 // point of a manifold between two objects that are one collider each.
 struct Hit {
   Key key;
+  std::uint32_t order;  // in Bullet's order, which breaks ties of the sort
   ColliderState* first;
   ColliderState* second;
   const btPersistentManifold* manifold;
@@ -29,6 +30,11 @@ struct Hit {
 };
 
 bool Close(const btManifoldPoint& point) { return point.getDistance() <= kContactOffset; }
+
+void Add(std::vector<Hit>& hits, Hit hit) {
+  hit.order = static_cast<std::uint32_t>(hits.size());
+  hits.push_back(hit);
+}
 
 // One side of a pair that started touching, held by reference so that a handler switching
 // things off is noticed by the handlers after it.
@@ -42,7 +48,8 @@ struct ContactEvent {
   Side first;
   Side second;
   bool trigger = false;
-  std::vector<ContactPoint> points;  // normals toward first
+  std::size_t firstPoint = 0;  // its points in the step's point list, normals toward first
+  std::size_t endPoint = 0;
 };
 
 Side SideOf(const ColliderState& collider) {
@@ -70,8 +77,8 @@ void AddPoints(const Hit& hit, std::vector<ContactPoint>& points) {
 
 Hit Ordered(ColliderState* a, ColliderState* b, const btPersistentManifold& manifold,
             const btManifoldPoint* point) {
-  if (a->id < b->id) return {{a->id, b->id}, a, b, &manifold, point, false};
-  return {{b->id, a->id}, b, a, &manifold, point, true};
+  if (a->id < b->id) return {{a->id, b->id}, 0, a, b, &manifold, point, false};
+  return {{b->id, a->id}, 0, b, a, &manifold, point, true};
 }
 
 void TellTrigger(const Side& self, const Side& other) {
@@ -85,17 +92,16 @@ void TellTrigger(const Side& self, const Side& other) {
     engine.DispatchTriggerEnter(body->gameObject(), *other.collider.get());
 }
 
-void TellCollision(const Side& self, const Side& other, std::vector<ContactPoint> points) {
+// The collision is filled in place: its contact list keeps its room from step to step.
+void TellCollision(const Side& self, const Side& other, Collision& collision) {
   Collider* own = self.collider.get();
   Collider* hit = other.collider.get();
   if (!own || !hit) return;
-  Collision collision;
   collision.collider = hit;
   collision.rigidbody = other.body.get();
   collision.gameObject =
       collision.rigidbody ? &collision.rigidbody->gameObject() : &hit->gameObject();
   collision.relativeVelocity = other.velocity - self.velocity;
-  collision.contacts = std::move(points);
   Engine& engine = Engine::Current();
   engine.DispatchCollisionEnter(own->gameObject(), collision);
   Rigidbody* body = self.body.get();
@@ -103,16 +109,18 @@ void TellCollision(const Side& self, const Side& other, std::vector<ContactPoint
     engine.DispatchCollisionEnter(body->gameObject(), collision);
 }
 
-std::vector<ContactPoint> Mirrored(std::vector<ContactPoint> points) {
+void Mirror(std::vector<ContactPoint>& points) {
   for (ContactPoint& point : points) {
     point.normal = -point.normal;
     std::swap(point.thisCollider, point.otherCollider);
   }
-  return points;
 }
 
 // Kept from step to step, so a steady world reports without allocating.
 Static<std::vector<Hit>> hitsSeen;
+Static<std::vector<ContactEvent>> eventsSeen;
+Static<std::vector<ContactPoint>> pointsSeen;
+Static<Collision> told;
 
 }  // namespace
 
@@ -121,6 +129,7 @@ void PhysicsWorld::ReportContacts() {
   hits.clear();
   for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
     const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
+    if (manifold.getNumContacts() == 0) continue;  // most pairs the broadphase keeps
     const btCollisionObject& body0 = *manifold.getBody0();
     const btCollisionObject& body1 = *manifold.getBody1();
     if (!IsCompound(body0) && !IsCompound(body1)) {
@@ -129,7 +138,7 @@ void PhysicsWorld::ReportContacts() {
       const int count = manifold.getNumContacts();
       bool touching = false;
       for (int j = 0; j < count && !touching; ++j) touching = Close(manifold.getContactPoint(j));
-      if (touching && a && b && a != b) hits.push_back(Ordered(a, b, manifold, nullptr));
+      if (touching && a && b && a != b) Add(hits, Ordered(a, b, manifold, nullptr));
       continue;
     }
     for (int j = 0; j < manifold.getNumContacts(); ++j) {
@@ -137,27 +146,33 @@ void PhysicsWorld::ReportContacts() {
       if (!Close(point)) continue;
       ColliderState* a = ColliderAt(body0, point.m_index0);
       ColliderState* b = ColliderAt(body1, point.m_index1);
-      if (a && b && a != b) hits.push_back(Ordered(a, b, manifold, &point));
+      if (a && b && a != b) Add(hits, Ordered(a, b, manifold, &point));
     }
   }
-  // Stable, so the points of a pair keep Bullet's order and every run reports alike.
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const Hit& x, const Hit& y) { return x.key < y.key; });
-  std::vector<ContactEvent> events;
+  // Ties in Bullet's order, so the points of a pair keep it and every run reports alike.
+  std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
+  std::vector<ContactEvent>& events = eventsSeen.get();
+  std::vector<ContactPoint>& points = pointsSeen.get();
+  events.clear();
+  points.clear();
   std::vector<Key>& touching = touchingNext_;
   touching.clear();
+  // Both lists are sorted, so one walk along the last step's pairs finds the new ones.
+  auto before = touching_.begin();
   for (std::size_t i = 0; i < hits.size();) {
     const Hit& head = hits[i];
     std::size_t end = i + 1;
     while (end < hits.size() && hits[end].key == head.key) ++end;
     touching.push_back(head.key);
-    if (!std::binary_search(touching_.begin(), touching_.end(), head.key)) {
-      ContactEvent event{SideOf(*head.first),
-                         SideOf(*head.second),
-                         head.first->trigger || head.second->trigger,
-                         {}};
+    before = std::lower_bound(before, touching_.end(), head.key);
+    if (before == touching_.end() || *before != head.key) {
+      ContactEvent event{SideOf(*head.first), SideOf(*head.second),
+                         head.first->trigger || head.second->trigger, points.size(), 0};
       if (!event.trigger)
-        for (std::size_t k = i; k < end; ++k) AddPoints(hits[k], event.points);
+        for (std::size_t k = i; k < end; ++k) AddPoints(hits[k], points);
+      event.endPoint = points.size();
       events.push_back(std::move(event));
     }
     i = end;
@@ -171,8 +186,12 @@ void PhysicsWorld::ReportContacts() {
       TellTrigger(event.first, event.second);
       TellTrigger(event.second, event.first);
     } else {
-      TellCollision(event.first, event.second, event.points);
-      TellCollision(event.second, event.first, Mirrored(event.points));
+      Collision& collision = told.get();
+      collision.contacts.assign(points.begin() + static_cast<std::ptrdiff_t>(event.firstPoint),
+                                points.begin() + static_cast<std::ptrdiff_t>(event.endPoint));
+      TellCollision(event.first, event.second, collision);
+      Mirror(collision.contacts);
+      TellCollision(event.second, event.first, collision);
     }
   }
   dispatching_ = false;

@@ -217,8 +217,11 @@ void PhysicsWorld::MarkDirty(ColliderState& collider) {
 }
 
 void PhysicsWorld::MarkTreeDirty(GameObject& root) {
-  for (Collider* collider : root.GetComponentsInChildren<Collider>(true))
-    if (collider->state_) MarkDirty(*collider->state_);
+  root.ForEachComponentInChildren<Collider>(
+      [this](Collider& collider) {
+        if (collider.state_) MarkDirty(*collider.state_);
+      },
+      true);
 }
 
 // ---- applying changes ----
@@ -242,8 +245,10 @@ void PhysicsWorld::Flush() {
       SettleCollider(*collider);
     }
   }
-  for (auto& body : bodies_)
-    if (body->needsRebuild) Rebuild(*body);
+  // In joining order, but only when some body waits: queries flush, and they are many.
+  if (std::exchange(rebuildsPending_, false))
+    for (auto& body : bodies_)
+      if (body->needsRebuild) Rebuild(*body);
   retiredShapes_.clear();
   retiredCompounds_.clear();
 }
@@ -257,7 +262,15 @@ void PhysicsWorld::SettleBody(BodyState& body) {
   if (!wanted) RemoveBody(body);
   // Colliders below may change hands; meshes may switch between exact and hull.
   if (changedHands || kinematicChanged) MarkTreeDirty(component.gameObject());
-  body.needsRebuild = wanted;
+  if (wanted)
+    NeedsRebuild(body);
+  else
+    body.needsRebuild = false;
+}
+
+void PhysicsWorld::NeedsRebuild(BodyState& body) {
+  body.needsRebuild = true;
+  rebuildsPending_ = true;
 }
 
 void PhysicsWorld::SettleCollider(ColliderState& collider) {
@@ -279,7 +292,7 @@ void PhysicsWorld::SettleCollider(ColliderState& collider) {
     return;
   }
   (collider.trigger ? owner->triggers : owner->solids).push_back(&collider);
-  owner->needsRebuild = true;
+  NeedsRebuild(*owner);
 }
 
 void PhysicsWorld::Detach(ColliderState& collider) {
@@ -289,7 +302,7 @@ void PhysicsWorld::Detach(ColliderState& collider) {
   }
   BodyState* body = std::exchange(collider.body, nullptr);
   if (!body) return;
-  if (std::erase(body->solids, &collider) > 0) body->needsRebuild = true;
+  if (std::erase(body->solids, &collider) > 0) NeedsRebuild(*body);
   std::erase(body->triggers, &collider);
 }
 

@@ -149,6 +149,7 @@ class PhysicsWorld {
   void Detach(ColliderState& collider);
   void RebuildShape(ColliderState& collider, glm::vec3 scale, bool concaveAllowed);
   void PlaceOwnObject(ColliderState& collider);
+  void NeedsRebuild(BodyState& body);
   void Rebuild(BodyState& body);
   void ConfigureBody(BodyState& body);
   void RemoveBody(BodyState& body);
@@ -186,6 +187,7 @@ class PhysicsWorld {
   bool dispatching_ = false;
   bool stepping_ = false;
   bool refreshAllProxies_ = false;
+  bool rebuildsPending_ = false;  // some body's needsRebuild is set
 };
 
 }  // namespace engine::detail

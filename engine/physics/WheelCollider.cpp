@@ -17,8 +17,11 @@ WheelCollider::WheelCollider(const WheelCollider& other)
       brakeTorque(other.brakeTorque),
       steerAngle(other.steerAngle) {}
 
+// The world matrix's second column is the turned up axis times the y scale; taken from the
+// pose alone it is the same number, without building the matrix.
 float WheelCollider::effectiveRadius() const {
-  return radius * detail::LossyScale(transform().localToWorldMatrix()).y;
+  const Transform::Pose pose = transform().WorldPose();
+  return radius * glm::length(glm::vec3(glm::mat3_cast(pose.rotation)[1]) * pose.scale.y);
 }
 
 void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const {

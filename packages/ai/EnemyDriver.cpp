@@ -224,9 +224,8 @@ void EnemyDriver::Plan() {
   if (!target) return;
   const glm::vec3 from = transform().position();
   plannedFor_ = target->transform().position();
-  engine::NavMeshPath found;
-  if (engine::NavMesh::CalculatePath(from, plannedFor_, found)) {
-    corners_ = std::move(found.corners);
+  if (engine::NavMesh::CalculatePath(from, plannedFor_, planned_)) {
+    corners_.swap(planned_.corners);
     warnedNoPath_ = false;
   } else {
     if (!warnedNoPath_)

@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/navigation/NavMesh.h"
 #include "packages/ai/DriverProfile.h"
 
 namespace engine {
@@ -91,6 +92,7 @@ class EnemyDriver : public engine::Component {
   std::uint64_t carTreeVersion_ = 0;
   bool carKnown_ = false;
   std::vector<glm::vec3> corners_;
+  engine::NavMeshPath planned_;  // swapped with corners_, so both keep their room
   std::size_t nextCorner_ = 0;
   glm::vec3 plannedFor_{0.0f};
   float wheelbase_ = 0.0f;

@@ -145,6 +145,66 @@ TEST_F(LifecycleTest, Lookups) {
   EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 1u);
 }
 
+TEST_F(LifecycleTest, ComponentsInChildrenComeDepthFirstWithoutSwitchedOffOrDyingOnes) {
+  auto& root = GameObject::Create("root");
+  auto& first = GameObject::Create("first", &root);
+  auto& off = GameObject::Create("off", &root);
+  auto& deep = GameObject::Create("deep", &first);
+  std::vector<Recorder*> made = {
+      &root.AddComponent<Recorder>("root"), &deep.AddComponent<Recorder>("deep"),
+      &first.AddComponent<Recorder>("first"), &off.AddComponent<Recorder>("off")};
+  Recorder& dying = first.AddComponent<Recorder>("dying");
+  Destroy(dying);  // still there until the frame ends, but no longer found
+  off.SetActive(false);
+
+  auto visited = [&](bool includeInactive) {
+    std::vector<Recorder*> seen;
+    root.ForEachComponentInChildren<Recorder>([&](Recorder& r) { seen.push_back(&r); },
+                                              includeInactive);
+    return seen;
+  };
+  const std::vector<Recorder*> all = {made[0], made[2], made[1], made[3]};
+  const std::vector<Recorder*> active = {made[0], made[2], made[1]};
+  EXPECT_EQ(visited(true), all);
+  EXPECT_EQ(visited(false), active);
+  EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true), all);
+  EXPECT_EQ(root.GetComponentsInChildren<Recorder>(), active);
+}
+
+// A hook that switches other trees on and off while its own tree wakes: each tree's walk
+// must finish over its own components, in order.
+class Switcher : public Component {
+ public:
+  Ref<GameObject> switchOn;
+  Ref<GameObject> switchOff;
+
+ protected:
+  void OnEnable() override {
+    calls.push_back("switcher.OnEnable");
+    if (switchOn) switchOn->SetActive(true);
+    if (switchOff) switchOff->SetActive(false);
+  }
+};
+
+TEST_F(LifecycleTest, TreesSwitchedFromInsideAWakeAllWakeAndSleepInOrder) {
+  auto& sleeping = GameObject::Create("sleeping");
+  sleeping.SetActive(false);
+  sleeping.AddComponent<Recorder>("s");
+  auto& awake = GameObject::Create("awake");
+  awake.AddComponent<Recorder>("a");
+  auto& root = GameObject::Create("root");
+  root.SetActive(false);
+  auto& switcher = root.AddComponent<Switcher>();
+  switcher.switchOn = &sleeping;
+  switcher.switchOff = &awake;
+  GameObject::Create("child", &root).AddComponent<Recorder>("c");
+  calls.clear();
+
+  root.SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake", "switcher.OnEnable", "s.Awake",
+                                             "s.OnEnable", "a.OnDisable", "c.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, WorldTransformFollowsParent) {
   auto& parent = GameObject::Create("parent");
   auto& child = GameObject::Create("child", &parent);
