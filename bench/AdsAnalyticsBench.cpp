@@ -7,6 +7,7 @@
 
 #include "ads/AdsToShowFlagStruct.h"
 #include "ads/ShowAdsController.h"
+#include "bench/BenchDir.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -16,22 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class BenchDir {
- public:
-  BenchDir() {
-    std::string pattern = (fs::temp_directory_path() / "carcombat-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // A flag table of `entries` applications, ours last.
 std::string FlagTable(int entries) {
