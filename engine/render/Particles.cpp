@@ -108,8 +108,9 @@ void Nitrous(Emitter& e, glm::vec3 c, glm::vec3 back, float time, float density)
   for (int i = 0; i < count; ++i) {
     const float age =
         std::fmod(time + life * static_cast<float>(i) / static_cast<float>(count), life) / life;
-    e.Puff(c + back * (2.2f * age), 0.45f * (1.0f - age) + 0.08f,
-           Mix({0.85f, 0.9f, 1.0f, 1.0f}, {0.15f, 0.3f, 1.0f, 0.0f}, age), true);
+    // Light adds up where the puffs overlap: a pale blue core, not white, at the nozzle.
+    e.Puff(c + back * (2.2f * age), 0.28f * (1.0f - age) + 0.06f,
+           Mix({0.45f, 0.6f, 1.0f, 0.5f}, {0.1f, 0.2f, 1.0f, 0.0f}, age), true);
   }
 }
 
