@@ -89,6 +89,9 @@ void BM_RawBulletStep(benchmark::State& state) {
   for (int i = 0; i < count; ++i) {
     boxes.push_back(std::make_unique<btRigidBody>(1.0f, nullptr, &boxShape, inertia));
     boxes.back()->setFriction(0.8f);
+    // The layer's body settings, so that both worlds do the same work: a body sleeps only
+    // below 0.1 m/s and 0.1 rad/s (Bullet's defaults put boxes to sleep far sooner).
+    boxes.back()->setSleepingThresholds(0.1f, 0.1f);
     world.addRigidBody(boxes.back().get());
   }
   auto drop = [&] {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchDir.h"
 #include "engine/PersistentStore.h"
 
 namespace {
@@ -13,23 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kKeys = 64;
-
-class BenchDir {
- public:
-  BenchDir() {
-    std::string pattern = (fs::temp_directory_path() / "carcombat-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  fs::path File() const { return path_ / "prefs.db"; }
-  bool ok() const { return !path_.empty(); }
-
- private:
-  fs::path path_;
-};
 
 std::vector<std::string> Keys() {
   std::vector<std::string> keys;
@@ -91,7 +75,7 @@ class RawDb {
 
 void BM_StoreSetInt(benchmark::State& state) {
   BenchDir dir;
-  auto store = dir.ok() ? engine::PersistentStore::Open(dir.File()) : nullptr;
+  auto store = dir.ok() ? engine::PersistentStore::Open(dir.path() / "prefs.db") : nullptr;
   if (!store) return state.SkipWithError("could not open the store");
   const auto keys = Keys();
   int i = 0;
@@ -104,7 +88,7 @@ BENCHMARK(BM_StoreSetInt);
 
 void BM_StoreGetInt(benchmark::State& state) {
   BenchDir dir;
-  auto store = dir.ok() ? engine::PersistentStore::Open(dir.File()) : nullptr;
+  auto store = dir.ok() ? engine::PersistentStore::Open(dir.path() / "prefs.db") : nullptr;
   if (!store) return state.SkipWithError("could not open the store");
   const auto keys = Keys();
   for (int k = 0; k < kKeys; ++k) store->SetInt(keys[k], k);
@@ -119,7 +103,7 @@ BENCHMARK(BM_StoreGetInt);
 void BM_RawSqliteUpsert(benchmark::State& state) {
   BenchDir dir;
   if (!dir.ok()) return state.SkipWithError("no temp folder");
-  RawDb db(dir.File());
+  RawDb db(dir.path() / "prefs.db");
   if (!db.ok()) return state.SkipWithError("could not open the database");
   const auto keys = Keys();
   int i = 0;
@@ -133,7 +117,7 @@ BENCHMARK(BM_RawSqliteUpsert);
 void BM_RawSqliteSelect(benchmark::State& state) {
   BenchDir dir;
   if (!dir.ok()) return state.SkipWithError("no temp folder");
-  RawDb db(dir.File());
+  RawDb db(dir.path() / "prefs.db");
   if (!db.ok()) return state.SkipWithError("could not open the database");
   const auto keys = Keys();
   for (int k = 0; k < kKeys; ++k) db.Upsert(keys[k], k);

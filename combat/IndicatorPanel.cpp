@@ -45,8 +45,10 @@ void IndicatorPanel::Update() {
 }
 
 void IndicatorPanel::Run(engine::Transform& target, engine::Routine routine) {
-  StopTransitions(target);
-  running_[&target.gameObject()] = StartCoroutine(std::move(routine));
+  // The entry stays, so a panel that keeps changing allocates no map node per transition.
+  engine::RoutineHandle& running = running_[&target.gameObject()];
+  StopCoroutine(running);
+  running = StartCoroutine(std::move(routine));
 }
 
 void IndicatorPanel::StopTransitions(engine::Transform& target) {

@@ -81,14 +81,23 @@ void GameController::TriggerDeathParticleEffect(engine::GameObject& position) {
 void GameController::PlayDamageValueParticles(glm::vec3 position) {
   GameObjectsContainer* registry = GameObjectsContainer::Instance();
   if (!registry || !registry->ui.damageValueParticles || !registry->mainCameraChaseScript) return;
-  // The entries are the particle systems under the UI's damage-value object.
-  auto entries =
-      registry->ui.damageValueParticles->GetComponentsInChildren<engine::ParticleSystem>(true);
+  // The entries are the particle systems under the UI's damage-value object, counted and
+  // then picked without building a list: this runs on every hit.
+  const engine::GameObject& values = *registry->ui.damageValueParticles;
+  int count = 0;
+  values.ForEachComponentInChildren<engine::ParticleSystem>(
+      [&](engine::ParticleSystem&) { ++count; }, true);
   auto* camera =
       registry->mainCameraChaseScript->gameObject().GetComponentInChildren<engine::Camera>();
-  if (entries.empty() || !camera) return;
-  engine::ParticleSystem* entry =
-      entries[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(entries.size())))];
+  if (count == 0 || !camera) return;
+  const int picked = engine::Random::Range(0, count);
+  engine::ParticleSystem* entry = nullptr;
+  int index = 0;
+  values.ForEachComponentInChildren<engine::ParticleSystem>(
+      [&](engine::ParticleSystem& system) {
+        if (index++ == picked) entry = &system;
+      },
+      true);
   entry->transform().SetPosition(camera->WorldToScreenPoint(position));
   entry->Play();
 }

@@ -55,8 +55,15 @@ bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, 
 
 std::vector<Collider*> Physics::OverlapSphere(glm::vec3 center, float radius, int layerMask,
                                               bool includeTriggers) {
-  if (!HasEngine("OverlapSphere")) return {};
-  return detail::PhysicsWorld::Get().OverlapSphere(center, radius, layerMask, includeTriggers);
+  std::vector<Collider*> found;
+  OverlapSphere(center, radius, found, layerMask, includeTriggers);
+  return found;
+}
+
+void Physics::OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& found,
+                            int layerMask, bool includeTriggers) {
+  if (!HasEngine("OverlapSphere")) return;
+  detail::PhysicsWorld::Get().OverlapSphere(center, radius, found, layerMask, includeTriggers);
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

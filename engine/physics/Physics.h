@@ -34,6 +34,9 @@ class Physics {
   static std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius,
                                               int layerMask = AllLayers,
                                               bool includeTriggers = false);
+  // The same colliders added to the end of found, which keeps its room between calls.
+  static void OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& found,
+                            int layerMask = AllLayers, bool includeTriggers = false);
 
   // The layer collision matrix: colliders on two ignored layers pass through each other. A
   // body's own colliders count with the layer of the body's object.

@@ -184,8 +184,8 @@ class ClosestRay : public btBroadphaseRayCallback {
 
 class Overlaps : public btCollisionWorld::ContactResultCallback {
  public:
-  Overlaps(const QueryFilter& filter, const btCollisionObject& probe)
-      : filter_(filter), probe_(&probe) {}
+  Overlaps(const QueryFilter& filter, const btCollisionObject& probe, std::vector<Collider*>& found)
+      : found_(found), first_(found.size()), filter_(filter), probe_(&probe) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter_.Objects(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -199,15 +199,16 @@ class Overlaps : public btCollisionWorld::ContactResultCallback {
     const btCollisionObjectWrapper* other = probeFirst ? wrap1 : wrap0;
     ColliderState* collider =
         PhysicsWorld::ColliderAt(*other->getCollisionObject(), probeFirst ? index1 : index0);
+    const auto mine = found_.begin() + static_cast<std::ptrdiff_t>(first_);
     if (collider && filter_.Accepts(*collider) &&
-        std::find(found.begin(), found.end(), collider->component) == found.end())
-      found.push_back(collider->component);
+        std::find(mine, found_.end(), collider->component) == found_.end())
+      found_.push_back(collider->component);
     return 0.0f;
   }
 
-  std::vector<Collider*> found;
-
  private:
+  std::vector<Collider*>& found_;
+  std::size_t first_;
   QueryFilter filter_;
   const btCollisionObject* probe_;
 };
@@ -240,20 +241,19 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
   return true;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, int layerMask,
-                                                   bool includeTriggers) {
+void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& found,
+                                 int layerMask, bool includeTriggers) {
   if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f) {
     Log::Warning("Physics.OverlapSphere: the sphere needs a finite centre and radius");
-    return {};
+    return;
   }
   Flush();
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  Overlaps overlaps({layerMask, includeTriggers, nullptr}, probe);
+  Overlaps overlaps({layerMask, includeTriggers, nullptr}, probe, found);
   world_->contactTest(&probe, overlaps);
-  return overlaps.found;
 }
 
 }  // namespace engine::detail

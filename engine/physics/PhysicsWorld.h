@@ -116,8 +116,9 @@ class PhysicsWorld {
 
   bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                int layerMask, bool includeTriggers, const Rigidbody* ignore = nullptr);
-  std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, int layerMask,
-                                       bool includeTriggers);
+  // Adds the colliders touching the sphere to the end of found.
+  void OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& found, int layerMask,
+                     bool includeTriggers);
 
   // For packages that drive Bullet themselves (the vehicle).
   // The Bullet body of an enabled Rigidbody, pending changes applied; else null.

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "packages/weapons/Explosion.h"
 #include "packages/weapons/ObjectPool.h"
 #include "packages/weapons/PooledObject.h"
 #include "support/TestNames.h"
@@ -222,6 +223,44 @@ TEST_F(MissileTest, ExplosionDamageFallsOffWithDistanceAndStopsAtTheRadius) {
   EXPECT_EQ(nearRecords[0].Owner.get(), car.root);
   EXPECT_TRUE(outside->records.empty());
   EXPECT_TRUE(car.log->records.empty());
+}
+
+// A target that blows up when hit, setting off its own blast from inside the first one.
+class FuelTank : public DamageLog {
+ public:
+  void ApplyDamage(const weapons::DamageRecord& record) override {
+    DamageLog::ApplyDamage(record);
+    if (records.size() > 1) return;
+    weapons::Explosion blast;
+    blast.record.Damage = 50.0f;
+    blast.radius = 4.0f;
+    blastHits = blast.Detonate(transform().position(), &gameObject(), {&gameObject()});
+  }
+  int blastHits = -1;
+};
+
+TEST_F(MissileTest, ABlastSetOffByAnotherHitsItsOwnTargetsAndTheFirstGoesOn) {
+  Seconds(0.1);
+  // The first blast reaches the tank and "Both"; the tank's own reaches "Both" and "Behind".
+  GameObject& tank = GameObject::Create("Tank");
+  tank.transform().SetPosition({0.0f, 0.0f, 3.0f});
+  tank.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(0.5f));
+  auto& fuel = tank.AddComponent<FuelTank>();
+  DamageLog* both = MakeBox("Both", {0.0f, 0.0f, 1.0f}, glm::vec3(0.5f));
+  DamageLog* behind = MakeBox("Behind", {0.0f, 0.0f, 6.0f}, glm::vec3(0.5f));
+  DamageLog* after = MakeBox("After", {-2.0f, 0.0f, -1.0f}, glm::vec3(0.5f));
+  Seconds(0.1);
+
+  weapons::Explosion first;
+  first.record.Damage = 100.0f;
+  first.radius = 4.5f;
+  EXPECT_EQ(first.Detonate({0.0f, 0.0f, 0.0f}, nullptr, {}), 3);
+  EXPECT_EQ(fuel.blastHits, 2);
+  EXPECT_EQ(fuel.records.size(), 1u);
+  EXPECT_EQ(both->records.size(), 2u);  // once from each blast
+  EXPECT_EQ(behind->records.size(), 1u);
+  EXPECT_EQ(after->records.size(), 1u);
+  EXPECT_NEAR(behind->records[0].Damage, 50.0f * (1.0f - 3.0f / 4.0f), 1e-3f);
 }
 
 TEST_F(MissileTest, TargetWithManyCollidersTakesTheBlastOnce) {
