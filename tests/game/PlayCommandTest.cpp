@@ -94,9 +94,11 @@ TEST(PlayCommandTest, BadOptionsAreRefusedWithAReason) {
   }
 }
 
+// Cut short on purpose: the line names the level played whatever the outcome, and how a bot
+// run ends differs between compilers' floating point.
 TEST(PlayCommandTest, LevelAbove19PlaysTheLastLevel) {
-  const PlayRun run = Play({0, 2, 25, 5, true, 900.0}, 7);
-  ASSERT_EQ(run.code, 0) << run.err;
+  const PlayRun run = Play({0, 2, 25, 5, true, 5.0}, 7);
+  ASSERT_EQ(run.code, 3) << run.err;
   EXPECT_EQ(nlohmann::json::parse(run.out)["level"], 19);
 }
 

@@ -49,7 +49,7 @@ class GameplayTest : public EngineTest {
     Select(selection);
     engine::SceneManager::LoadScene("GamePlay");
     Frames(1);
-    return StepUntil([this] { return registry() && registry()->IsEnvLoaded; }, maxSeconds);
+    return StepUntil([] { return registry() && registry()->IsEnvLoaded; }, maxSeconds);
   }
 
   // Steps frames until done() holds or maxSeconds of real time have passed.
