@@ -377,12 +377,14 @@ struct UiRenderer::Impl {
   }
 
   // Centred in a square button; at the left end of a wide one, clear of its label.
+  static bool IconAtLeftEnd(const Rect& r) { return r.width > r.height * 2.0f; }
+
   void Icon(char32_t codePoint, const Color& colour, const Rect& canvasRect) {
     const Rect area = ToPixels(canvasRect);
     const float side = std::min(area.width, area.height) * 0.62f;
     const IconGlyphs::Glyph* glyph = icons.Get(codePoint, std::max(8, static_cast<int>(side)));
     if (!glyph) return;
-    const bool wide = area.width > area.height * 2.0f;
+    const bool wide = IconAtLeftEnd(area);
     const float centreX = wide ? area.x + area.height * 0.5f : area.x + area.width * 0.5f;
     const float centreY = area.y + area.height * 0.5f;
     Quad({std::round(centreX - glyph->width * 0.5f), std::round(centreY - glyph->height * 0.5f),
@@ -511,6 +513,22 @@ struct UiRenderer::Impl {
          kCaret);
   }
 
+  // A label inside a wide button that shows an icon centres on the part right of the icon.
+  Rect BesideIcon(const GameObject& object, Rect rect) {
+    const GameObject* button = object.parent();
+    const auto* image = button ? button->GetComponent<Image>() : nullptr;
+    const auto* transform = button ? button->GetComponent<RectTransform>() : nullptr;
+    if (!image || !transform || !button->GetComponent<Selectable>()) return rect;
+    const std::optional<SpriteStyle>& style = Style(image->sprite, button->name);
+    const Rect area = transform->ScreenRect(fit.size);
+    if (!style || !style->icon || !IconAtLeftEnd(area)) return rect;
+    const float iconEnd = area.x + area.height * 0.8f;
+    if (rect.x >= iconEnd) return rect;
+    rect.width = std::max(0.0f, rect.width - (iconEnd - rect.x));
+    rect.x = iconEnd;
+    return rect;
+  }
+
   void DrawObject(const GameObject& object) {
     const auto* transform = object.GetComponent<RectTransform>();
     if (!transform) return;
@@ -536,7 +554,7 @@ struct UiRenderer::Impl {
       if (HasMeshEffect(object))
         EffectLabel(object, *text, rect);
       else
-        Label(text->text, text->fontSize, text->color, text->alignment, rect);
+        Label(text->text, text->fontSize, text->color, text->alignment, BesideIcon(object, rect));
     }
   }
 };
