@@ -16,15 +16,19 @@ namespace game {
 namespace {
 
 constexpr float kSearchRadius = 20.0f;
+constexpr float kArenaReach = 2000.0f;
 constexpr float kProbeHeight = 20.0f;
 constexpr float kProbeLength = 60.0f;
 constexpr float kLift = 1.0f;
 constexpr float kSkip = 0.05f;
 constexpr int kMaxSkips = 8;
 
+// A car thrown clear of the arena comes back to the nearest drivable ground, however far.
 glm::vec3 SafeSpot(glm::vec3 near) {
   engine::NavMeshHit hit;
-  return engine::NavMesh::SamplePosition(near, kSearchRadius, hit) ? hit.position : near;
+  for (const float radius : {kSearchRadius, kArenaReach})
+    if (engine::NavMesh::SamplePosition(near, radius, hit)) return hit.position;
+  return near;
 }
 
 // The ground under a point, looking past the vehicle's own colliders.

@@ -9,6 +9,7 @@
 #include "combat/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "gameplay/CutSceneCameraInit.h"
@@ -24,6 +25,9 @@
 
 namespace game {
 namespace {
+
+// How far from the drivable ground the car may be before it counts as thrown out.
+constexpr float kOffArena = 15.0f;
 
 engine::GameObject* NearestEnemy(GameObjectsContainer& registry, glm::vec3 from) {
   engine::GameObject* nearest = nullptr;
@@ -120,11 +124,15 @@ void PlayerBot::LookAfterHealth() {
     controller->RecoverHealth();
 }
 
-// A stunt turns the car over on purpose, and it lands by itself.
+// A stunt turns the car over on purpose, and it lands by itself. Off the drivable ground (thrown
+// out of the arena) the reset brings it back too.
 void PlayerBot::LookAfterCar(engine::GameObject& player) {
   GameController* controller = GameController::Instance();
   const bool stunt = controller && controller->inStuntState;
-  const bool tipped = !stunt && player.transform().up().y < 0.5f;
+  engine::NavMeshHit ground;
+  const bool offTheArena =
+      !engine::NavMesh::SamplePosition(player.transform().position(), kOffArena, ground);
+  const bool tipped = offTheArena || (!stunt && player.transform().up().y < 0.5f);
   tippedSeconds_ = tipped ? tippedSeconds_ + engine::Time::deltaTime() : 0.0f;
   if (tippedSeconds_ < 1.5f) return;
   tippedSeconds_ = 0.0f;

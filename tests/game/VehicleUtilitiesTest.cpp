@@ -190,6 +190,19 @@ TEST_F(SelfRightingTest, TheResetButtonSetsTheCarOnItsWheelsNearbyAndKeepsItsHea
   EXPECT_TRUE(engine::Log::CapturedContains("set back on its wheels"));
 }
 
+// Thrown far out of the arena, the reset still brings the car back to drivable ground.
+TEST_F(SelfRightingTest, TheResetBringsACarFarOutsideTheArenaBackOntoTheDrivableGround) {
+  ASSERT_TRUE(LoadGamePlay());
+  GameObject* car = player();
+  ASSERT_NE(car, nullptr);
+  Seconds(1.0);
+  car->transform().SetPosition({600.0f, 1.2f, 600.0f});
+  auto* button = engine::FindGameObject("btnResetCar")->GetComponent<engine::Button>();
+  ASSERT_TRUE(button && button->Press());
+  engine::NavMeshHit hit;
+  EXPECT_TRUE(engine::NavMesh::SamplePosition(car->transform().position(), 2.0f, hit));
+}
+
 }  // namespace
 
 namespace {
