@@ -34,11 +34,14 @@ void BM_RenderFrameHardestLevel(benchmark::State& state) {
   StartHardestLevel(engine);
   engine::WorldRenderer world;
   engine::UiRenderer ui;
-  for (auto _ : state) {
+  const auto drawFrame = [&] {
     world.Draw(window->pixelWidth(), window->pixelHeight());
     ui.Draw(window->pixelWidth(), window->pixelHeight());
     glFinish();
-  }
+  };
+  // The first frames compile shaders and upload every model: loading, not drawing.
+  for (int i = 0; i < 5; ++i) drawFrame();
+  for (auto _ : state) drawFrame();
   state.counters["fps"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_RenderFrameHardestLevel)->Unit(benchmark::kMillisecond)->UseRealTime();

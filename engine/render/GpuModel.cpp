@@ -9,6 +9,28 @@
 namespace engine {
 namespace {
 
+// What the lit and depth shaders read per vertex.
+struct GpuVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec4 colour;  // the vertex's colour times its part's base colour
+  glm::vec2 uv;
+  float painted;  // 1: takes the colour the renderer is given
+};
+
+struct Geometry {
+  std::vector<GpuVertex> vertices;
+  std::vector<std::uint32_t> indices;
+
+  void Add(const ModelPart& part) {
+    const auto first = static_cast<std::uint32_t>(vertices.size());
+    const float painted = part.Painted() ? 1.0f : 0.0f;
+    for (const ModelVertex& v : part.vertices)
+      vertices.push_back({v.position, v.normal, v.colour * part.baseColour, v.uv, painted});
+    for (const std::uint32_t index : part.indices) indices.push_back(first + index);
+  }
+};
+
 GLuint UploadTexture(const RgbaImage& image) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
@@ -26,47 +48,58 @@ GLuint UploadTexture(const RgbaImage& image) {
 
 void Attribute(GLuint index, GLint size, std::size_t offset) {
   glEnableVertexAttribArray(index);
-  glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
+  glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
                         reinterpret_cast<const void*>(offset));
+}
+
+GpuModel::Batch Upload(const Geometry& geometry) {
+  GpuModel::Batch batch;
+  batch.indexCount = static_cast<int>(geometry.indices.size());
+  glGenVertexArrays(1, &batch.vao);
+  glGenBuffers(1, &batch.vbo);
+  glGenBuffers(1, &batch.ebo);
+  glBindVertexArray(batch.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(GpuVertex)),
+               geometry.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint32_t)),
+               geometry.indices.data(), GL_STATIC_DRAW);
+  Attribute(0, 3, offsetof(GpuVertex, position));
+  Attribute(1, 3, offsetof(GpuVertex, normal));
+  Attribute(2, 4, offsetof(GpuVertex, colour));
+  Attribute(3, 2, offsetof(GpuVertex, uv));
+  Attribute(4, 1, offsetof(GpuVertex, painted));
+  return batch;
 }
 
 }  // namespace
 
 GpuModel::GpuModel(const ModelData& model) : low_(model.Low()), high_(model.High()) {
-  for (const ModelPart& source : model.parts) {
-    if (source.indices.empty()) continue;
-    Part part;
-    part.indexCount = static_cast<int>(source.indices.size());
-    part.baseColour = source.baseColour;
-    part.painted = source.Painted();
-    glGenVertexArrays(1, &part.vao);
-    glGenBuffers(1, &part.vbo);
-    glGenBuffers(1, &part.ebo);
-    glBindVertexArray(part.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, part.vbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(source.vertices.size() * sizeof(ModelVertex)),
-                 source.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, part.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(source.indices.size() * sizeof(std::uint32_t)),
-                 source.indices.data(), GL_STATIC_DRAW);
-    Attribute(0, 3, offsetof(ModelVertex, position));
-    Attribute(1, 3, offsetof(ModelVertex, normal));
-    Attribute(2, 4, offsetof(ModelVertex, colour));
-    Attribute(3, 2, offsetof(ModelVertex, uv));
-    if (source.texture) part.texture = UploadTexture(*source.texture);
-    parts_.push_back(part);
+  Geometry plain;
+  for (const ModelPart& part : model.parts) {
+    if (part.indices.empty()) continue;
+    if (!part.texture) {
+      plain.Add(part);
+      continue;
+    }
+    Geometry textured;
+    textured.Add(part);
+    batches_.push_back(Upload(textured));
+    batches_.back().texture = UploadTexture(*part.texture);
   }
+  if (!plain.indices.empty()) batches_.insert(batches_.begin(), Upload(plain));
   glBindVertexArray(0);
 }
 
 GpuModel::~GpuModel() {
-  for (Part& part : parts_) {
-    glDeleteBuffers(1, &part.vbo);
-    glDeleteBuffers(1, &part.ebo);
-    glDeleteVertexArrays(1, &part.vao);
-    if (part.texture) glDeleteTextures(1, &part.texture);
+  for (Batch& batch : batches_) {
+    glDeleteBuffers(1, &batch.vbo);
+    glDeleteBuffers(1, &batch.ebo);
+    glDeleteVertexArrays(1, &batch.vao);
+    if (batch.texture) glDeleteTextures(1, &batch.texture);
   }
 }
 

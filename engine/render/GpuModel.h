@@ -6,15 +6,15 @@
 
 namespace engine {
 
-// A model uploaded to the current OpenGL context: per part an indexed vertex buffer and, if
-// it has one, a texture. Draws one call per part.
+// A model uploaded to the current OpenGL context. Each part's base colour is baked into its
+// vertices, with a mark on those of painted parts, so every untextured part shares one indexed
+// buffer and one draw call; a textured part keeps its own. Software rasterisers pay dearly per
+// call, and a car is a handful of materials.
 class GpuModel {
  public:
-  struct Part {
+  struct Batch {
     unsigned int vao = 0, vbo = 0, ebo = 0, texture = 0;
     int indexCount = 0;
-    glm::vec4 baseColour{1.0f};
-    bool painted = false;
   };
 
   explicit GpuModel(const ModelData& model);
@@ -22,12 +22,12 @@ class GpuModel {
   GpuModel(const GpuModel&) = delete;
   GpuModel& operator=(const GpuModel&) = delete;
 
-  const std::vector<Part>& parts() const { return parts_; }
+  const std::vector<Batch>& batches() const { return batches_; }
   glm::vec3 low() const { return low_; }
   glm::vec3 high() const { return high_; }
 
  private:
-  std::vector<Part> parts_;
+  std::vector<Batch> batches_;
   glm::vec3 low_, high_;
 };
 

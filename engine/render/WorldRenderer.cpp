@@ -55,7 +55,7 @@ void SetVec3(GLint at, glm::vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
 
 struct LitProgram {
   GLuint id = 0;
-  GLint model, normalMatrix, viewProjection, sunViewProjection, tint, textured, albedo, shadowMap,
+  GLint model, normalMatrix, viewProjection, sunViewProjection, paint, textured, albedo, shadowMap,
       shadows, toSun, sunColour, skyAmbient, groundAmbient, fogColour, fogRange, cameraPosition;
 
   LitProgram() {
@@ -65,7 +65,7 @@ struct LitProgram {
     normalMatrix = at("normalMatrix");
     viewProjection = at("viewProjection");
     sunViewProjection = at("sunViewProjection");
-    tint = at("tint");
+    paint = at("paint");
     textured = at("textured");
     albedo = at("albedo");
     shadowMap = at("shadowMap");
@@ -163,9 +163,9 @@ struct WorldRenderer::Impl {
 
   void DrawDepth(const GpuModel& model, const glm::mat4& matrix) const {
     glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(matrix));
-    for (const GpuModel::Part& part : model.parts()) {
-      glBindVertexArray(part.vao);
-      glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const GpuModel::Batch& batch : model.batches()) {
+      glBindVertexArray(batch.vao);
+      glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
     }
   }
 
@@ -194,16 +194,15 @@ struct WorldRenderer::Impl {
     glFrontFace(glm::determinant(glm::mat3(matrix)) < 0.0f ? GL_CCW : GL_CW);
     const glm::mat3 normals = glm::inverseTranspose(glm::mat3(matrix));
     glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-    for (const GpuModel::Part& part : model.parts()) {
-      const glm::vec4 tint = part.painted ? part.baseColour * paint : part.baseColour;
-      glUniform4f(lit.tint, tint.r, tint.g, tint.b, tint.a);
-      glUniform1i(lit.textured, part.texture ? 1 : 0);
-      if (part.texture) {
+    glUniform4f(lit.paint, paint.r, paint.g, paint.b, paint.a);
+    for (const GpuModel::Batch& batch : model.batches()) {
+      glUniform1i(lit.textured, batch.texture ? 1 : 0);
+      if (batch.texture) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, part.texture);
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
       }
-      glBindVertexArray(part.vao);
-      glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, nullptr);
+      glBindVertexArray(batch.vao);
+      glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
     }
   }
 

@@ -7,10 +7,12 @@ layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 colour;
 layout(location = 3) in vec2 uv;
+layout(location = 4) in float painted;
 uniform mat4 model;
 uniform mat3 normalMatrix;
 uniform mat4 viewProjection;
 uniform mat4 sunViewProjection;
+uniform vec4 paint;
 out vec3 worldNormal;
 out vec3 worldPosition;
 out vec4 vertexColour;
@@ -20,7 +22,7 @@ void main() {
   vec4 world = model * vec4(position, 1.0);
   worldPosition = world.xyz;
   worldNormal = normalMatrix * normal;
-  vertexColour = colour;
+  vertexColour = colour * mix(vec4(1.0), paint, painted);
   texCoord = uv;
   sunSpace = sunViewProjection * world;
   gl_Position = viewProjection * world;
@@ -33,7 +35,6 @@ in vec3 worldPosition;
 in vec4 vertexColour;
 in vec2 texCoord;
 in vec4 sunSpace;
-uniform vec4 tint;
 uniform bool textured;
 uniform sampler2D albedo;
 uniform sampler2DShadow shadowMap;
@@ -55,7 +56,7 @@ float Sunlit(float facing) {
   return texture(shadowMap, p);
 }
 void main() {
-  vec4 base = tint * vertexColour;
+  vec4 base = vertexColour;
   if (textured) base *= texture(albedo, texCoord);
   vec3 n = normalize(worldNormal);
   float facing = max(dot(n, toSun), 0.0);
