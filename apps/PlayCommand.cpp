@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "combat/VehicleDamage.h"
+#include "combat/VehicleReset.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "frontend/MainMenu.h"
@@ -112,6 +113,12 @@ void CarWatch::Follow(float frameSeconds) {
     if (seenPlayer_) damageTaken += std::max(0.0f, lastHp_ - damage->HP);
     seenPlayer_ = true;
     lastHp_ = playerHp = damage->HP;
+  }
+  if (const auto* player = registry->Player_Vehicle_Component()) {
+    const bool off = game::OffTheDrivableGround(player->transform().position());
+    if (off && !wasOffArena_) ++thrownOut;
+    if (off) offArenaSeconds += frameSeconds;
+    wasOffArena_ = off;
   }
   std::map<const void*, float> still;
   for (const auto* car : engine::FindObjectsOfType<vehicle::VehicleController>()) {
@@ -236,6 +243,9 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
       {"damage_taken", std::lround(cars.damageTaken)},
       {"hp_left", std::lround(cars.playerHp)},
       {"longest_on_side_seconds", std::round(cars.longestOnSide * 10.0) / 10.0},
+      {"thrown_out", cars.thrownOut},
+      {"off_arena_seconds", std::round(cars.offArenaSeconds * 10.0) / 10.0},
+      {"resets", driver ? driver->resetsPressed : 0},
       {"sim_seconds", engine.time().realtime},
       {"frames", engine.time().frameCount}};
   out << line.dump() << "\n";

@@ -7,9 +7,9 @@
 #include "combat/AIGroup.h"
 #include "combat/PickUp.h"
 #include "combat/VehicleDamage.h"
+#include "combat/VehicleReset.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
-#include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "gameplay/CutSceneCameraInit.h"
@@ -26,9 +26,6 @@
 
 namespace game {
 namespace {
-
-// How far from the drivable ground the car may be before it counts as thrown out.
-constexpr float kOffArena = 15.0f;
 
 engine::GameObject* NearestEnemy(GameObjectsContainer& registry, glm::vec3 from) {
   engine::GameObject* nearest = nullptr;
@@ -135,14 +132,14 @@ void PlayerBot::LookAfterHealth() {
 void PlayerBot::LookAfterCar(engine::GameObject& player) {
   GameController* controller = GameController::Instance();
   const bool stunt = controller && controller->inStuntState;
-  engine::NavMeshHit ground;
-  const bool offTheArena =
-      !engine::NavMesh::SamplePosition(player.transform().position(), kOffArena, ground);
-  const bool tipped = offTheArena || (!stunt && player.transform().up().y < 0.5f);
+  const bool tipped = OffTheDrivableGround(player.transform().position()) ||
+                      (!stunt && player.transform().up().y < 0.5f);
   tippedSeconds_ = tipped ? tippedSeconds_ + engine::Time::deltaTime() : 0.0f;
   if (tippedSeconds_ < 1.5f) return;
   tippedSeconds_ = 0.0f;
-  if (controller) controller->BtnClick("btnResetCar");
+  if (!controller) return;
+  controller->BtnClick("btnResetCar");
+  ++resetsPressed;
 }
 
 // Where to go with no enemy about: a trigger that lets waiting groups out, else a pick-up.

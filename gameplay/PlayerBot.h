@@ -31,6 +31,7 @@ class PlayerBot : public engine::Component {
   float bulletRange = 80.0f;
   float missileRange = 60.0f;
   int stuntsStarted = 0;  // every stunt of the run, from ramps and buttons
+  int resetsPressed = 0;  // the reset button, for a car tipped over or thrown out
   int stuntButtonsPressed = 0;
 
  protected:

@@ -200,4 +200,27 @@ TEST_F(CarWatchTest, OnSideIsTheLongestStretchAnyCarLayThere) {
   EXPECT_NEAR(watch.longestOnSide, 1.0f, 0.05f) << "a shorter second stretch keeps the first";
 }
 
+TEST_F(CarWatchTest, CountsEachTimeThePlayerIsThrownOffTheDrivableGroundAndForHowLong) {
+  ASSERT_TRUE(LoadGamePlay());
+  engine::GameObject* car = player();
+  ASSERT_NE(car, nullptr);
+  const glm::vec3 home = car->transform().position();
+  // Held far outside the arena, whatever the physics and the self-righting do.
+  const auto holdAt = [&](glm::vec3 at, double seconds) {
+    for (double t = 0.0; t < seconds; t += 1.0 / 60.0) {
+      car->transform().SetPosition(at);
+      Frames(1);
+      car->transform().SetPosition(at);
+      watch.Follow(1.0f / 60.0f);
+    }
+  };
+  Watch(0.5);
+  EXPECT_EQ(watch.thrownOut, 0);
+  holdAt({400.0f, 1.0f, 0.0f}, 1.0);
+  holdAt(home, 0.5);
+  holdAt({0.0f, 1.0f, -400.0f}, 0.5);
+  EXPECT_EQ(watch.thrownOut, 2);
+  EXPECT_NEAR(watch.offArenaSeconds, 1.5f, 0.05f);
+}
+
 }  // namespace
