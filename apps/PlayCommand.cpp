@@ -114,7 +114,9 @@ void CarWatch::Follow(float frameSeconds) {
     seenPlayer_ = true;
     lastHp_ = playerHp = damage->HP;
   }
-  if (const auto* player = registry->Player_Vehicle_Component()) {
+  // Only a level has a navigation mesh to tell the drivable ground by; the coin run has none.
+  auto* registry = game::GameObjectsContainer::Instance();
+  if (const auto* player = registry ? registry->Player_Vehicle_Component() : nullptr) {
     const bool off = game::OffTheDrivableGround(player->transform().position());
     if (off && !wasOffArena_) ++thrownOut;
     if (off) offArenaSeconds += frameSeconds;
