@@ -64,10 +64,12 @@ void Explosion(Emitter& e, glm::vec3 c, float t, float density) {
     const float age = t - Hash(i, 9) * 0.15f;
     if (age < 0.0f || age > 1.1f) continue;
     const glm::vec3 at = c + Direction(i, 1) * (3.5f * (1.0f - std::exp(-4.0f * age)));
+    // Light adds up where puffs overlap: each is dim so the ball burns orange, hot in its core,
+    // instead of a white glare.
     const glm::vec4 colour =
         age < 0.3f
-            ? Mix({1.0f, 0.95f, 0.7f, 1.0f}, {1.0f, 0.55f, 0.15f, 0.9f}, age / 0.3f)
-            : Mix({1.0f, 0.55f, 0.15f, 0.9f}, {0.6f, 0.1f, 0.02f, 0.0f}, (age - 0.3f) / 0.8f);
+            ? Mix({0.9f, 0.6f, 0.25f, 0.8f}, {0.8f, 0.35f, 0.08f, 0.7f}, age / 0.3f)
+            : Mix({0.8f, 0.35f, 0.08f, 0.7f}, {0.4f, 0.06f, 0.01f, 0.0f}, (age - 0.3f) / 0.8f);
     e.Puff(at, 1.2f + 2.6f * age, colour, true);
   }
   for (int i = 0; i < smoke; ++i) {

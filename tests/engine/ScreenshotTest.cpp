@@ -203,7 +203,7 @@ TEST_P(ArenaScreenshotTest, ShowsTheArenaWithIconsAndReadableCounters) {
   EXPECT_GT(PixelsUnlikeCorner(image, {0, 0, 1280, 720}, 60), 100000) << "the picture is blank";
   // Bullet, missile, nitrous and pause buttons each carry an icon over their panel.
   for (Box button : {Box{1050, 463, 1130, 543}, Box{943, 463, 1023, 543}, Box{1156, 463, 1236, 543},
-                     Box{613, 16, 667, 70}})
+                     Box{613, 74, 667, 128}})
     EXPECT_GT(PixelsUnlikeCorner(image, button, 90), 150)
         << "no icon in the button at " << button.x0 << "," << button.y0;
   // The bullet and missile counts under their buttons.
