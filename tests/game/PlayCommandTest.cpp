@@ -69,6 +69,41 @@ TEST(PlayCommandTest, ReplayingAWonLevelUnlocksNothingMore) {
   std::filesystem::remove_all(dir);
 }
 
+// The coin mode plays the coin run the menu opens (the only scene that keeps "GameEarnings"),
+// the bot drives it to the finish flag, and the line says what the save holds afterwards.
+TEST(PlayCommandTest, CoinModeRunsTheCoinRunToTheFlagAndTheLineAgreesWithTheSave) {
+  struct Case {
+    int level;
+    int unlockAfter;  // the run raises the unlock counter only from its highest level on
+  };
+  for (const Case c : {Case{0, 1}, Case{3, 2}}) {
+    char pattern[] = "/tmp/carcombat-play-XXXXXX";
+    const std::filesystem::path dir = ::mkdtemp(pattern);
+    RunOptions run;
+    run.seed = 3;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunPlay(engine::PersistentStore::Open(dir / "prefs.db"), run,
+                             {3, 1, c.level, 20, true, 300.0}, out, err);
+    ASSERT_EQ(code, 0) << err.str();
+    const auto line = nlohmann::json::parse(out.str());
+    EXPECT_EQ(line["outcome"], "win");
+    const int picked = line["coins_picked_up"];
+    EXPECT_GE(picked, 2000) << "the bot drives through most of the road's coins";
+    EXPECT_EQ(picked % 100, 0) << "every coin counted in full";
+    EXPECT_EQ(line["coins_after"].get<int>(),
+              line["coins_before"].get<int>() + picked + line["totalReward"].get<int>());
+    EXPECT_LT(line["sim_seconds"].get<double>(), 120.0) << "the flag well before time is up";
+    EXPECT_EQ(line["unlock_after"], c.unlockAfter);
+    auto store = engine::PersistentStore::Open(dir / "prefs.db");
+    EXPECT_EQ(store->GetInt("Coins"), line["coins_after"]);
+    EXPECT_EQ(store->GetInt("GameEarnings"), picked + line["totalReward"].get<int>());
+    EXPECT_EQ(store->GetInt("UnlockLevelWRTEnv1", 1), c.unlockAfter);
+    store.reset();
+    std::filesystem::remove_all(dir);
+  }
+}
+
 TEST(PlayCommandTest, SameSeedAndSaveGiveTheSameLine) {
   const PlayOptions options{1, 2, 0, 4, true, 900.0};
   const PlayRun first = Play(options, 42);
