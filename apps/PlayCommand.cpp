@@ -6,10 +6,13 @@
 #include <ostream>
 
 #include "combat/VehicleDamage.h"
+#include "combat/VehicleReset.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "frontend/MainMenu.h"
 #include "frontend/SceneLoader.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/PlayerBot.h"
@@ -27,12 +30,13 @@ constexpr int kLastLevel = 19;
 // Up vector this close to level or below: the car lies on its side or roof.
 constexpr float kOnSideUp = 0.25f;
 
-// A one-panel scene that opens "GamePlay" through the loading screen, as the menu does.
+// A one-panel scene that opens the selected mode's scene through the loading screen, as the
+// menu does.
 void RegisterLaunchScene() {
   engine::SceneManager::Register("AutoplayLaunch", [](engine::Scene&) {
     auto& panel = engine::GameObject::Create("loadingPanel");
     auto& loader = panel.AddComponent<game::SceneLoader>();
-    loader.sceneName_s = game::Constants::gamePlayName;
+    loader.sceneName_s = game::MainMenu::SceneOfSelectedMode();
     loader.executeInStart = true;
   });
 }
@@ -55,10 +59,34 @@ bool Shown(const engine::Ref<engine::GameObject>& object) {
   return object.get() && object->activeInHierarchy();
 }
 
+// The coin run's final screen once what it counts is stored: "Time's Up" when the last coins
+// have counted into the wallet, the complete screen when its tallies have stored the total.
+Outcome CoinRunResult(const game::GameManager& run) {
+  if (Shown(run.missionFailPanel) && game::PlayerPrefsSubHandler::Coins() == run.coins)
+    return Outcome::Fail;
+  return run.resultStored ? Outcome::Win : Outcome::Running;
+}
+
+// The player's car in either scene.
+const game::VehicleDamage* PlayerDamage() {
+  if (auto* registry = game::GameObjectsContainer::Instance())
+    return registry->Player_Damage_Component();
+  const game::GameManager* run = game::GameManager::instance();
+  const engine::GameObject* car = run ? run->vehicleObj.get() : nullptr;
+  return car ? car->GetComponent<game::VehicleDamage>() : nullptr;
+}
+
+bool OutcomeCame() {
+  if (const game::GameManager* run = game::GameManager::instance()) return run->isGameOver;
+  const auto* state = game::GameStateHandler::Instance();
+  return state && (state->isLevelWinCalledFlag || state->isLevelFailedCalledFlag);
+}
+
 }  // namespace
 
 // The final panel of either flow is up and can be left.
 Outcome FinalPanel() {
+  if (const game::GameManager* run = game::GameManager::instance()) return CoinRunResult(*run);
   auto* registry = game::GameObjectsContainer::Instance();
   if (!registry) return Outcome::Running;
   if (Shown(registry->ui.gameWinPanel) && Shown(registry->ui.mainMenuButton_LC))
@@ -78,15 +106,21 @@ void KillTally::Follow() {
 }
 
 void CarWatch::Follow(float frameSeconds) {
-  auto* state = game::GameStateHandler::Instance();
-  auto* registry = game::GameObjectsContainer::Instance();
-  if (!state || !registry || outcomeSeen_) return;
+  if (outcomeSeen_) return;
   // The frame the outcome comes in still counts: the last hit is often what ended the run.
-  outcomeSeen_ = state->isLevelWinCalledFlag || state->isLevelFailedCalledFlag;
-  if (const game::VehicleDamage* damage = registry->Player_Damage_Component()) {
+  outcomeSeen_ = OutcomeCame();
+  if (const game::VehicleDamage* damage = PlayerDamage()) {
     if (seenPlayer_) damageTaken += std::max(0.0f, lastHp_ - damage->HP);
     seenPlayer_ = true;
     lastHp_ = playerHp = damage->HP;
+  }
+  // Only a level has a navigation mesh to tell the drivable ground by; the coin run has none.
+  auto* registry = game::GameObjectsContainer::Instance();
+  if (const auto* player = registry ? registry->Player_Vehicle_Component() : nullptr) {
+    const bool off = game::OffTheDrivableGround(player->transform().position());
+    if (off && !wasOffArena_) ++thrownOut;
+    if (off) offArenaSeconds += frameSeconds;
+    wasOffArena_ = off;
   }
   std::map<const void*, float> still;
   for (const auto* car : engine::FindObjectsOfType<vehicle::VehicleController>()) {
@@ -115,9 +149,45 @@ void StoreSelections(const PlayOptions& play) {
   using game::PlayerPrefsHandler;
   PlayerPrefsHandler::SetSelectedMode(play.mode);
   PlayerPrefsHandler::SetSelectedEnvironment(play.env);
-  PlayerPrefsHandler::SetSelectedLevelWRTEnv(play.level);
+  PlayerPrefsHandler::SetSelectedLevelWRTEnv(std::min(play.level, kLastLevel));
   PlayerPrefsHandler::SetPlayerSelected(play.vehicle);
 }
+
+namespace {
+
+// What a run paid: the level's reward and the coins picked up on the way.
+struct Payout {
+  int totalReward = 0;
+  int pickedUp = 0;
+};
+
+// Leaves the level as a player would once the outcome is in (through the result screen's
+// menu button), and says what the run paid.
+Payout Leave(engine::Engine& engine, Outcome outcome, int coinsBefore) {
+  if (game::GameManager* run = game::GameManager::instance()) {
+    // The coin run puts each coin in the wallet as it is picked up, and the level reward when
+    // its last tally ends.
+    Payout payout{outcome == Outcome::Win ? run->levelReward : 0, run->coins - run->startCoins};
+    if (outcome == Outcome::Timeout) return payout;
+    run->Home();
+    engine.Tick(kFrameSeconds);
+    return payout;
+  }
+  // Coins picked up on the way, before the level's reward is paid on leaving.
+  Payout payout{0, game::PlayerPrefsSubHandler::Coins() - coinsBefore};
+  auto* controller = game::GameController::Instance();
+  if (controller && outcome != Outcome::Timeout) {
+    payout.totalReward = controller->totalReward;
+    if (outcome == Outcome::Win)
+      controller->MainMenuPressedOnLevelWin();
+    else
+      controller->BtnClick("btnMainMenu");
+    engine.Tick(kFrameSeconds);
+  }
+  return payout;
+}
+
+}  // namespace
 
 int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
             const PlayOptions& play, std::ostream& out, std::ostream& err) {
@@ -154,18 +224,7 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
     cars.Follow(kFrameSeconds);
     outcome = FinalPanel();
   }
-  // Coins picked up on the way, before the level's reward is paid on leaving.
-  const int pickedUp = game::PlayerPrefsSubHandler::Coins() - coinsBefore;
-  int totalReward = 0;
-  auto* controller = game::GameController::Instance();
-  if (controller && outcome != Outcome::Timeout) {
-    totalReward = controller->totalReward;
-    if (outcome == Outcome::Win)
-      controller->MainMenuPressedOnLevelWin();
-    else
-      controller->BtnClick("btnMainMenu");
-    engine.Tick(kFrameSeconds);
-  }
+  const Payout payout = Leave(engine, outcome, coinsBefore);
 
   const nlohmann::ordered_json line{
       {"mode", play.mode},
@@ -176,9 +235,9 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
       {"outcome", Name(outcome)},
       {"kills", tally.kills},
       {"target", tally.target},
-      {"totalReward", totalReward},
+      {"totalReward", payout.totalReward},
       {"coins_before", coinsBefore},
-      {"coins_picked_up", pickedUp},
+      {"coins_picked_up", payout.pickedUp},
       {"coins_after", game::PlayerPrefsSubHandler::Coins()},
       {"unlock_before", unlockBefore},
       {"unlock_after", game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnvFunc(play.env)},
@@ -186,6 +245,9 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
       {"damage_taken", std::lround(cars.damageTaken)},
       {"hp_left", std::lround(cars.playerHp)},
       {"longest_on_side_seconds", std::round(cars.longestOnSide * 10.0) / 10.0},
+      {"thrown_out", cars.thrownOut},
+      {"off_arena_seconds", std::round(cars.offArenaSeconds * 10.0) / 10.0},
+      {"resets", driver ? driver->resetsPressed : 0},
       {"sim_seconds", engine.time().realtime},
       {"frames", engine.time().frameCount}};
   out << line.dump() << "\n";

@@ -35,11 +35,14 @@ struct KillTally {
 
 // What the run did to the cars, for tuning and for checking the self-righting: the damage
 // the player's car took (health kits do not count against it), its health at the outcome, and
-// the longest any car lay on its side or roof. Follow it every frame.
+// the longest any car lay on its side or roof, and how often and how long the player's car
+// was off the drivable ground (thrown out of the arena). Follow it every frame.
 struct CarWatch {
   float damageTaken = 0.0f;
   float playerHp = 0.0f;
   float longestOnSide = 0.0f;
+  int thrownOut = 0;
+  float offArenaSeconds = 0.0f;
 
   void Follow(float frameSeconds);
 
@@ -47,6 +50,7 @@ struct CarWatch {
   bool seenPlayer_ = false;
   bool outcomeSeen_ = false;
   float lastHp_ = 0.0f;
+  bool wasOffArena_ = false;
   std::map<const void*, float> onSide_;
 };
 

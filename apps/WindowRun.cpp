@@ -38,7 +38,6 @@
 #include "packages/adnetwork/SimulatedAdNetwork.h"
 #include "persistence/Constants.h"
 #include "persistence/GameSettings.h"
-#include "persistence/PlayerPrefsHandler.h"
 
 namespace {
 
@@ -50,9 +49,8 @@ std::string CheckOptions(const std::optional<PlayOptions>& play, const WindowOpt
   return {};
 }
 
-// A loading screen (backdrop, bar, percentage) that opens "GamePlay", as the menu does.
-constexpr int kCoinMode = 3;
-
+// A loading screen (backdrop, bar, percentage) that opens the selected mode's scene, as the
+// menu does.
 void RegisterLaunchScene() {
   engine::SceneManager::Register("WindowLaunch", [](engine::Scene&) {
     auto& canvas = engine::GameObject::Create("loadingCanvas");
@@ -74,10 +72,7 @@ void RegisterLaunchScene() {
     text.fontSize = 48;
 
     auto& loader = canvas.AddComponent<game::SceneLoader>();
-    // The coin mode plays the timed coin run, as from the menu.
-    loader.sceneName_s = game::PlayerPrefsHandler::SelectedMode() == kCoinMode
-                             ? game::Constants::coinRunName
-                             : game::Constants::gamePlayName;
+    loader.sceneName_s = game::MainMenu::SceneOfSelectedMode();
     loader.executeInStart = true;
     loader.loadingBar_I = &barImage;
     loader.loadingValue_T = &text;

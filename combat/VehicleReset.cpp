@@ -17,6 +17,7 @@ namespace {
 
 constexpr float kSearchRadius = 20.0f;
 constexpr float kArenaReach = 2000.0f;
+constexpr float kOffArena = 15.0f;
 constexpr float kProbeHeight = 20.0f;
 constexpr float kProbeLength = 60.0f;
 constexpr float kLift = 1.0f;
@@ -45,6 +46,11 @@ float GroundHeight(glm::vec3 at, const engine::GameObject& vehicle) {
 }
 
 }  // namespace
+
+bool OffTheDrivableGround(glm::vec3 position) {
+  engine::NavMeshHit ground;
+  return !engine::NavMesh::SamplePosition(position, kOffArena, ground);
+}
 
 glm::quat Upright(glm::quat rotation) {
   glm::vec3 nose = rotation * glm::vec3(0.0f, 0.0f, 1.0f);

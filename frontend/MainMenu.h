@@ -53,12 +53,13 @@ class MainMenu : public Singleton<MainMenu>, public CashModeTarget {
   void QuitNo();
   // Sends the loading panel to the scene of the selected mode.
   void StartLevel();
+  // The scene the selected mode plays in: the coin run has one of its own.
+  static std::string SceneOfSelectedMode();
 
  protected:
   void Start() override;
 
  private:
-  static std::string SceneOfSelectedMode();
   void ApplyModeGates();
   void Swap(const Panel& show, const Panel& hide);
 };

@@ -25,10 +25,11 @@ struct PieceKind {
   const char* list;
   Surface surface;
   bool castsShadows = true;
+  bool holdsJumps = false;
 };
 
 constexpr std::array<PieceKind, 5> kKinds{{{"ground", Surface::Drivable, false},
-                                           {"walls", Surface::Obstacle},
+                                           {"walls", Surface::Obstacle, true, true},
                                            {"obstacles", Surface::Obstacle},
                                            {"ramps", Surface::Drivable},
                                            {"props", Surface::Obstacle}}};
@@ -69,6 +70,18 @@ void AddObstacle(const engine::Transform& piece, glm::vec3 size,
   walkable.AddBoxObstacle((low + high) * 0.5f, high - low);
 }
 
+// A fast car off a ramp flies far higher than a wall looks: an unseen collider carries each
+// wall's footprint on up to this height above its base, so no jump leaves the arena.
+constexpr float kBarrierHeight = 50.0f;
+
+void AddBarrier(engine::GameObject& wall, glm::vec3 size) {
+  const float rise = kBarrierHeight - size.y;
+  if (rise <= 0.0f) return;
+  auto& barrier = engine::GameObject::Create("Barrier", &wall);
+  barrier.transform().localPosition = glm::vec3(0.0f, 0.5f * (size.y + rise), 0.0f);
+  barrier.AddComponent<engine::BoxCollider>().SetSize({size.x, rise, size.z});
+}
+
 void BuildPiece(const ContentEntry& entry, const std::string& name, engine::GameObject& group,
                 const PieceKind& kind, engine::NavMeshGeometry& walkable) {
   auto& piece = engine::GameObject::Create(entry.Text("name", name), &group);
@@ -81,6 +94,7 @@ void BuildPiece(const ContentEntry& entry, const std::string& name, engine::Game
   renderer.model = entry.Text("model", renderer.mesh);
   renderer.color = entry.Colour("colour", engine::Color::White());
   renderer.castShadows = kind.castsShadows;
+  if (kind.holdsJumps) AddBarrier(piece, size);
   if (kind.surface == Surface::Drivable)
     AddTopFace(piece.transform(), size, walkable);
   else

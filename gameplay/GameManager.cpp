@@ -227,6 +227,7 @@ engine::Routine GameManager::CompleteScreen() {
   keys::coins.Set(total);
   levelEarning = coinsEarned + levelReward;
   AddEarnings(levelEarning);
+  resultStored = true;
 }
 
 engine::Routine GameManager::Tally(Label text, std::string prefix, int value) {

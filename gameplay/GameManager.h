@@ -63,6 +63,7 @@ class GameManager : public engine::Component {
   int coinsEarned = 0;
   int levelReward = 0;
   int levelEarning = 0;
+  bool resultStored = false;  // the complete screen has counted up and stored the new total
   glm::vec3 velocity{0.0f};
 
   void MissionFail(int reason);

@@ -7,13 +7,14 @@
 #include "combat/AIGroup.h"
 #include "combat/PickUp.h"
 #include "combat/VehicleDamage.h"
+#include "combat/VehicleReset.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
-#include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "gameplay/CutSceneCameraInit.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/HealthRecoveryPannel.h"
@@ -25,9 +26,6 @@
 
 namespace game {
 namespace {
-
-// How far from the drivable ground the car may be before it counts as thrown out.
-constexpr float kOffArena = 15.0f;
 
 engine::GameObject* NearestEnemy(GameObjectsContainer& registry, glm::vec3 from) {
   engine::GameObject* nearest = nullptr;
@@ -77,12 +75,17 @@ bool ReleasesWaitingGroups(const CutSceneCameraInit& trigger) {
 
 void PlayerBot::Update() {
   auto* registry = GameObjectsContainer::Instance();
+  if (!registry) {
+    if (GameManager* run = GameManager::instance()) RunTheRoute(*run);
+    return;
+  }
   auto* state = GameStateHandler::Instance();
-  if (!registry || !state || state->isLevelWinCalledFlag || state->isLevelFailedCalledFlag) return;
+  if (!state || state->isLevelWinCalledFlag || state->isLevelFailedCalledFlag) return;
   ClaimGift(*registry);
   LookAfterHealth();
   engine::GameObject* player = registry->player.get();
-  if (!player) return;
+  vehicle::VehicleController* car = registry->Player_Vehicle_Component();
+  if (!player || !car) return;
   LookAfterCar(*player);
   CountStunts();
   StuntInTheAir(*player);
@@ -93,7 +96,7 @@ void PlayerBot::Update() {
     engine::GameObject* chased = target ? target : Errand(*player);
     if (chased) goal = chased->transform().position();
   }
-  Drive(*player, goal, overARamp);
+  Drive(*player, *car, goal, overARamp);
   Shoot(*player, target);
 }
 
@@ -129,14 +132,14 @@ void PlayerBot::LookAfterHealth() {
 void PlayerBot::LookAfterCar(engine::GameObject& player) {
   GameController* controller = GameController::Instance();
   const bool stunt = controller && controller->inStuntState;
-  engine::NavMeshHit ground;
-  const bool offTheArena =
-      !engine::NavMesh::SamplePosition(player.transform().position(), kOffArena, ground);
-  const bool tipped = offTheArena || (!stunt && player.transform().up().y < 0.5f);
+  const bool tipped = OffTheDrivableGround(player.transform().position()) ||
+                      (!stunt && player.transform().up().y < 0.5f);
   tippedSeconds_ = tipped ? tippedSeconds_ + engine::Time::deltaTime() : 0.0f;
   if (tippedSeconds_ < 1.5f) return;
   tippedSeconds_ = 0.0f;
-  if (controller) controller->BtnClick("btnResetCar");
+  if (!controller) return;
+  controller->BtnClick("btnResetCar");
+  ++resetsPressed;
 }
 
 // Where to go with no enemy about: a trigger that lets waiting groups out, else a pick-up.
@@ -150,18 +153,17 @@ engine::GameObject* PlayerBot::Errand(engine::GameObject& player) const {
   });
 }
 
-// Heads for the goal, boosting on long straight stretches (or over a ramp); with no goal it
-// circles.
-void PlayerBot::Drive(engine::GameObject& player, std::optional<glm::vec3> goal, bool boost) {
-  auto* vehicle = GameObjectsContainer::Instance()->Player_Vehicle_Component();
-  if (!vehicle) return;
+// Heads for the goal, boosting on long straight stretches (or over a ramp) and braking above
+// `topSpeed`; with no goal it circles.
+void PlayerBot::Drive(engine::GameObject& player, vehicle::VehicleController& vehicle,
+                      std::optional<glm::vec3> goal, bool boost, float topSpeed) {
   const float dt = engine::Time::deltaTime();
   vehicle::DrivingInput input;
   if (reverseSeconds_ > 0.0f) {
     reverseSeconds_ -= dt;
     input.throttle = -1.0f;
     input.steering = reverseSteering_;
-    vehicle->input = input;
+    vehicle.input = input;
     return;
   }
   float wantedTurn = 1.0f;
@@ -171,14 +173,18 @@ void PlayerBot::Drive(engine::GameObject& player, std::optional<glm::vec3> goal,
     input.steering = std::clamp(angle / 35.0f, -1.0f, 1.0f);
     // A run-up point close by and well off the nose: slow down to turn inside it.
     input.throttle = boost && distance < 15.0f && std::abs(angle) > 45.0f ? 0.3f : 1.0f;
-    input.boost =
-        (boost || distance > 40.0f) && std::abs(angle) < 10.0f && vehicle->nitrous > 20.0f;
+    input.boost = (boost || distance > 40.0f) && std::abs(angle) < 10.0f && vehicle.nitrous > 20.0f;
+    if (vehicle.forwardSpeed() > topSpeed) {
+      input.throttle = 0.0f;
+      input.brake = 1.0f;
+      input.boost = false;
+    }
   } else {
     // No enemy yet: circle, so that groups behind the player get to spawn.
     input.throttle = 0.6f;
     input.steering = 0.5f;
   }
-  stuckSeconds_ = std::abs(vehicle->forwardSpeed()) < 0.5f ? stuckSeconds_ + dt : 0.0f;
+  stuckSeconds_ = std::abs(vehicle.forwardSpeed()) < 0.5f ? stuckSeconds_ + dt : 0.0f;
   if (stuckSeconds_ > 2.0f) {
     stuckSeconds_ = 0.0f;
     // Backing out with the wheels turned away from the target swings the nose toward it, so a
@@ -187,8 +193,8 @@ void PlayerBot::Drive(engine::GameObject& player, std::optional<glm::vec3> goal,
     // Each failed try in a row backs out further.
     reverseSeconds_ = std::min(1.2f * static_cast<float>(++triesInARow_), 3.6f);
   }
-  if (vehicle->forwardSpeed() > 3.0f) triesInARow_ = 0;
-  vehicle->input = input;
+  if (vehicle.forwardSpeed() > 3.0f) triesInARow_ = 0;
+  vehicle.input = input;
 }
 
 void PlayerBot::Shoot(engine::GameObject& player, engine::GameObject* target) {

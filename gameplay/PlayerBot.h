@@ -1,14 +1,20 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
 
+namespace vehicle {
+class VehicleController;
+}
+
 namespace game {
 
+class GameManager;
 class GameObjectsContainer;
 class PerformStuntInstance;
 
@@ -17,13 +23,15 @@ class PerformStuntInstance;
 // leaves the recovery panel by cancelling and claims the first-run gift. With no enemy about
 // it drives through the triggers that let waiting groups out, then over a ramp, then to a
 // pick-up; airborne with the stunt buttons up it presses one that has time to land. A car
-// that lies tipped over is reset. It only uses what a player's thumbs reach.
+// that lies tipped over is reset. In the coin run it follows the road to the finish and
+// swerves for the coins close ahead. It only uses what a player's thumbs reach.
 class PlayerBot : public engine::Component {
  public:
   float fireAngleDegrees = 12.0f;
   float bulletRange = 80.0f;
   float missileRange = 60.0f;
   int stuntsStarted = 0;  // every stunt of the run, from ramps and buttons
+  int resetsPressed = 0;  // the reset button, for a car tipped over or thrown out
   int stuntButtonsPressed = 0;
 
  protected:
@@ -31,11 +39,16 @@ class PlayerBot : public engine::Component {
 
  private:
   void ClaimGift(GameObjectsContainer& registry);
-  void Drive(engine::GameObject& player, std::optional<glm::vec3> goal, bool boost);
+  void Drive(engine::GameObject& player, vehicle::VehicleController& vehicle,
+             std::optional<glm::vec3> goal, bool boost,
+             float topSpeed = std::numeric_limits<float>::infinity());
   void Shoot(engine::GameObject& player, engine::GameObject* target);
   void LookAfterHealth();
   void LookAfterCar(engine::GameObject& player);
   engine::GameObject* Errand(engine::GameObject& player) const;
+  // The coin run (PlayerBotCoinRun.cpp).
+  void RunTheRoute(GameManager& run);
+  std::optional<glm::vec3> NextCoin(engine::GameObject& car) const;
   // Ramps and stunts (PlayerBotStunts.cpp).
   std::optional<glm::vec3> RampRun(engine::GameObject& player, engine::GameObject* target);
   PerformStuntInstance* PickRamp(engine::GameObject& player, engine::GameObject* target) const;
@@ -57,6 +70,9 @@ class PlayerBot : public engine::Component {
   float airborneSeconds_ = 0.0f;
   bool pressedThisJump_ = false;
   bool wasInStunt_ = false;
+  engine::Ref<GameManager> run_;  // the coin run being driven, and the next route point
+  std::vector<glm::vec3> route_;
+  std::size_t routePoint_ = 1;
 };
 
 }  // namespace game

@@ -69,6 +69,41 @@ TEST(PlayCommandTest, ReplayingAWonLevelUnlocksNothingMore) {
   std::filesystem::remove_all(dir);
 }
 
+// The coin mode plays the coin run the menu opens (the only scene that keeps "GameEarnings"),
+// the bot drives it to the finish flag, and the line says what the save holds afterwards.
+TEST(PlayCommandTest, CoinModeRunsTheCoinRunToTheFlagAndTheLineAgreesWithTheSave) {
+  struct Case {
+    int level;
+    int unlockAfter;  // the run raises the unlock counter only from its highest level on
+  };
+  for (const Case c : {Case{0, 1}, Case{3, 2}}) {
+    char pattern[] = "/tmp/carcombat-play-XXXXXX";
+    const std::filesystem::path dir = ::mkdtemp(pattern);
+    RunOptions run;
+    run.seed = 3;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunPlay(engine::PersistentStore::Open(dir / "prefs.db"), run,
+                             {3, 1, c.level, 20, true, 300.0}, out, err);
+    ASSERT_EQ(code, 0) << err.str();
+    const auto line = nlohmann::json::parse(out.str());
+    EXPECT_EQ(line["outcome"], "win");
+    const int picked = line["coins_picked_up"];
+    EXPECT_GE(picked, 2000) << "the bot drives through most of the road's coins";
+    EXPECT_EQ(picked % 100, 0) << "every coin counted in full";
+    EXPECT_EQ(line["coins_after"].get<int>(),
+              line["coins_before"].get<int>() + picked + line["totalReward"].get<int>());
+    EXPECT_LT(line["sim_seconds"].get<double>(), 120.0) << "the flag well before time is up";
+    EXPECT_EQ(line["unlock_after"], c.unlockAfter);
+    auto store = engine::PersistentStore::Open(dir / "prefs.db");
+    EXPECT_EQ(store->GetInt("Coins"), line["coins_after"]);
+    EXPECT_EQ(store->GetInt("GameEarnings"), picked + line["totalReward"].get<int>());
+    EXPECT_EQ(store->GetInt("UnlockLevelWRTEnv1", 1), c.unlockAfter);
+    store.reset();
+    std::filesystem::remove_all(dir);
+  }
+}
+
 TEST(PlayCommandTest, SameSeedAndSaveGiveTheSameLine) {
   const PlayOptions options{1, 2, 0, 4, true, 900.0};
   const PlayRun first = Play(options, 42);
@@ -163,6 +198,29 @@ TEST_F(CarWatchTest, OnSideIsTheLongestStretchAnyCarLayThere) {
   lie(0.0f, 0.5);
   lie(180.0f, 0.5);
   EXPECT_NEAR(watch.longestOnSide, 1.0f, 0.05f) << "a shorter second stretch keeps the first";
+}
+
+TEST_F(CarWatchTest, CountsEachTimeThePlayerIsThrownOffTheDrivableGroundAndForHowLong) {
+  ASSERT_TRUE(LoadGamePlay());
+  engine::GameObject* car = player();
+  ASSERT_NE(car, nullptr);
+  const glm::vec3 home = car->transform().position();
+  // Held far outside the arena, whatever the physics and the self-righting do.
+  const auto holdAt = [&](glm::vec3 at, double seconds) {
+    for (double t = 0.0; t < seconds; t += 1.0 / 60.0) {
+      car->transform().SetPosition(at);
+      Frames(1);
+      car->transform().SetPosition(at);
+      watch.Follow(1.0f / 60.0f);
+    }
+  };
+  Watch(0.5);
+  EXPECT_EQ(watch.thrownOut, 0);
+  holdAt({400.0f, 1.0f, 0.0f}, 1.0);
+  holdAt(home, 0.5);
+  holdAt({0.0f, 1.0f, -400.0f}, 0.5);
+  EXPECT_EQ(watch.thrownOut, 2);
+  EXPECT_NEAR(watch.offArenaSeconds, 1.5f, 0.05f);
 }
 
 }  // namespace
