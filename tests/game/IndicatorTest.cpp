@@ -217,6 +217,52 @@ TEST_F(IndicatorTest, AFormThatFadedOutComesBackOpaque) {
   EXPECT_EQ(panel.OnScreen->transform().localScale, glm::vec3(1.0f));
 }
 
+TEST_F(IndicatorTest, OnAHiddenCanvasFormsSwitchAtOnce) {
+  game::VehicleDamage& car = Enemy({0, 0, 20});
+  Frames(2);
+  game::IndicatorPanel& panel = *PanelOf(car);
+  viewer->canvas()->SetActive(false);
+  car.transform().localPosition = {0, 0, -20};
+  Frames(2);
+  EXPECT_FALSE(panel.OnScreen->activeSelf()) << "no fade left hanging";
+  EXPECT_TRUE(panel.OffScreen->activeSelf());
+  EXPECT_FALSE(engine::Log::CapturedContains("couldn't be started"));
+  viewer->canvas()->SetActive(true);
+  car.transform().localPosition = {0, 0, 20};
+  Seconds(viewer->transitionDuration + 0.1);
+  EXPECT_TRUE(panel.OnScreen->activeSelf());
+  EXPECT_FALSE(panel.OffScreen->activeSelf());
+}
+
+TEST_F(IndicatorTest, PanelsShowOnlyWithTheirHudAndInsideIt) {
+  GameObject& canvas = GameObject::Create("hudCanvas");
+  canvas.AddComponent<engine::Canvas>();
+  engine::RectTransform::AddTo(canvas, {0, 0}, {1, 1}, {0, 0});
+  GameObject& hud = UiObject("hud", &canvas);
+  auto& area = *hud.GetComponent<engine::RectTransform>();
+  area.anchorMin = {0.0f, 0.0f};
+  area.anchorMax = {1.0f, 0.9f};
+  area.sizeDelta = {0.0f, 0.0f};
+  viewer->hud = &area;
+  game::VehicleDamage& above = Enemy({0, 200, 10});
+  game::VehicleDamage& seenHigh = Enemy({0, 10.9f, 20});  // in the window, over the HUD's top
+  Frames(2);
+  EXPECT_NEAR(Anchor(*PanelOf(above)).y, 0.9f - viewer->edgeDistance, 1e-4f);
+  ASSERT_TRUE(PanelOf(seenHigh)->OffScreen->activeSelf());
+  EXPECT_LE(Anchor(*PanelOf(seenHigh)).y, 0.9f - viewer->edgeDistance + 1e-4f);
+  hud.SetActive(false);
+  Frames(2);
+  for (const game::VehicleDamage* car : {&above, &seenHigh}) {
+    EXPECT_FALSE(PanelOf(*car)->OnScreen->activeSelf());
+    EXPECT_FALSE(PanelOf(*car)->OffScreen->activeSelf());
+    EXPECT_FALSE(PanelOf(*car)->healthSlider->gameObject().activeSelf());
+  }
+  hud.SetActive(true);
+  Frames(2);
+  EXPECT_TRUE(PanelOf(above)->OffScreen->activeSelf());
+  EXPECT_TRUE(PanelOf(above)->healthSlider->gameObject().activeSelf());
+}
+
 // A HUD like the level's: buttons along the bottom and a cluster at the lower right.
 class IndicatorKeepClearTest : public IndicatorTest {
  protected:
