@@ -2,12 +2,13 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 SAN_BUILD ?= build-san
+GSAN_BUILD ?= build-gasan
 FUZZ_SECONDS ?= 30
 KILLS ?= 1000
 MONKEY_SECONDS ?= 3600
 MONKEY_SEED ?= 4
 
-.PHONY: setup build run test bench clean sanitize fuzz crash-test monkey ci
+.PHONY: setup build run test bench clean sanitize gcc-sanitize fuzz crash-test monkey ci
 
 setup:
 	@bash scripts/setup
@@ -30,17 +31,29 @@ bench: build
 # Every test again in a second tree built by clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer; known third-party noise is in tools/sanitizers/.
 sanitize: setup san-build
-	@cd $(SAN_BUILD) && LD_PRELOAD="$$(grep -v '^#' $(CURDIR)/tools/sanitizers/preload | tr '\n' ' ')" \
-		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-		LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0 \
-		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS)
+	@cd $(SAN_BUILD) && $(call sanitized,) ctest --output-on-failure -j $(JOBS)
+
+# The environment sanitized tests run in; $(1) goes first in LD_PRELOAD (gcc's shared ASan
+# runtime must be loaded before any other library).
+sanitized = LD_PRELOAD="$(1) $$(grep -v '^\#' $(CURDIR)/tools/sanitizers/preload | tr '\n' ' ')" \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 san-build:
 	@CXX=clang++ CC=clang cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCARCOMBAT_WERROR=OFF \
 		-DCARCOMBAT_SANITIZE=ON -DCARCOMBAT_FUZZ=ON -DCARCOMBAT_BENCH=OFF >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
+
+# The same pass with gcc, whose coroutine code the clang tree never checks. Not part of CI
+# (a full gcc sanitizer build takes long); run it after changing a coroutine.
+gcc-sanitize: setup
+	@CXX=g++ cmake -S . -B $(GSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCARCOMBAT_WERROR=OFF -DCARCOMBAT_SANITIZE=ON -DCARCOMBAT_BENCH=OFF >/dev/null
+	@cmake --build $(GSAN_BUILD) -j $(JOBS)
+	@cd $(GSAN_BUILD) && $(call sanitized,$$(g++ -print-file-name=libasan.so)) \
+		ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS from its seed corpus in fuzz/corpus/ (new finds go to a
 # scratch folder, not the repo); a crash fails.
@@ -58,4 +71,4 @@ monkey: build
 ci: test sanitize fuzz monkey
 
 clean:
-	@rm -rf $(BUILD) $(SAN_BUILD)
+	@rm -rf $(BUILD) $(SAN_BUILD) $(GSAN_BUILD)

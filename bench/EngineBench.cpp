@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/CountingAllocator.h"
 #include "engine/Engine.h"
+#include "engine/Event.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -35,5 +37,20 @@ void BM_EngineFrame1000Objects(benchmark::State& state) {
   state.counters["routines"] = static_cast<double>(engine.routines().RunningCount());
 }
 BENCHMARK(BM_EngineFrame1000Objects)->Unit(benchmark::kMicrosecond);
+
+// Raising an event with a few listeners, as a launcher does on every shot: no heap
+// allocation is expected.
+void BM_EventInvoke(benchmark::State& state) {
+  engine::Event<int> event;
+  int heard = 0;
+  for (int i = 0; i < 4; ++i) event.AddListener([&heard](int v) { heard += v; });
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) event.Invoke(1);
+  state.counters["allocations_per_invoke"] =
+      static_cast<double>(bench::AllocationCount() - before) /
+      static_cast<double>(state.iterations());
+  benchmark::DoNotOptimize(heard);
+}
+BENCHMARK(BM_EventInvoke);
 
 }  // namespace

@@ -228,9 +228,12 @@ void EnemyDriver::Plan() {
     corners_.swap(planned_.corners);
     warnedNoPath_ = false;
   } else {
-    if (!warnedNoPath_)
-      engine::Log::Warning("EnemyDriver on '" + gameObject().name +
-                           "' finds no navigation path to its target; driving straight at it");
+    if (!warnedNoPath_) {
+      noPathWarning_.assign("EnemyDriver on '")
+          .append(gameObject().name)
+          .append("' finds no navigation path to its target; driving straight at it");
+      engine::Log::Warning(noPathWarning_);
+    }
     warnedNoPath_ = true;
     corners_ = {from, plannedFor_};
   }

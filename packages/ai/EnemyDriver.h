@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -103,6 +104,7 @@ class EnemyDriver : public engine::Component {
   float tippedFor_ = 0.0f;
   bool warnedNoCar_ = false;
   bool warnedNoPath_ = false;
+  std::string noPathWarning_;  // written in place: a repeated warning reuses its room
 };
 
 }  // namespace ai
