@@ -106,6 +106,19 @@ TEST_F(IndicatorTest, TargetInViewGetsTheOnScreenFormOverIt) {
   EXPECT_NEAR(Anchor(panel).y, pixel.y / screen.y, 1e-4f);
 }
 
+TEST_F(IndicatorTest, OnAWindowOfAnotherShapeTheMarkerStillSitsOverTheTarget) {
+  for (const glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1024, 768)}) {
+    engine::Application::SetResolution(size.x, size.y, false);
+    game::VehicleDamage& car = Enemy({4, 2, 20});
+    Frames(2);
+    const engine::Rect marker = InWindow(PanelOf(car)->gameObject(), glm::vec2(size));
+    const glm::vec3 pixel = camera->WorldToScreenPoint(car.transform().position());
+    EXPECT_NEAR(marker.x + marker.width / 2, pixel.x, 0.5f) << size.x << "x" << size.y;
+    EXPECT_NEAR(marker.y + marker.height / 2, pixel.y, 0.5f) << size.x << "x" << size.y;
+    engine::Destroy(car.gameObject());
+  }
+}
+
 struct OffScreenCase {
   std::string name;
   glm::vec3 at;
