@@ -40,11 +40,38 @@ void IndicatorPanel::Start() {
 }
 
 void IndicatorPanel::Update() {
-  if (!damage || !healthSlider || damage->maxXp <= 0) return;
+  if (!healthSlider) return;
+  // The bar belongs to a marker: with neither form up it would float over nothing.
+  if (const bool shown = AFormIsShown(); healthSlider->gameObject().activeSelf() != shown)
+    healthSlider->gameObject().SetActive(shown);
+  if (!damage || damage->maxXp <= 0) return;
   healthSlider->SetValue(damage->HP / static_cast<float>(damage->maxXp));
 }
 
+bool IndicatorPanel::AFormIsShown() const {
+  const auto shown = [](const engine::Ref<engine::GameObject>& form) {
+    return form && form->activeSelf();
+  };
+  return shown(OnScreen) || shown(OffScreen);
+}
+
+const IndicatorPanel::Rest& IndicatorPanel::RestOf(engine::Transform& form) {
+  return rest_
+      .try_emplace(&form.gameObject(),
+                   Rest{form.localPosition, form.localScale, form.localRotation})
+      .first->second;
+}
+
+void IndicatorPanel::ResetForm(engine::Transform& form) {
+  const Rest& rest = RestOf(form);
+  form.localPosition = rest.position;
+  form.localScale = rest.scale;
+  form.localRotation = rest.rotation;
+  SetAlpha(form.gameObject(), 1.0f);
+}
+
 void IndicatorPanel::Run(engine::Transform& target, engine::Routine routine) {
+  RestOf(target);
   // The entry stays, so a panel that keeps changing allocates no map node per transition.
   engine::RoutineHandle& running = running_[&target.gameObject()];
   StopCoroutine(running);

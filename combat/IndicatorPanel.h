@@ -21,6 +21,7 @@ class IndicatorPanel : public indicator::Panel {
   static void OnPanelCreated(engine::GameObject& target, indicator::Panel& panel);
 
   void StopTransitions(engine::Transform& target) override;
+  void ResetForm(engine::Transform& form) override;
   void SlideTransition(engine::Transform& target, glm::vec3 startPos, glm::vec3 endPos,
                        float duration, bool DisableOnFinish) override;
   void FadeTransition(engine::Transform& target, int targetAlpha, float duration,
@@ -49,9 +50,18 @@ class IndicatorPanel : public indicator::Panel {
                                 engine::LocalVector engine::Transform::*value, glm::vec3 start,
                                 glm::vec3 end, float duration);
   void Run(engine::Transform& target, engine::Routine routine);
+  // How the form was when first touched, which a reset restores.
+  struct Rest {
+    glm::vec3 position;
+    glm::vec3 scale;
+    glm::quat rotation;
+  };
+  const Rest& RestOf(engine::Transform& form);
+  bool AFormIsShown() const;
   void SetAlpha(engine::GameObject& target, float alpha);
 
   std::map<const engine::GameObject*, engine::RoutineHandle> running_;
+  std::map<const engine::GameObject*, Rest> rest_;
   // Each graphic's own alpha, which a fade scales.
   std::map<const engine::Object*, float> baseAlpha_;
 };

@@ -4,6 +4,10 @@
 #include "engine/GameObject.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "foundation/WaitAndDisable.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SoundMangerGP.h"
@@ -56,11 +60,25 @@ void TakeFromLayout(const UiLayout& layout, GameObjectsContainer& registry) {
     registry.gameObjectsToDisableInFreeMode.emplace_back(layout.Find(name));
 }
 
+// The HUD's controls and read-outs the layout names, which no enemy marker may cover.
+void KeepMarkersOffTheHud(const UiLayout& layout, indicator::OffScreenIndicator& viewer) {
+  for (const std::string& name : layout.settings().Texts("indicatorKeepsClearOf"))
+    if (engine::GameObject* root = layout.Find(name))
+      root->ForEachInTree([&viewer](engine::GameObject& object) {
+        auto* rect = object.GetComponent<engine::RectTransform>();
+        if (rect && (object.GetComponent<engine::Image>() || object.GetComponent<engine::Text>() ||
+                     object.GetComponent<engine::Selectable>()))
+          viewer.keepClearOf.emplace_back(rect);
+      });
+}
+
 // Enemy markers: the kit's canvas becomes the UI's indication canvas.
 void AddIndicator(const UiLayout& layout, GameObjectsContainer& registry) {
   auto& viewer = engine::GameObject::Create("OffScreenIndicator")
                      .AddComponent<indicator::OffScreenIndicator>();
   viewer.panelTemplate = layout.Find("indicatorPanel");
+  viewer.hud = layout.FindComponent<engine::RectTransform>("gamePlayHud");
+  KeepMarkersOffTheHud(layout, viewer);
   viewer.onPanelCreated.AddListener(&IndicatorPanel::OnPanelCreated);
   viewer.onCanvasCreated.AddListener(
       [registryRef = engine::Ref<GameObjectsContainer>(registry)](engine::GameObject& canvas) {

@@ -7,6 +7,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
+#include "gameplay/PlayerAim.h"
 #include "packages/vehicle/VehicleController.h"
 #include "packages/weapons/WeaponController.h"
 #include "packages/weapons/WeaponLauncher.h"
@@ -124,6 +125,8 @@ void PlayerConsumables::FixedUpdate() {
   if (!vehicle || !state) return;
   auto* arms = vehicle->weaponController<weapons::WeaponController>();
   if (!arms) return;
+  if (const GameObjectsContainer* registry = GameObjectsContainer::Instance())
+    AimAtEnemyAhead(*arms, *registry);
   if (state->ShootBulletInputFlag) FireHeld(*arms, kBullets, lastBulletShotTime_, *state);
   if (state->ShootMissileInputFlag) FireHeld(*arms, kMissiles, lastMissileShotTime_, *state);
 }

@@ -53,6 +53,13 @@ bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, 
                                              includeTriggers);
 }
 
+bool Physics::SphereCastStatic(glm::vec3 origin, float radius, glm::vec3 direction,
+                               float maxDistance, RaycastHit& hit, int layerMask) {
+  if (!HasEngine("SphereCastStatic")) return false;
+  return detail::PhysicsWorld::Get().SphereCastStatic(origin, radius, direction, maxDistance, hit,
+                                                      layerMask);
+}
+
 std::vector<Collider*> Physics::OverlapSphere(glm::vec3 center, float radius, int layerMask,
                                               bool includeTriggers) {
   std::vector<Collider*> found;

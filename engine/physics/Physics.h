@@ -30,6 +30,12 @@ class Physics {
   // layerMask along the ray, within maxDistance.
   static bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                       int layerMask = AllLayers, bool includeTriggers = false);
+  // The first static collider (one without a body: ground, walls, ramps, props) on a layer in
+  // layerMask that a sphere of `radius` meets moving from origin along direction, within
+  // maxDistance; hit.distance is how far its centre got. Triggers never stop it, nor does a
+  // collider the sphere starts inside.
+  static bool SphereCastStatic(glm::vec3 origin, float radius, glm::vec3 direction,
+                               float maxDistance, RaycastHit& hit, int layerMask = AllLayers);
   // The colliders on a layer in layerMask touching the sphere, each once.
   static std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius,
                                               int layerMask = AllLayers,

@@ -213,6 +213,22 @@ class Overlaps : public btCollisionWorld::ContactResultCallback {
   const btCollisionObject* probe_;
 };
 
+// The closest hit of a swept sphere on colliders that stand still.
+class ClosestStatic : public btCollisionWorld::ClosestConvexResultCallback {
+ public:
+  ClosestStatic(const QueryFilter& filter, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), filter_(filter) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Owner owner =
+        PhysicsWorld::OwnerOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return !owner.body && owner.collider && filter_.Accepts(*owner.collider);
+  }
+
+ private:
+  QueryFilter filter_;
+};
+
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
@@ -238,6 +254,32 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
   hit.point = origin + unit * hit.distance;
   hit.normal = glm::normalize(ToGlm(ray.normal));
   hit.collider = ray.hit->component;
+  return true;
+}
+
+bool PhysicsWorld::SphereCastStatic(glm::vec3 origin, float radius, glm::vec3 direction,
+                                    float maxDistance, RaycastHit& hit, int layerMask) {
+  if (!Finite(origin) || !Finite(direction) || glm::length(direction) < 1e-6f ||
+      !std::isfinite(radius) || radius <= 0.0f || std::isnan(maxDistance)) {
+    Log::Warning(
+        "Physics.SphereCastStatic: the sphere needs a finite origin, a non-zero direction and a "
+        "positive radius");
+    return false;
+  }
+  if (maxDistance <= 0.0f) return false;
+  Flush();
+  const float length = std::min(maxDistance, kLongestRay);
+  const glm::vec3 unit = glm::normalize(direction);
+  const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+  const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * length));
+  btSphereShape sphere(radius);
+  ClosestStatic sweep({layerMask, false, nullptr}, from.getOrigin(), to.getOrigin());
+  world_->convexSweepTest(&sphere, from, to, sweep);
+  if (!sweep.hasHit()) return false;
+  hit.distance = sweep.m_closestHitFraction * length;
+  hit.point = ToGlm(sweep.m_hitPointWorld);
+  hit.normal = glm::normalize(ToGlm(sweep.m_hitNormalWorld));
+  hit.collider = PhysicsWorld::ColliderAt(*sweep.m_hitCollisionObject, -1)->component;
   return true;
 }
 

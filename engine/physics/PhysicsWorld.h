@@ -116,6 +116,9 @@ class PhysicsWorld {
 
   bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                int layerMask, bool includeTriggers, const Rigidbody* ignore = nullptr);
+  // The first static collider the swept sphere meets.
+  bool SphereCastStatic(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                        RaycastHit& hit, int layerMask);
   // Adds the colliders touching the sphere to the end of found.
   void OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& found, int layerMask,
                      bool includeTriggers);

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <limits>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/render/UiPointer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -28,20 +30,68 @@ glm::quat HalfTurn(float sign) {
   return glm::angleAxis(glm::radians(kHalfTurnDegrees * sign), glm::vec3(0, 0, 1));
 }
 
-// The target as a share of the screen, and whether the camera sees it.
-struct OnScreenPoint {
-  glm::vec2 at;
-  bool inView;
-};
+glm::vec2 WindowSize() {
+  return {static_cast<float>(std::max(1, engine::Application::ScreenWidth())),
+          static_cast<float>(std::max(1, engine::Application::ScreenHeight()))};
+}
 
-OnScreenPoint Project(const engine::Camera& camera, glm::vec3 world) {
-  const glm::vec3 pixel = camera.WorldToScreenPoint(world);
-  const glm::vec2 screen{static_cast<float>(engine::Application::ScreenWidth()),
-                         static_cast<float>(engine::Application::ScreenHeight())};
-  const glm::vec2 at = glm::vec2(pixel) / glm::max(screen, glm::vec2(1.0f));
-  const bool inView = pixel.z >= camera.nearClipPlane && at.x >= 0.0f && at.x <= 1.0f &&
-                      at.y >= 0.0f && at.y <= 1.0f;
-  return {at, inView};
+const engine::Canvas* RootCanvasOf(const engine::GameObject& object) {
+  const engine::Canvas* root = nullptr;
+  for (const engine::GameObject* at = &object; at; at = at->parent())
+    if (auto* canvas = at->GetComponent<engine::Canvas>()) root = canvas;
+  return root;
+}
+
+// The widget's rectangle in window pixels from the lower left, as the window fits its canvas.
+engine::Rect InWindow(const engine::RectTransform& widget, glm::vec2 window) {
+  const engine::Canvas* canvas = RootCanvasOf(widget.gameObject());
+  if (!canvas) return {};
+  const engine::CanvasFit fit = engine::CanvasFit::Of(*canvas, window);
+  const engine::Rect area = widget.ScreenRect(fit.size);
+  return {fit.offset.x + area.x * fit.scale, fit.offset.y + area.y * fit.scale,
+          area.width * fit.scale, area.height * fit.scale};
+}
+
+bool Inside(const engine::Rect& area, glm::vec2 at) {
+  return at.x > area.x && at.x < area.x + area.width && at.y > area.y &&
+         at.y < area.y + area.height;
+}
+
+bool InsideAny(const std::vector<engine::Rect>& areas, glm::vec2 at) {
+  return std::any_of(areas.begin(), areas.end(),
+                     [at](const engine::Rect& area) { return Inside(area, at); });
+}
+
+// Where the line from `from` along `way` enters the area, as a multiple of `way`.
+float EntryInto(const engine::Rect& area, glm::vec2 from, glm::vec2 way) {
+  const glm::vec2 low{area.x, area.y};
+  const glm::vec2 high{area.x + area.width, area.y + area.height};
+  float entry = -std::numeric_limits<float>::infinity();
+  for (int axis = 0; axis < 2; ++axis) {
+    if (way[axis] == 0.0f) continue;
+    const float a = (low[axis] - from[axis]) / way[axis];
+    const float b = (high[axis] - from[axis]) / way[axis];
+    entry = std::max(entry, std::min(a, b));
+  }
+  return entry;
+}
+
+// The farthest point of the line from `from` along `way`, at most `reach` times `way`
+// out, that lies in no area; `from` itself when every point does.
+float ClearReach(const std::vector<engine::Rect>& areas, glm::vec2 from, glm::vec2 way,
+                 float reach) {
+  // Each area is convex, so once the point is moved in front of where the line enters it,
+  // that area holds no nearer point: every area moves it at most once.
+  constexpr float kJustBefore = 1e-3f;
+  for (bool moved = true; moved && reach > 0.0f;) {
+    moved = false;
+    for (const engine::Rect& area : areas)
+      if (reach > 0.0f && Inside(area, from + way * reach)) {
+        reach = std::min(reach, EntryInto(area, from, way)) - kJustBefore;
+        moved = true;
+      }
+  }
+  return std::max(reach, 0.0f);
 }
 
 }  // namespace
@@ -79,7 +129,45 @@ void OffScreenIndicator::Refresh() {
   DropLostTargets();
   AddNewTargets();
   const engine::Camera* camera = targetCamera ? targetCamera.get() : engine::Camera::main();
-  for (Tracked& tracked : tracked_) Place(tracked, camera);
+  const Screen screen = ScreenNow();
+  for (Tracked& tracked : tracked_) {
+    if (screen.hudShown) {
+      Place(tracked, camera, screen);
+      continue;
+    }
+    // They go with the HUD, at once.
+    Show(*tracked.panel, tracked.form, Form::Hidden, false);
+    tracked.form = Form::Hidden;
+  }
+}
+
+OffScreenIndicator::Screen OffScreenIndicator::ScreenNow() const {
+  Screen screen;
+  screen.window = WindowSize();
+  screen.canvasSize = screen.window;
+  screen.bounds = {0.0f, 0.0f, screen.window.x, screen.window.y};
+  if (hud) {
+    screen.hudShown = hud->gameObject().activeInHierarchy();
+    if (const engine::Rect area = InWindow(*hud, screen.window); area.width > 0.0f)
+      screen.bounds = area;
+  }
+  if (const auto* canvas = canvas_ ? canvas_->GetComponent<engine::Canvas>() : nullptr) {
+    const engine::CanvasFit fit = engine::CanvasFit::Of(*canvas, screen.window);
+    screen.canvasOffset = fit.offset;
+    screen.canvasSize = glm::max(fit.size, glm::vec2(1.0f));
+    screen.canvasScale = fit.scale;
+  }
+  const auto* panelRect =
+      panelTemplate ? panelTemplate->GetComponent<engine::RectTransform>() : nullptr;
+  const glm::vec2 halfPanel =
+      panelRect ? glm::abs(panelRect->sizeDelta) * screen.canvasScale * 0.5f : glm::vec2(0.0f);
+  for (const engine::Ref<engine::RectTransform>& widget : keepClearOf) {
+    if (!widget || !widget->gameObject().activeInHierarchy()) continue;
+    const engine::Rect area = InWindow(*widget, screen.window);
+    screen.blocked.push_back({area.x - halfPanel.x, area.y - halfPanel.y,
+                              area.width + 2.0f * halfPanel.x, area.height + 2.0f * halfPanel.y});
+  }
+  return screen;
 }
 
 void OffScreenIndicator::DropLostTargets() {
@@ -110,58 +198,86 @@ void OffScreenIndicator::AddNewTargets() {
   }
 }
 
-void OffScreenIndicator::Place(Tracked& tracked, const engine::Camera* camera) {
+void OffScreenIndicator::Place(Tracked& tracked, const engine::Camera* camera,
+                               const Screen& screen) {
   Panel& panel = *tracked.panel;
-  if (!camera) {
+  auto* rect = panel.GetComponent<engine::RectTransform>();
+  if (!camera || !rect) {
     Show(panel, tracked.form, Form::Hidden);
     tracked.form = Form::Hidden;
     return;
   }
-  const OnScreenPoint point =
-      Project(*camera, tracked.target->transform().position() + tracked.target->offset);
-  glm::vec2 at = point.at;
-  if (!point.inView) {
-    glm::vec2 away = at - glm::vec2(0.5f);
-    if (camera->WorldToScreenPoint(tracked.target->transform().position()).z < 0.0f) away = -away;
-    if (glm::length(away) < 1e-6f) away = {0.0f, -1.0f};
-    const float reach = 0.5f - edgeDistance;
-    at = glm::vec2(0.5f) + away * std::min(reach / std::max(std::abs(away.x), 1e-6f),
-                                           reach / std::max(std::abs(away.y), 1e-6f));
+  const Target& target = *tracked.target;
+  const glm::vec3 pixel = camera->WorldToScreenPoint(target.transform().position() + target.offset);
+  glm::vec2 at(pixel);
+  const bool inFront = pixel.z >= camera->nearClipPlane;
+  const engine::Rect& bounds = screen.bounds;
+  const bool inBounds = at.x >= bounds.x && at.x <= bounds.x + bounds.width && at.y >= bounds.y &&
+                        at.y <= bounds.y + bounds.height;
+  const bool inView = inFront && inBounds && !InsideAny(screen.blocked, at);
+  if (!inView) {
+    const glm::vec2 centre = screen.window * 0.5f;
+    glm::vec2 away = at - centre;
+    if (camera->WorldToScreenPoint(target.transform().position()).z < 0.0f) away = -away;
+    if (!std::isfinite(away.x) || !std::isfinite(away.y) || glm::length(away) < 1e-6f)
+      away = {0.0f, -1.0f};
+    // Out to the band `edgeDistance` inside the bounds, on the side the target lies.
+    const glm::vec2 low = glm::vec2(bounds.x, bounds.y) + screen.window * edgeDistance;
+    const glm::vec2 high =
+        glm::vec2(bounds.x + bounds.width, bounds.y + bounds.height) - screen.window * edgeDistance;
+    float out = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 2; ++axis)
+      if (std::abs(away[axis]) > 1e-6f)
+        out = std::min(out, std::max(0.0f, (away[axis] > 0.0f ? high[axis] - centre[axis]
+                                                              : centre[axis] - low[axis]) /
+                                               std::abs(away[axis])));
+    // Seen but under the HUD: from the target itself, toward the centre.
+    if (inFront && inBounds) out = std::min(out, 1.0f);
+    at = centre + away * ClearReach(screen.blocked, centre, away, out);
     if (panel.arrow) {
-      const float aspect = static_cast<float>(engine::Application::ScreenWidth()) /
-                           std::max(1, engine::Application::ScreenHeight());
-      const float angle = std::atan2(away.y, away.x * aspect) - glm::half_pi<float>();
+      const float angle = std::atan2(away.y, away.x) - glm::half_pi<float>();
       panel.arrow->transform().localRotation = glm::angleAxis(angle, glm::vec3(0, 0, 1));
     }
   }
-  if (auto* rect = panel.GetComponent<engine::RectTransform>()) {
-    rect->anchorMin = rect->anchorMax = at;
-    rect->anchoredPosition = {0.0f, 0.0f};
-  }
-  const Form form = point.inView ? Form::On : Form::Off;
+  rect->anchorMin = rect->anchorMax =
+      (at - screen.canvasOffset) / std::max(screen.canvasScale, 1e-6f) / screen.canvasSize;
+  rect->anchoredPosition = {0.0f, 0.0f};
+  const Form form = inView ? Form::On : Form::Off;
   if (form == tracked.form) return;
   Show(panel, tracked.form, form);
   tracked.form = form;
 }
 
-void OffScreenIndicator::Show(Panel& panel, Form from, Form to) {
+void OffScreenIndicator::Show(Panel& panel, Form from, Form to, bool animated) {
   const auto formObject = [&panel](Form form) -> engine::GameObject* {
     if (form == Form::On) return panel.OnScreen.get();
     return form == Form::Off ? panel.OffScreen.get() : nullptr;
   };
+  // A panel on a hidden canvas runs no transitions: its forms switch at once, or the
+  // leaving one would stay up, unseen, until the canvas showed again.
+  animated = animated && panel.gameObject().activeInHierarchy();
   if (engine::GameObject* leaving = formObject(from)) {
     panel.StopTransitions(leaving->transform());
-    Leave(panel, *leaving);
+    if (animated)
+      Leave(panel, *leaving);
+    else
+      leaving->SetActive(false);
   }
   if (engine::GameObject* entering = formObject(to)) {
     panel.StopTransitions(entering->transform());
-    Enter(panel, *entering);
+    if (animated) {
+      Enter(panel, *entering);
+    } else {
+      entering->SetActive(true);
+      panel.ResetForm(entering->transform());
+    }
   }
 }
 
 void OffScreenIndicator::Enter(Panel& panel, engine::GameObject& form) {
   form.SetActive(true);
   engine::Transform& target = form.transform();
+  panel.ResetForm(target);
   const float d = transitionDuration;
   switch (enableTransition) {
     case Transition::None:

@@ -7,6 +7,8 @@
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 #include "packages/indicator/Panel.h"
 #include "packages/indicator/Target.h"
 
@@ -16,7 +18,9 @@ namespace indicator {
 // canvas ("Indicator_Canvas"), shows the panel's on-screen form over a target the camera
 // sees and its off-screen form at the screen edge toward one it does not, and runs the
 // panel's transitions when a form comes or goes. It places the panels at the end of every
-// frame, once the camera has moved.
+// frame, once the camera has moved. A panel never covers the widgets in `keepClearOf`: one
+// that would is moved toward the screen centre along its line to the target, in its
+// off-screen form, so it still points the way.
 class OffScreenIndicator : public engine::Component {
  public:
   static constexpr const char* kCanvasName = "Indicator_Canvas";
@@ -28,6 +32,11 @@ class OffScreenIndicator : public engine::Component {
   Transition disableTransition = Transition::Fade;
   float transitionDuration = 0.25f;
   int canvasSortingOrder = 1;
+  // HUD widgets the panels keep off while the widgets are shown.
+  std::vector<engine::Ref<engine::RectTransform>> keepClearOf;
+  // The HUD the panels belong to, when set: they show only while it does, and only inside
+  // its rectangle (the whole window otherwise).
+  engine::Ref<engine::RectTransform> hud;
 
   // Raised once for each panel made, with the tracked object, before its first placing.
   engine::Event<engine::GameObject&, Panel&> onPanelCreated;
@@ -55,8 +64,20 @@ class OffScreenIndicator : public engine::Component {
   void Refresh();
   void DropLostTargets();
   void AddNewTargets();
-  void Place(Tracked& tracked, const engine::Camera* camera);
-  void Show(Panel& panel, Form from, Form to);
+  // This frame's window, how the canvas sits in it and where no panel's middle may go.
+  struct Screen {
+    glm::vec2 window{0.0f};
+    glm::vec2 canvasOffset{0.0f};
+    glm::vec2 canvasSize{1.0f};
+    float canvasScale = 1.0f;
+    bool hudShown = true;
+    engine::Rect bounds;                // window pixels, where panels may go
+    std::vector<engine::Rect> blocked;  // window pixels
+  };
+
+  Screen ScreenNow() const;
+  void Place(Tracked& tracked, const engine::Camera* camera, const Screen& screen);
+  void Show(Panel& panel, Form from, Form to, bool animated = true);
   void Enter(Panel& panel, engine::GameObject& form);
   void Leave(Panel& panel, engine::GameObject& form);
 

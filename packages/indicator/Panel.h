@@ -25,6 +25,10 @@ class Panel : public engine::Component {
   // Ends the transition running on the form, if any, where it stands; the viewer calls it
   // before starting another on the same form.
   virtual void StopTransitions(engine::Transform& target) = 0;
+  // Puts a form back as the panel was made (opaque, in place, full size, unturned) before it
+  // comes in again: the transition that took it out may have left it faded, moved, shrunk or
+  // turned, and the one that brings it in need not undo all of that.
+  virtual void ResetForm(engine::Transform& form) = 0;
   virtual void SlideTransition(engine::Transform& target, glm::vec3 startPos, glm::vec3 endPos,
                                float duration, bool DisableOnFinish) = 0;
   virtual void FadeTransition(engine::Transform& target, int targetAlpha, float duration,

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/Time.h"
+#include "engine/physics/Physics.h"
 
 namespace vehicle {
 namespace {
@@ -17,6 +19,9 @@ float Closing(float damping, float seconds) {
 float HeadingOf(glm::vec3 forward) { return glm::degrees(std::atan2(forward.x, forward.z)); }
 
 float AngleBetween(float from, float to) { return std::remainder(to - from, 360.0f); }
+
+// Where the view is cleared from: inside the car's body, above the ground it stands on.
+constexpr float kPivotHeight = 1.0f;
 
 }  // namespace
 
@@ -40,6 +45,7 @@ void ChaseCamera::LateUpdate() {
       glm::angleAxis(glm::radians(yaw_), glm::vec3(0, 1, 0)) * glm::vec3(0.0f, 0.0f, -distance);
   glm::vec3 position = targetPosition + behind;
   position.y = y_;
+  position = Unblocked(targetPosition, position);
   transform().SetPosition(position);
   transform().LookAt(targetPosition);
   if (shakeLeft_ <= 0.0f) return;
@@ -49,6 +55,16 @@ void ChaseCamera::LateUpdate() {
   const float fade = shakeMetres_ * shakeLeft_ / shakeSeconds_;
   transform().SetPosition(position + fade * (std::sin(t * 53.0f) * transform().right() +
                                              std::sin(t * 41.0f + 1.3f) * transform().up()));
+}
+
+glm::vec3 ChaseCamera::Unblocked(glm::vec3 targetPosition, glm::vec3 wanted) const {
+  const glm::vec3 pivot = targetPosition + glm::vec3(0.0f, kPivotHeight, 0.0f);
+  const glm::vec3 path = wanted - pivot;
+  const float length = glm::length(path);
+  engine::RaycastHit hit;
+  if (length < 1e-3f || !engine::Physics::SphereCastStatic(pivot, clearance, path, length, hit))
+    return wanted;
+  return pivot + path * (hit.distance / length);
 }
 
 void ChaseCamera::Shake(float metres, float seconds) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -7,7 +9,9 @@
 namespace vehicle {
 
 // Follows a target from behind and above, after every update: it turns with the target's
-// heading and rises and falls with it, each lagging by its damping.
+// heading and rises and falls with it, each lagging by its damping. Solid scenery between the
+// target and that spot (a ramp, a wall) pulls it in toward the target, so the view never
+// shows a piece from inside.
 class ChaseCamera : public engine::Component {
  public:
   engine::Ref<engine::GameObject> target;
@@ -16,6 +20,7 @@ class ChaseCamera : public engine::Component {
   // Seconds the heading and the height take to close most of a change; 0 follows rigidly.
   float rotationDamping = 0.3f;
   float heightDamping = 0.5f;
+  float clearance = 0.5f;  // kept between the camera and solid scenery, metres
 
   // Jolts the view by up to `metres` for `seconds`, fading out (a hit).
   void Shake(float metres, float seconds);
@@ -24,6 +29,8 @@ class ChaseCamera : public engine::Component {
   void LateUpdate() override;
 
  private:
+  glm::vec3 Unblocked(glm::vec3 targetPosition, glm::vec3 wanted) const;
+
   bool placed_ = false;
   float yaw_ = 0.0f;  // degrees
   float y_ = 0.0f;

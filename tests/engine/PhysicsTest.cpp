@@ -294,6 +294,67 @@ INSTANTIATE_TEST_SUITE_P(
                   kMiss}),
     [](const ::testing::TestParamInfo<ShapeCase>& param) { return param.param.name; });
 
+// ---- sphere casts against what stands still ----
+
+struct SphereCastCase {
+  const char* name;
+  glm::vec3 origin;
+  glm::vec3 direction;
+  float maxDistance;
+  int layerMask;
+  const char* expectedObject;  // null: no hit
+  float expectedDistance;
+};
+
+class SphereCastStaticTest : public PhysicsTest,
+                             public ::testing::WithParamInterface<SphereCastCase> {};
+
+TEST_P(SphereCastStaticTest, StopsAtTheFirstStaticColliderOnly) {
+  const SphereCastCase& c = GetParam();
+  Ground();
+  // A wall 1 thick and 4 high at x = 5; before it a loose box and a trigger volume.
+  auto& wall = GameObject::Create("Wall");
+  wall.transform().localPosition = {5.0f, 2.0f, 0.0f};
+  wall.AddComponent<BoxCollider>().SetSize({1.0f, 4.0f, 6.0f});
+  Box("Crate", {2.0f, 0.5f, 0.0f});
+  auto& zone = GameObject::Create("Zone");
+  zone.transform().localPosition = {3.2f, 1.0f, 0.0f};
+  auto& trigger = zone.AddComponent<BoxCollider>();
+  trigger.SetSize({1.0f, 2.0f, 1.0f});
+  trigger.SetIsTrigger(true);
+  Seconds(0.1);
+
+  RaycastHit hit;
+  const bool found =
+      Physics::SphereCastStatic(c.origin, 0.5f, c.direction, c.maxDistance, hit, c.layerMask);
+  ASSERT_EQ(found, c.expectedObject != nullptr);
+  if (!found) return;
+  EXPECT_EQ(hit.collider->gameObject().name, c.expectedObject);
+  // Bullet rounds box edges by its collision margin (0.04).
+  EXPECT_NEAR(hit.distance, c.expectedDistance, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, SphereCastStaticTest,
+    ::testing::Values(
+        SphereCastCase{"WallPastABodyAndATrigger", {0, 1, 0}, {1, 0, 0}, 10.0f, kAll, "Wall", 4.0f},
+        SphereCastCase{"GroundBelow", {-2, 3, 0}, kDown, 10.0f, kAll, "Ground", 2.5f},
+        SphereCastCase{"TooShort", {0, 1, 0}, {1, 0, 0}, 3.5f, kAll, nullptr, 0.0f},
+        SphereCastCase{"OverTheWallTop", {0, 4.6f, 0}, {1, 0, 0}, 10.0f, kAll, nullptr, 0.0f},
+        SphereCastCase{"ClipsTheWallTop", {0, 4.3f, 0}, {1, 0, 0}, 10.0f, kAll, "Wall", 4.1f},
+        SphereCastCase{
+            "GroundLayerMaskedOut", {-2, 3, 0}, kDown, 10.0f, ~(1 << kGroundLayer), nullptr, 0.0f},
+        SphereCastCase{"StartsInside", {5, 1, 0}, {-1, 0, 0}, 10.0f, kAll, nullptr, 0.0f}),
+    [](const ::testing::TestParamInfo<SphereCastCase>& param) { return param.param.name; });
+
+TEST_F(PhysicsTest, SphereCastStaticRefusesABadSphereWithALogLine) {
+  Ground();
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::SphereCastStatic({0, 3, 0}, 0.0f, kDown, 10.0f, hit));
+  EXPECT_FALSE(Physics::SphereCastStatic({0, 3, 0}, 0.5f, glm::vec3(0.0f), 10.0f, hit));
+  EXPECT_TRUE(Log::CapturedContains("Physics.SphereCastStatic"));
+}
+
 TEST_F(PhysicsTest, OverlapSphereFindsEachColliderInReachOnce) {
   Ground();
   auto& near = Box("Near", {2.0f, 0.5f, 0.0f});

@@ -7,42 +7,18 @@
 #include "apps/GameScenes.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "engine/render/UiPointer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "packages/adnetwork/AdScreen.h"
 #include "persistence/Constants.h"
 #include "support/EngineFixture.h"
 #include "support/GameplayFixture.h"
 #include "support/TestNames.h"
+#include "support/WindowRects.h"
 
 using engine::GameObject;
 using engine::Rect;
 
 namespace {
-
-const engine::Canvas* RootCanvasOf(const GameObject& object) {
-  const engine::Canvas* root = nullptr;
-  for (const GameObject* at = &object; at; at = at->parent())
-    if (auto* canvas = at->GetComponent<engine::Canvas>()) root = canvas;
-  return root;
-}
-
-// Where the object lies in a window of that size, in pixels from the lower left.
-Rect InWindow(const GameObject& object, glm::vec2 window) {
-  const engine::Canvas* canvas = RootCanvasOf(object);
-  const auto* rect = object.GetComponent<engine::RectTransform>();
-  if (!canvas || !rect) return {};
-  const engine::CanvasFit fit = engine::CanvasFit::Of(*canvas, window);
-  const Rect inCanvas = rect->ScreenRect(fit.size);
-  return {fit.offset.x + inCanvas.x * fit.scale, fit.offset.y + inCanvas.y * fit.scale,
-          inCanvas.width * fit.scale, inCanvas.height * fit.scale};
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
 
 bool Under(const GameObject& object, const GameObject& root) {
   for (const GameObject* at = &object; at; at = at->parent())

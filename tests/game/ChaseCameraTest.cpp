@@ -2,6 +2,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "support/EngineFixture.h"
 
@@ -80,6 +82,70 @@ TEST_F(ChaseCameraTargetTest, StaysPutWhenItsTargetIsGone) {
   Destroy(car);
   Frames(3);
   EXPECT_EQ(camera.transform().position(), held);
+}
+
+// ---- kept out of solid scenery ----
+
+class ChaseCameraSceneryTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Piece("Ground", {0.0f, -0.5f, 0.0f}, {200.0f, 1.0f, 200.0f});
+    car_ = &GameObject::Create("Car");
+    camera_ = &GameObject::Create("Camera").AddComponent<ChaseCamera>();
+    camera_->target = car_;
+    camera_->rotationDamping = 0.0f;
+    camera_->heightDamping = 0.0f;
+  }
+
+  static GameObject& Piece(const char* name, glm::vec3 at, glm::vec3 size, glm::vec3 euler = {}) {
+    GameObject& piece = GameObject::Create(name);
+    piece.transform().localPosition = at;
+    piece.transform().SetEulerAngles(euler);
+    piece.AddComponent<BoxCollider>().SetSize(size);
+    return piece;
+  }
+
+  glm::vec3 camera() const { return camera_->transform().position(); }
+  // The camera's lens is in no collider.
+  bool InTheClear() const { return Physics::OverlapSphere(camera(), 0.3f).empty(); }
+
+  GameObject* car_ = nullptr;
+  ChaseCamera* camera_ = nullptr;
+};
+
+TEST_F(ChaseCameraSceneryTest, OnOpenGroundItHoldsItsPlaceBehindTheCarFrameAfterFrame) {
+  for (int frame = 0; frame < 120; ++frame) {
+    car_->transform().SetPosition({0.0f, 0.0f, 0.25f * static_cast<float>(frame)});
+    Frames(1);
+    const glm::vec3 wanted = car_->transform().position() + glm::vec3(0.0f, 2.5f, -6.0f);
+    ASSERT_LT(glm::distance(camera(), wanted), 1e-4f) << "frame " << frame;
+  }
+}
+
+TEST_F(ChaseCameraSceneryTest, AWallBehindTheCarPullsTheCameraInFrontOfIt) {
+  Piece("Wall", {0.0f, 3.0f, -4.0f}, {20.0f, 6.0f, 1.0f});  // its near face at z = -3.5
+  Frames(2);
+  EXPECT_GT(camera().z, -3.5f + 0.45f);
+  EXPECT_LT(camera().z, 0.0f) << "still behind the car";
+  EXPECT_TRUE(InTheClear());
+  // Backing away from the wall lets the camera out to its full distance again.
+  car_->transform().SetPosition({0.0f, 0.0f, 10.0f});
+  Frames(1);
+  EXPECT_LT(glm::distance(camera(), glm::vec3(0.0f, 2.5f, 4.0f)), 1e-4f);
+}
+
+// A flat spin beside a ramp's lip swings the rigid camera round through the ramp.
+TEST_F(ChaseCameraSceneryTest, ACarSpinningBesideARampNeverPutsTheCameraInsideIt) {
+  // An arena ramp turned to rise toward -x: its lip, about 2.9 high, ends at x = 0.
+  Piece("Ramp", {7.0f, 0.97f, 0.0f}, {8.0f, 1.0f, 14.0f}, {-12.0f, -90.0f, 0.0f});
+  car_->transform().SetPosition({0.5f, 0.0f, 5.5f});
+  for (int frame = 0; frame < 90; ++frame) {
+    car_->transform().SetEulerAngles({0.0f, 12.0f * static_cast<float>(frame), 0.0f});
+    Frames(1);
+    ASSERT_TRUE(InTheClear()) << "frame " << frame << " at " << camera().x << ", " << camera().y
+                              << ", " << camera().z;
+  }
 }
 
 }  // namespace

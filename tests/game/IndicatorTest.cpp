@@ -2,6 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "combat/IndicatorPanel.h"
 #include "combat/VehicleDamage.h"
@@ -9,12 +11,14 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "packages/indicator/OffScreenIndicator.h"
 #include "packages/indicator/Target.h"
 #include "support/EngineFixture.h"
+#include "support/WindowRects.h"
 
 using engine::GameObject;
 
@@ -102,6 +106,19 @@ TEST_F(IndicatorTest, TargetInViewGetsTheOnScreenFormOverIt) {
   EXPECT_NEAR(Anchor(panel).y, pixel.y / screen.y, 1e-4f);
 }
 
+TEST_F(IndicatorTest, OnAWindowOfAnotherShapeTheMarkerStillSitsOverTheTarget) {
+  for (const glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1024, 768)}) {
+    engine::Application::SetResolution(size.x, size.y, false);
+    game::VehicleDamage& car = Enemy({4, 2, 20});
+    Frames(2);
+    const engine::Rect marker = InWindow(PanelOf(car)->gameObject(), glm::vec2(size));
+    const glm::vec3 pixel = camera->WorldToScreenPoint(car.transform().position());
+    EXPECT_NEAR(marker.x + marker.width / 2, pixel.x, 0.5f) << size.x << "x" << size.y;
+    EXPECT_NEAR(marker.y + marker.height / 2, pixel.y, 0.5f) << size.x << "x" << size.y;
+    engine::Destroy(car.gameObject());
+  }
+}
+
 struct OffScreenCase {
   std::string name;
   glm::vec3 at;
@@ -181,7 +198,7 @@ TEST_F(IndicatorTest, PanelGoesWithItsTarget) {
   EXPECT_EQ(viewer->PanelOf(*gone), nullptr);
 }
 
-TEST_F(IndicatorTest, WithoutACameraBothFormsHide) {
+TEST_F(IndicatorTest, WithoutACameraBothFormsHideAndTheHealthBarWithThem) {
   game::VehicleDamage& car = Enemy({0, 0, 20});
   Frames(2);
   viewer->transitionDuration = 0.0f;
@@ -189,6 +206,152 @@ TEST_F(IndicatorTest, WithoutACameraBothFormsHide) {
   Frames(3);
   EXPECT_FALSE(PanelOf(car)->OnScreen->activeSelf());
   EXPECT_FALSE(PanelOf(car)->OffScreen->activeSelf());
+  EXPECT_FALSE(PanelOf(car)->healthSlider->gameObject().activeSelf());
+  camera->SetEnabled(true);
+  Frames(3);
+  EXPECT_TRUE(PanelOf(car)->OnScreen->activeSelf());
+  EXPECT_TRUE(PanelOf(car)->healthSlider->gameObject().activeSelf());
+}
+
+TEST_F(IndicatorTest, AFormThatFadedOutComesBackOpaque) {
+  game::VehicleDamage& car = Enemy({0, 0, 20});
+  Frames(2);
+  game::IndicatorPanel& panel = *PanelOf(car);
+  for (const float z : {-20.0f, 20.0f, -20.0f}) {
+    car.transform().localPosition = {0, 0, z};
+    Seconds(viewer->transitionDuration + 0.1);
+  }
+  ASSERT_TRUE(panel.OffScreen->activeSelf());
+  EXPECT_FLOAT_EQ(panel.OffScreen->GetComponent<engine::Image>()->color.a, 1.0f);
+  car.transform().localPosition = {0, 0, 20};
+  Seconds(viewer->transitionDuration + 0.1);
+  ASSERT_TRUE(panel.OnScreen->activeSelf());
+  EXPECT_FLOAT_EQ(panel.OnScreen->GetComponent<engine::Image>()->color.a, 1.0f);
+  EXPECT_EQ(panel.OnScreen->transform().localScale, glm::vec3(1.0f));
+}
+
+TEST_F(IndicatorTest, OnAHiddenCanvasFormsSwitchAtOnce) {
+  game::VehicleDamage& car = Enemy({0, 0, 20});
+  Frames(2);
+  game::IndicatorPanel& panel = *PanelOf(car);
+  viewer->canvas()->SetActive(false);
+  car.transform().localPosition = {0, 0, -20};
+  Frames(2);
+  EXPECT_FALSE(panel.OnScreen->activeSelf()) << "no fade left hanging";
+  EXPECT_TRUE(panel.OffScreen->activeSelf());
+  EXPECT_FALSE(engine::Log::CapturedContains("couldn't be started"));
+  viewer->canvas()->SetActive(true);
+  car.transform().localPosition = {0, 0, 20};
+  Seconds(viewer->transitionDuration + 0.1);
+  EXPECT_TRUE(panel.OnScreen->activeSelf());
+  EXPECT_FALSE(panel.OffScreen->activeSelf());
+}
+
+TEST_F(IndicatorTest, PanelsShowOnlyWithTheirHudAndInsideIt) {
+  GameObject& canvas = GameObject::Create("hudCanvas");
+  canvas.AddComponent<engine::Canvas>();
+  engine::RectTransform::AddTo(canvas, {0, 0}, {1, 1}, {0, 0});
+  GameObject& hud = UiObject("hud", &canvas);
+  auto& area = *hud.GetComponent<engine::RectTransform>();
+  area.anchorMin = {0.0f, 0.0f};
+  area.anchorMax = {1.0f, 0.9f};
+  area.sizeDelta = {0.0f, 0.0f};
+  viewer->hud = &area;
+  game::VehicleDamage& above = Enemy({0, 200, 10});
+  game::VehicleDamage& seenHigh = Enemy({0, 10.9f, 20});  // in the window, over the HUD's top
+  Frames(2);
+  EXPECT_NEAR(Anchor(*PanelOf(above)).y, 0.9f - viewer->edgeDistance, 1e-4f);
+  ASSERT_TRUE(PanelOf(seenHigh)->OffScreen->activeSelf());
+  EXPECT_LE(Anchor(*PanelOf(seenHigh)).y, 0.9f - viewer->edgeDistance + 1e-4f);
+  hud.SetActive(false);
+  Frames(2);
+  for (const game::VehicleDamage* car : {&above, &seenHigh}) {
+    EXPECT_FALSE(PanelOf(*car)->OnScreen->activeSelf());
+    EXPECT_FALSE(PanelOf(*car)->OffScreen->activeSelf());
+    EXPECT_FALSE(PanelOf(*car)->healthSlider->gameObject().activeSelf());
+  }
+  hud.SetActive(true);
+  Frames(2);
+  EXPECT_TRUE(PanelOf(above)->OffScreen->activeSelf());
+  EXPECT_TRUE(PanelOf(above)->healthSlider->gameObject().activeSelf());
+}
+
+// A HUD like the level's: buttons along the bottom and a cluster at the lower right.
+class IndicatorKeepClearTest : public IndicatorTest {
+ protected:
+  void SetUp() override {
+    IndicatorTest::SetUp();
+    GameObject& hud = GameObject::Create("hud");
+    hud.AddComponent<engine::Canvas>();
+    engine::RectTransform::AddTo(hud, {0, 0}, {1, 1}, {0, 0});
+    for (const auto& [name, anchor, position, size] :
+         {std::tuple{"bottomButtons", glm::vec2(0.5f, 0.0f), glm::vec2(0, 40), glm::vec2(900, 200)},
+          std::tuple{"rightCluster", glm::vec2(1.0f, 0.0f), glm::vec2(-40, 40),
+                     glm::vec2(500, 560)}}) {
+      GameObject& widget = UiObject(name, &hud);
+      auto& rect = *widget.GetComponent<engine::RectTransform>();
+      rect.anchorMin = rect.anchorMax = rect.pivot = anchor;
+      rect.anchoredPosition = position;
+      rect.sizeDelta = size;
+      viewer->keepClearOf.emplace_back(&rect);
+      widgets.push_back(&widget);
+    }
+  }
+
+  static glm::vec2 Window() {
+    return {static_cast<float>(engine::Application::ScreenWidth()),
+            static_cast<float>(engine::Application::ScreenHeight())};
+  }
+
+  // Which way the target lies from the screen centre, as a player reads the marker.
+  glm::vec2 WayTo(glm::vec3 at) const {
+    const glm::vec3 pixel = camera->WorldToScreenPoint(at);
+    const glm::vec2 way = glm::vec2(pixel) - Window() * 0.5f;
+    return pixel.z < 0.0f ? -way : way;
+  }
+
+  std::vector<GameObject*> widgets;
+};
+
+struct KeepClearCase {
+  std::string name;
+  glm::vec3 at;
+};
+
+class IndicatorKeepClearCaseTest : public IndicatorKeepClearTest,
+                                   public ::testing::WithParamInterface<KeepClearCase> {};
+
+TEST_P(IndicatorKeepClearCaseTest, MarkerStaysOffTheShownWidgetsAndPointsAtTheTarget) {
+  game::VehicleDamage& car = Enemy(GetParam().at);
+  Frames(2);
+  game::IndicatorPanel& panel = *PanelOf(car);
+  ASSERT_TRUE(panel.OffScreen->activeSelf());
+  EXPECT_FALSE(panel.OnScreen->activeSelf());
+  const engine::Rect marker = InWindow(panel.gameObject(), Window());
+  for (GameObject* widget : widgets)
+    EXPECT_FALSE(Overlap(marker, InWindow(*widget, Window()))) << widget->name;
+  const glm::vec2 middle{marker.x + marker.width / 2, marker.y + marker.height / 2};
+  const glm::vec2 fromCentre = middle - Window() * 0.5f;
+  const glm::vec2 way = glm::normalize(WayTo(GetParam().at));
+  EXPECT_NEAR(fromCentre.x * way.y - fromCentre.y * way.x, 0.0f, 1.0f) << "on the line to it";
+  EXPECT_GT(glm::dot(fromCentre, way), 0.0f) << "on its side of the centre";
+  const glm::vec3 tip = panel.arrow->transform().localRotation * glm::vec3(0, 1, 0);
+  EXPECT_NEAR(glm::dot(glm::vec2(tip), way), 1.0f, 1e-3f) << "the arrow points its way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, IndicatorKeepClearCaseTest,
+                         ::testing::Values(KeepClearCase{"StraightBehind", {0, -0.5f, -20}},
+                                           KeepClearCase{"OffToTheLowerRight", {200, -120, 10}},
+                                           KeepClearCase{"SeenUnderTheBottomButtons",
+                                                         {0, -9.4f, 20}},
+                                           KeepClearCase{"SeenUnderTheCluster", {10, -8, 20}}),
+                         [](const auto& param) { return param.param.name; });
+
+TEST_F(IndicatorKeepClearTest, HiddenWidgetsLeaveTheMarkerAtTheEdge) {
+  for (GameObject* widget : widgets) widget->SetActive(false);
+  game::VehicleDamage& car = Enemy({0, -0.5f, -20});
+  Frames(2);
+  EXPECT_NEAR(Anchor(*PanelOf(car)).y, viewer->edgeDistance, 1e-4f);
 }
 
 // The panel's transitions on their own.
