@@ -55,14 +55,15 @@ TEST_P(PlayerAimTest, BulletsHitAnEnemyStraightAhead) {
   Seconds(2.0);  // settled on its wheels
   engine::GameObject& enemy = ParkEnemyAhead(GetParam().enemy, 25.0f);
   Seconds(1.0);
-  auto* damage = enemy.GetComponent<game::VehicleDamage>();
-  ASSERT_NE(damage, nullptr);
+  // Held by reference: shots that wreck the enemy destroy it.
+  const engine::Ref<game::VehicleDamage> damage = enemy.GetComponent<game::VehicleDamage>();
+  ASSERT_TRUE(damage);
   const float before = damage->HP;
   controller()->GetButtonDownShootBullet();
   Seconds(1.5);
   controller()->GetButtonUpShootBullet();
-  EXPECT_LT(damage->HP, before) << "no shot of the " << GetParam().build << " hit the "
-                                << GetParam().enemy;
+  EXPECT_TRUE(!damage || damage->HP < before)
+      << "no shot of the " << GetParam().build << " hit the " << GetParam().enemy;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -519,7 +519,8 @@ TEST_F(DamageTest, ARocketWrecksALevelEnemyAndTheKillCounts) {
   body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
   rocket->AddComponent<engine::SphereCollider>().SetRadius(0.2f);
   rocket->AddComponent<game::rocketController>();
-  engine::GameObject& enemy = SpawnEnemy({0.0f, 0.0f, 20.0f});
+  // Held by reference: the wreck may be gone by the time it is looked at.
+  const engine::Ref<engine::GameObject> enemy = &SpawnEnemy({0.0f, 0.0f, 20.0f});
   Seconds(0.5);
 
   engine::GameObject& shot = engine::Instantiate(*rocket);
@@ -527,7 +528,7 @@ TEST_F(DamageTest, ARocketWrecksALevelEnemyAndTheKillCounts) {
   Seconds(1.0);
   EXPECT_EQ(audio.Played("EnemyKilled"), 1);
   EXPECT_EQ(ui().totalKillText->text, "1");
-  EXPECT_TRUE(enemy.IsDestroying() || !enemy.activeInHierarchy());
+  EXPECT_TRUE(!enemy || enemy->IsDestroying() || !enemy->activeInHierarchy());
   Seconds(2.5);
   rocket.reset();
 }
