@@ -33,10 +33,9 @@ bench: build
 sanitize: setup san-build
 	@cd $(SAN_BUILD) && $(call sanitized,) ctest --output-on-failure -j $(JOBS)
 
-# The environment sanitized tests run in; $(1) goes first in LD_PRELOAD (gcc's shared ASan
-# runtime must be loaded before any other library).
-sanitized = LD_PRELOAD="$(1) $$(grep -v '^\#' $(CURDIR)/tools/sanitizers/preload | tr '\n' ' ')" \
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+# The environment sanitized tests run in; $(1) adds AddressSanitizer options.
+sanitized = LD_PRELOAD="$$(grep -v '^\#' $(CURDIR)/tools/sanitizers/preload | tr '\n' ' ')" \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1$(1) \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -47,12 +46,14 @@ san-build:
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 
 # The same pass with gcc, whose coroutine code the clang tree never checks. Not part of CI
-# (a full gcc sanitizer build takes long); run it after changing a coroutine.
+# (a full gcc sanitizer build takes long); run it after changing a routine. gcc's runtime is
+# a shared library: preloading it too would sanitize every tool a test starts (xvfb-run's
+# mktemp leaks), so it is told not to insist on coming first.
 gcc-sanitize: setup
 	@CXX=g++ cmake -S . -B $(GSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCARCOMBAT_WERROR=OFF -DCARCOMBAT_SANITIZE=ON -DCARCOMBAT_BENCH=OFF >/dev/null
 	@cmake --build $(GSAN_BUILD) -j $(JOBS)
-	@cd $(GSAN_BUILD) && $(call sanitized,$$(g++ -print-file-name=libasan.so)) \
+	@cd $(GSAN_BUILD) && $(call sanitized,:verify_asan_link_order=0) \
 		ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS from its seed corpus in fuzz/corpus/ (new finds go to a

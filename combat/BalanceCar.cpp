@@ -20,8 +20,10 @@ constexpr float kGroundedAngularDrag = 0.1f;
 // rocks well past the level line); slower than a crawl counts as still.
 constexpr float kTippedUp = 0.5f;
 constexpr float kStillSpeed = 5.0f;
-// A stunt's spin that has come round this close to upright is caught for the landing.
+// A stunt's spin that has come round this close to upright is caught for the landing; one
+// that has died away (radians per second) before that, on a roof or a side, is over.
 constexpr float kCaughtUp = 0.85f;
+constexpr float kSpinning = 1.0f;
 
 }  // namespace
 
@@ -35,8 +37,10 @@ void BalanceCar::Start() {
 
 void BalanceCar::FixedUpdate() {
   const float step = engine::Time::deltaTime();
+  const bool grounded = AnyWheelGrounded();
   WatchForWedged(step);
-  if (AnyWheelGrounded()) {
+  WatchForLost(step, grounded);
+  if (grounded) {
     if (body_) body_->SetAngularDrag(kGroundedAngularDrag);
     return;
   }
@@ -57,13 +61,15 @@ bool BalanceCar::AnyWheelGrounded() const {
 }
 
 // A stunt's torque turns the car freely; once it is off, the spin runs on until the car has
-// come round to nearly upright, and from there it is held level until a wheel is down.
+// come round to nearly upright, and from there it is held level until a wheel is down. A car
+// that came down on its roof or side stops spinning there, and is righted like any other.
 bool BalanceCar::SpinRunsFree() const {
   if (stuntForce_ && stuntForce_->enabled()) return true;
   const GameController* controller = GameController::Instance();
   const bool stunt =
       controller && controller->inStuntState && gameObject().CompareTag(Constants::playerTag);
-  return stunt && transform().up().y < kCaughtUp;
+  const bool spinning = body_ && glm::length(body_->angularVelocity()) > kSpinning;
+  return stunt && spinning && transform().up().y < kCaughtUp;
 }
 
 void BalanceCar::WatchForWedged(float step) {
@@ -71,6 +77,16 @@ void BalanceCar::WatchForWedged(float step) {
   tippedFor_ = transform().up().y < kTippedUp && still ? tippedFor_ + step : 0.0f;
   if (tippedFor_ < tippedResetSeconds) return;
   tippedFor_ = 0.0f;
+  PlaceOnWheels(gameObject());
+}
+
+// Off the drivable ground with no wheel on anything (fallen out of the arena), a car is brought
+// back as a wedged one is; only a falling car is looked up on the navigation mesh.
+void BalanceCar::WatchForLost(float step, bool grounded) {
+  const bool lost = !grounded && OffTheDrivableGround(transform().position());
+  lostFor_ = lost ? lostFor_ + step : 0.0f;
+  if (lostFor_ < tippedResetSeconds) return;
+  lostFor_ = 0.0f;
   PlaceOnWheels(gameObject());
 }
 

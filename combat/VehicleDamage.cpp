@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "combat/CarController.h"
 #include "combat/EnemyDeadAI.h"
 #include "combat/RewardOnDeath.h"
 #include "engine/Engine.h"
@@ -116,7 +117,7 @@ void VehicleDamage::FixedUpdate() {
 
 void VehicleDamage::ApplyDamage(const weapons::DamageRecord& record) {
   ShowDamageValue();
-  if (HP < 0.0f) return;
+  if (HP < 0.0f || Shielded()) return;
   HP -= record.Damage;
   LatestHit = record.Owner;
   if (tyre && tyre->activeInHierarchy() && HP < tyresDamages)
@@ -140,7 +141,7 @@ void VehicleDamage::ApplyDamage(const weapons::DamageRecord& record) {
 
 void VehicleDamage::ApplyDamage(int damage) {
   ShowDamageValue();
-  if (HP < 0.0f) return;
+  if (HP < 0.0f || Shielded()) return;
   HP -= static_cast<float>(damage);
   UpdateHealthSlider();
   if (LevelWinCalled()) return;
@@ -149,6 +150,12 @@ void VehicleDamage::ApplyDamage(int damage) {
     return;
   }
   if (HP <= 0.0f) Dead();
+}
+
+// A raised shield power-up takes every hit: shots, blasts and rams.
+bool VehicleDamage::Shielded() const {
+  const auto* powers = GetComponent<CarController>();
+  return powers && powers->IsSheildActive;
 }
 
 void VehicleDamage::ShowDamageValue() {

@@ -52,6 +52,7 @@ class VehicleDamage : public engine::Component, public weapons::DamageReceiver {
   void OnCollisionEnter(const engine::Collision& collision) override;
 
  private:
+  bool Shielded() const;
   void ShowDamageValue();
   void ShowLowHealthWarning() const;
   // A short shake of the chase camera, and a buzz when vibration is on.

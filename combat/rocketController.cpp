@@ -5,6 +5,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/GameDebugExtensions.h"
+#include "packages/weapons/DamageReceiver.h"
 #include "persistence/Constants.h"
 
 namespace game {
@@ -37,8 +38,13 @@ void rocketController::OnCollisionEnter(const engine::Collision& collision) {
     engine::Destroy(blast, kExplosionSeconds);
   }
   engine::GameObject* struck = collision.gameObject;
-  if (struck && struck->CompareTag(Constants::enemyTag) && gameObject().CompareTag(kRocketTag))
-    if (auto* health = struck->GetComponent<HealthScript>()) health->Damage(kRocketDamage);
+  if (struck && struck->CompareTag(Constants::enemyTag) && gameObject().CompareTag(kRocketTag)) {
+    // Level enemies carry the vehicle damage model instead: a rocket must hurt them too.
+    if (auto* health = struck->GetComponent<HealthScript>())
+      health->Damage(kRocketDamage);
+    else
+      weapons::DeliverDamage(*struck, {kRocketDamage, {}});
+  }
   engine::Destroy(gameObject(), kRocketSeconds);
 }
 

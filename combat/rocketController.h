@@ -6,7 +6,7 @@
 namespace game {
 
 // The power-up rocket: pushed off along its nose, it blows up on the first thing it touches
-// and wrecks an enemy that carries the older health model.
+// and wrecks the enemy it struck.
 class rocketController : public engine::Component {
  public:
   engine::Ref<engine::GameObject> explosion;  // a template

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "engine/BlockPool.h"
 
@@ -93,6 +94,12 @@ struct WaitRequest {
   void await_resume() const noexcept {}
 };
 
+// A condition for Wait::Until that owns nothing: gcc 12 destroys a lambda made inside a
+// co_await expression twice, so whatever a capture frees would be freed twice. Capture
+// `this`, pointers and plain values; keep owned state in members.
+template <class F>
+concept WaitCondition = std::is_trivially_destructible_v<F> && std::is_invocable_r_v<bool, F&>;
+
 namespace Wait {
 // The next frame, after every component's update.
 inline WaitRequest Frame() { return WaitRequest(WaitKind::Frame); }
@@ -107,8 +114,9 @@ inline WaitRequest FixedStep() { return WaitRequest(WaitKind::FixedStep); }
 // The end of this frame, after late update.
 inline WaitRequest EndOfFrame() { return WaitRequest(WaitKind::EndOfFrame); }
 // Checked every frame after update, from the next frame on.
-inline WaitRequest Until(std::function<bool()> condition) {
-  return WaitRequest(WaitKind::Until, 0.0, std::move(condition));
+template <WaitCondition Condition>
+WaitRequest Until(Condition condition) {
+  return WaitRequest(WaitKind::Until, 0.0, std::function<bool()>(std::move(condition)));
 }
 }  // namespace Wait
 

@@ -77,6 +77,7 @@ void AddIndicator(const UiLayout& layout, GameObjectsContainer& registry) {
   auto& viewer = engine::GameObject::Create("OffScreenIndicator")
                      .AddComponent<indicator::OffScreenIndicator>();
   viewer.panelTemplate = layout.Find("indicatorPanel");
+  viewer.hud = layout.FindComponent<engine::RectTransform>("gamePlayHud");
   KeepMarkersOffTheHud(layout, viewer);
   viewer.onPanelCreated.AddListener(&IndicatorPanel::OnPanelCreated);
   viewer.onCanvasCreated.AddListener(

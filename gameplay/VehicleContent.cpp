@@ -258,7 +258,7 @@ void AddPowerUps(engine::GameObject& root, const VehicleContent::Shared& shared)
   auto& shield = AddPoint(root, "Shield", BodyCentre(root));
   shield.transform().localScale = glm::vec3(std::max({size.x, size.y, size.z}) * 1.2f);
   auto& bubble = shield.AddComponent<engine::MeshRenderer>();
-  bubble.mesh = "Cube";
+  bubble.model = "Shield";
   bubble.color = {0.3f, 0.75f, 1.0f, 0.35f};
   shield.AddComponent<ShieldController>();
   shield.SetActive(false);

@@ -93,6 +93,21 @@ void ModelBuilder::Prism(glm::vec3 a, glm::vec3 b, float radiusA, float radiusB,
   }
 }
 
+void ModelBuilder::Sphere(glm::vec3 centre, float radius, int bands, int sides) {
+  const auto at = [&](int band, int side) {
+    const float up =
+        std::numbers::pi_v<float> * static_cast<float>(band) / static_cast<float>(bands);
+    const float round =
+        2.0f * std::numbers::pi_v<float> * static_cast<float>(side) / static_cast<float>(sides);
+    return centre + radius * glm::vec3(std::sin(up) * std::cos(round), -std::cos(up),
+                                       std::sin(up) * std::sin(round));
+  };
+  // At the poles one corner pair meets and the degenerate half is dropped.
+  for (int band = 0; band < bands; ++band)
+    for (int side = 0; side < sides; ++side)
+      Face(at(band, side), at(band + 1, side), at(band + 1, side + 1), at(band, side + 1));
+}
+
 ModelData ModelBuilder::Take() {
   const glm::vec3 low = model_.Low(), high = model_.High();
   const float height = std::max(high.y - low.y, 1e-4f);

@@ -26,6 +26,9 @@ class ModelBuilder {
   void Tapered(glm::vec3 centre, glm::vec3 size, glm::vec2 topSize, float topShift = 0.0f);
   // A closed prism from `a` to `b`; a radius of 0 makes a cone.
   void Prism(glm::vec3 a, glm::vec3 b, float radiusA, float radiusB, int sides);
+  // A ball of `bands` latitude bands and `sides` faces round, one shell with nothing inside, so
+  // it can be seen through.
+  void Sphere(glm::vec3 centre, float radius, int bands, int sides);
 
   // Vertex colours shade each model from 70% at its foot to full at its top.
   ModelData Take();

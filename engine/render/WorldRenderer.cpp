@@ -103,6 +103,7 @@ struct WorldRenderer::Impl {
     const GpuModel& SeenFrom(float distance) const {
       return distant && distance > bounds.radius * kDistantRatio ? *distant : *model;
     }
+    bool SeeThrough() const { return item->paint.a < 0.99f; }
   };
   std::vector<DrawItem> items;
   std::vector<Placed> placed;
@@ -183,7 +184,8 @@ struct WorldRenderer::Impl {
     glUniformMatrix4fv(depthSun, 1, GL_FALSE, glm::value_ptr(sunViewProjection));
     const Frustum sunBox(sunViewProjection);
     for (const Placed& p : placed)
-      if (p.item->castsShadow && sunBox.Touches(p.bounds.centre, p.bounds.radius))
+      if (p.item->castsShadow && !p.SeeThrough() &&
+          sunBox.Touches(p.bounds.centre, p.bounds.radius))
         DrawDepth(p.distant ? *p.distant : *p.model, p.item->matrix);
     shadowMap->End();
   }
@@ -258,6 +260,22 @@ struct WorldRenderer::Impl {
     return inView;
   }
 
+  // Over everything solid, farthest first, blended, leaving depth alone; only the near
+  // side of each shell shows.
+  void DrawSeeThrough(const glm::mat4& viewProjection, glm::vec3 eye) {
+    UseLit(viewProjection, eye);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    for (auto p = inView.rbegin(); p != inView.rend(); ++p)
+      if (p->second->SeeThrough())
+        DrawLit(*p->second->model, p->second->item->matrix, p->second->item->paint);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
   void DrawFrom(const Camera& camera, bool withShadows) {
     const Rect pixels = camera.pixelRect();
     if (pixels.width < 1.0f || pixels.height < 1.0f) return;
@@ -282,11 +300,12 @@ struct WorldRenderer::Impl {
     // Models are closed: faces turned away are hidden behind the near ones.
     glEnable(GL_CULL_FACE);
     for (const auto& [distance, p] : NearestFirst(viewProjection, eye.position))
-      DrawLit(p->SeenFrom(distance), p->item->matrix, p->item->paint);
+      if (!p->SeeThrough()) DrawLit(p->SeenFrom(distance), p->item->matrix, p->item->paint);
     // The plane lies under the arena's own ground: drawn after it, it costs only what shows.
     DrawLit(plane, PlaneMatrix(), glm::vec4(RenderSettings::Current().groundAmbient * 1.6f, 1.0f));
     glDisable(GL_CULL_FACE);
     DrawSky(projection, view);
+    DrawSeeThrough(viewProjection, eye.position);
     billboards.Draw(viewProjection, eye.rotation * glm::vec3(1, 0, 0),
                     eye.rotation * glm::vec3(0, 1, 0), eye.position, quality->particleDensity);
   }

@@ -42,6 +42,16 @@ const engine::Canvas* RootCanvasOf(const engine::GameObject& object) {
   return root;
 }
 
+// The widget's rectangle in window pixels from the lower left, as the window fits its canvas.
+engine::Rect InWindow(const engine::RectTransform& widget, glm::vec2 window) {
+  const engine::Canvas* canvas = RootCanvasOf(widget.gameObject());
+  if (!canvas) return {};
+  const engine::CanvasFit fit = engine::CanvasFit::Of(*canvas, window);
+  const engine::Rect area = widget.ScreenRect(fit.size);
+  return {fit.offset.x + area.x * fit.scale, fit.offset.y + area.y * fit.scale,
+          area.width * fit.scale, area.height * fit.scale};
+}
+
 bool Inside(const engine::Rect& area, glm::vec2 at) {
   return at.x > area.x && at.x < area.x + area.width && at.y > area.y &&
          at.y < area.y + area.height;
@@ -120,13 +130,27 @@ void OffScreenIndicator::Refresh() {
   AddNewTargets();
   const engine::Camera* camera = targetCamera ? targetCamera.get() : engine::Camera::main();
   const Screen screen = ScreenNow();
-  for (Tracked& tracked : tracked_) Place(tracked, camera, screen);
+  for (Tracked& tracked : tracked_) {
+    if (screen.hudShown) {
+      Place(tracked, camera, screen);
+      continue;
+    }
+    // They go with the HUD, at once.
+    Show(*tracked.panel, tracked.form, Form::Hidden, false);
+    tracked.form = Form::Hidden;
+  }
 }
 
 OffScreenIndicator::Screen OffScreenIndicator::ScreenNow() const {
   Screen screen;
   screen.window = WindowSize();
   screen.canvasSize = screen.window;
+  screen.bounds = {0.0f, 0.0f, screen.window.x, screen.window.y};
+  if (hud) {
+    screen.hudShown = hud->gameObject().activeInHierarchy();
+    if (const engine::Rect area = InWindow(*hud, screen.window); area.width > 0.0f)
+      screen.bounds = area;
+  }
   if (const auto* canvas = canvas_ ? canvas_->GetComponent<engine::Canvas>() : nullptr) {
     const engine::CanvasFit fit = engine::CanvasFit::Of(*canvas, screen.window);
     screen.canvasOffset = fit.offset;
@@ -139,14 +163,9 @@ OffScreenIndicator::Screen OffScreenIndicator::ScreenNow() const {
       panelRect ? glm::abs(panelRect->sizeDelta) * screen.canvasScale * 0.5f : glm::vec2(0.0f);
   for (const engine::Ref<engine::RectTransform>& widget : keepClearOf) {
     if (!widget || !widget->gameObject().activeInHierarchy()) continue;
-    const engine::Canvas* canvas = RootCanvasOf(widget->gameObject());
-    if (!canvas) continue;
-    const engine::CanvasFit fit = engine::CanvasFit::Of(*canvas, screen.window);
-    const engine::Rect area = widget->ScreenRect(fit.size);
-    screen.blocked.push_back({fit.offset.x + area.x * fit.scale - halfPanel.x,
-                              fit.offset.y + area.y * fit.scale - halfPanel.y,
-                              area.width * fit.scale + 2.0f * halfPanel.x,
-                              area.height * fit.scale + 2.0f * halfPanel.y});
+    const engine::Rect area = InWindow(*widget, screen.window);
+    screen.blocked.push_back({area.x - halfPanel.x, area.y - halfPanel.y,
+                              area.width + 2.0f * halfPanel.x, area.height + 2.0f * halfPanel.y});
   }
   return screen;
 }
@@ -192,20 +211,28 @@ void OffScreenIndicator::Place(Tracked& tracked, const engine::Camera* camera,
   const glm::vec3 pixel = camera->WorldToScreenPoint(target.transform().position() + target.offset);
   glm::vec2 at(pixel);
   const bool inFront = pixel.z >= camera->nearClipPlane;
-  const bool inWindow =
-      at.x >= 0.0f && at.x <= screen.window.x && at.y >= 0.0f && at.y <= screen.window.y;
-  const bool inView = inFront && inWindow && !InsideAny(screen.blocked, at);
+  const engine::Rect& bounds = screen.bounds;
+  const bool inBounds = at.x >= bounds.x && at.x <= bounds.x + bounds.width && at.y >= bounds.y &&
+                        at.y <= bounds.y + bounds.height;
+  const bool inView = inFront && inBounds && !InsideAny(screen.blocked, at);
   if (!inView) {
     const glm::vec2 centre = screen.window * 0.5f;
     glm::vec2 away = at - centre;
     if (camera->WorldToScreenPoint(target.transform().position()).z < 0.0f) away = -away;
     if (!std::isfinite(away.x) || !std::isfinite(away.y) || glm::length(away) < 1e-6f)
       away = {0.0f, -1.0f};
-    const glm::vec2 reach = centre - screen.window * edgeDistance;
-    float out = std::min(reach.x / std::max(std::abs(away.x), 1e-6f),
-                         reach.y / std::max(std::abs(away.y), 1e-6f));
+    // Out to the band `edgeDistance` inside the bounds, on the side the target lies.
+    const glm::vec2 low = glm::vec2(bounds.x, bounds.y) + screen.window * edgeDistance;
+    const glm::vec2 high =
+        glm::vec2(bounds.x + bounds.width, bounds.y + bounds.height) - screen.window * edgeDistance;
+    float out = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 2; ++axis)
+      if (std::abs(away[axis]) > 1e-6f)
+        out = std::min(out, std::max(0.0f, (away[axis] > 0.0f ? high[axis] - centre[axis]
+                                                              : centre[axis] - low[axis]) /
+                                               std::abs(away[axis])));
     // Seen but under the HUD: from the target itself, toward the centre.
-    if (inFront && inWindow) out = std::min(out, 1.0f);
+    if (inFront && inBounds) out = std::min(out, 1.0f);
     at = centre + away * ClearReach(screen.blocked, centre, away, out);
     if (panel.arrow) {
       const float angle = std::atan2(away.y, away.x) - glm::half_pi<float>();
@@ -221,18 +248,29 @@ void OffScreenIndicator::Place(Tracked& tracked, const engine::Camera* camera,
   tracked.form = form;
 }
 
-void OffScreenIndicator::Show(Panel& panel, Form from, Form to) {
+void OffScreenIndicator::Show(Panel& panel, Form from, Form to, bool animated) {
   const auto formObject = [&panel](Form form) -> engine::GameObject* {
     if (form == Form::On) return panel.OnScreen.get();
     return form == Form::Off ? panel.OffScreen.get() : nullptr;
   };
+  // A panel on a hidden canvas runs no transitions: its forms switch at once, or the
+  // leaving one would stay up, unseen, until the canvas showed again.
+  animated = animated && panel.gameObject().activeInHierarchy();
   if (engine::GameObject* leaving = formObject(from)) {
     panel.StopTransitions(leaving->transform());
-    Leave(panel, *leaving);
+    if (animated)
+      Leave(panel, *leaving);
+    else
+      leaving->SetActive(false);
   }
   if (engine::GameObject* entering = formObject(to)) {
     panel.StopTransitions(entering->transform());
-    Enter(panel, *entering);
+    if (animated) {
+      Enter(panel, *entering);
+    } else {
+      entering->SetActive(true);
+      panel.ResetForm(entering->transform());
+    }
   }
 }
 

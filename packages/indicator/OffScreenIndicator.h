@@ -34,6 +34,9 @@ class OffScreenIndicator : public engine::Component {
   int canvasSortingOrder = 1;
   // HUD widgets the panels keep off while the widgets are shown.
   std::vector<engine::Ref<engine::RectTransform>> keepClearOf;
+  // The HUD the panels belong to, when set: they show only while it does, and only inside
+  // its rectangle (the whole window otherwise).
+  engine::Ref<engine::RectTransform> hud;
 
   // Raised once for each panel made, with the tracked object, before its first placing.
   engine::Event<engine::GameObject&, Panel&> onPanelCreated;
@@ -67,12 +70,14 @@ class OffScreenIndicator : public engine::Component {
     glm::vec2 canvasOffset{0.0f};
     glm::vec2 canvasSize{1.0f};
     float canvasScale = 1.0f;
+    bool hudShown = true;
+    engine::Rect bounds;                // window pixels, where panels may go
     std::vector<engine::Rect> blocked;  // window pixels
   };
 
   Screen ScreenNow() const;
   void Place(Tracked& tracked, const engine::Camera* camera, const Screen& screen);
-  void Show(Panel& panel, Form from, Form to);
+  void Show(Panel& panel, Form from, Form to, bool animated = true);
   void Enter(Panel& panel, engine::GameObject& form);
   void Leave(Panel& panel, engine::GameObject& form);
 

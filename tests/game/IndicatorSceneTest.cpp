@@ -98,6 +98,28 @@ TEST_F(IndicatorSceneTest, MarkersAllAroundThePlayerStayOffTheHudControls) {
   }
 }
 
+TEST_F(IndicatorSceneTest, MarkersLeaveWithTheHudWhileTheShopIsOpen) {
+  ASSERT_TRUE(LoadGamePlay());
+  auto& target = engine::GameObject::Create("target");
+  target.transform().localPosition = player()->transform().position() + glm::vec3(0, 0, -30);
+  target.AddComponent<indicator::Target>();
+  Frames(2);
+  auto* viewer = engine::FindObjectOfType<indicator::OffScreenIndicator>();
+  ASSERT_NE(viewer, nullptr);
+  indicator::Panel* panel = viewer->PanelOf(target);
+  ASSERT_NE(panel, nullptr);
+  const auto shown = [panel] {
+    return panel->OnScreen->activeSelf() || panel->OffScreen->activeSelf();
+  };
+  ASSERT_TRUE(shown());
+  controller()->OpenInventoryPannel();
+  Seconds(0.5);
+  EXPECT_FALSE(shown()) << "no marker over the shop";
+  controller()->CloseInventoryPannel();
+  Frames(2);
+  EXPECT_TRUE(shown());
+}
+
 TEST_F(IndicatorSceneTest, KillPopUpHidesAtItsAnimationEvent) {
   ASSERT_TRUE(LoadGamePlay());
   controller()->EnemyKilled();

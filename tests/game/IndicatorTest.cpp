@@ -106,6 +106,19 @@ TEST_F(IndicatorTest, TargetInViewGetsTheOnScreenFormOverIt) {
   EXPECT_NEAR(Anchor(panel).y, pixel.y / screen.y, 1e-4f);
 }
 
+TEST_F(IndicatorTest, OnAWindowOfAnotherShapeTheMarkerStillSitsOverTheTarget) {
+  for (const glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1024, 768)}) {
+    engine::Application::SetResolution(size.x, size.y, false);
+    game::VehicleDamage& car = Enemy({4, 2, 20});
+    Frames(2);
+    const engine::Rect marker = InWindow(PanelOf(car)->gameObject(), glm::vec2(size));
+    const glm::vec3 pixel = camera->WorldToScreenPoint(car.transform().position());
+    EXPECT_NEAR(marker.x + marker.width / 2, pixel.x, 0.5f) << size.x << "x" << size.y;
+    EXPECT_NEAR(marker.y + marker.height / 2, pixel.y, 0.5f) << size.x << "x" << size.y;
+    engine::Destroy(car.gameObject());
+  }
+}
+
 struct OffScreenCase {
   std::string name;
   glm::vec3 at;
@@ -215,6 +228,52 @@ TEST_F(IndicatorTest, AFormThatFadedOutComesBackOpaque) {
   ASSERT_TRUE(panel.OnScreen->activeSelf());
   EXPECT_FLOAT_EQ(panel.OnScreen->GetComponent<engine::Image>()->color.a, 1.0f);
   EXPECT_EQ(panel.OnScreen->transform().localScale, glm::vec3(1.0f));
+}
+
+TEST_F(IndicatorTest, OnAHiddenCanvasFormsSwitchAtOnce) {
+  game::VehicleDamage& car = Enemy({0, 0, 20});
+  Frames(2);
+  game::IndicatorPanel& panel = *PanelOf(car);
+  viewer->canvas()->SetActive(false);
+  car.transform().localPosition = {0, 0, -20};
+  Frames(2);
+  EXPECT_FALSE(panel.OnScreen->activeSelf()) << "no fade left hanging";
+  EXPECT_TRUE(panel.OffScreen->activeSelf());
+  EXPECT_FALSE(engine::Log::CapturedContains("couldn't be started"));
+  viewer->canvas()->SetActive(true);
+  car.transform().localPosition = {0, 0, 20};
+  Seconds(viewer->transitionDuration + 0.1);
+  EXPECT_TRUE(panel.OnScreen->activeSelf());
+  EXPECT_FALSE(panel.OffScreen->activeSelf());
+}
+
+TEST_F(IndicatorTest, PanelsShowOnlyWithTheirHudAndInsideIt) {
+  GameObject& canvas = GameObject::Create("hudCanvas");
+  canvas.AddComponent<engine::Canvas>();
+  engine::RectTransform::AddTo(canvas, {0, 0}, {1, 1}, {0, 0});
+  GameObject& hud = UiObject("hud", &canvas);
+  auto& area = *hud.GetComponent<engine::RectTransform>();
+  area.anchorMin = {0.0f, 0.0f};
+  area.anchorMax = {1.0f, 0.9f};
+  area.sizeDelta = {0.0f, 0.0f};
+  viewer->hud = &area;
+  game::VehicleDamage& above = Enemy({0, 200, 10});
+  game::VehicleDamage& seenHigh = Enemy({0, 10.9f, 20});  // in the window, over the HUD's top
+  Frames(2);
+  EXPECT_NEAR(Anchor(*PanelOf(above)).y, 0.9f - viewer->edgeDistance, 1e-4f);
+  ASSERT_TRUE(PanelOf(seenHigh)->OffScreen->activeSelf());
+  EXPECT_LE(Anchor(*PanelOf(seenHigh)).y, 0.9f - viewer->edgeDistance + 1e-4f);
+  hud.SetActive(false);
+  Frames(2);
+  for (const game::VehicleDamage* car : {&above, &seenHigh}) {
+    EXPECT_FALSE(PanelOf(*car)->OnScreen->activeSelf());
+    EXPECT_FALSE(PanelOf(*car)->OffScreen->activeSelf());
+    EXPECT_FALSE(PanelOf(*car)->healthSlider->gameObject().activeSelf());
+  }
+  hud.SetActive(true);
+  Frames(2);
+  EXPECT_TRUE(PanelOf(above)->OffScreen->activeSelf());
+  EXPECT_TRUE(PanelOf(above)->healthSlider->gameObject().activeSelf());
 }
 
 // A HUD like the level's: buttons along the bottom and a cluster at the lower right.

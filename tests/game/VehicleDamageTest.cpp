@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "DamageFixture.h"
+#include "combat/CarController.h"
+#include "combat/ShieldController.h"
+#include "combat/rocketController.h"
 #include "engine/Time.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 #include "packages/weapons/Bullet.h"
 #include "packages/weapons/ObjectPool.h"
@@ -502,4 +506,45 @@ TEST_F(DamageTest, AGunShotReachesTheEnemysDamageModelWithTheShooterAsOwner) {
   EXPECT_FLOAT_EQ(playerDamage->HP, 1000.0f);
   Frames(1);
   bullet.reset();
+}
+
+// ---- the power-ups ----
+
+TEST_F(DamageTest, ARocketWrecksALevelEnemyAndTheKillCounts) {
+  auto rocket = engine::GameObject::CreateTemplate("Rocket");
+  rocket->tag = "Bullet";
+  auto& body = rocket->AddComponent<engine::Rigidbody>();
+  body.SetMass(10000.0f);
+  body.SetUseGravity(false);
+  body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
+  rocket->AddComponent<engine::SphereCollider>().SetRadius(0.2f);
+  rocket->AddComponent<game::rocketController>();
+  engine::GameObject& enemy = SpawnEnemy({0.0f, 0.0f, 20.0f});
+  Seconds(0.5);
+
+  engine::GameObject& shot = engine::Instantiate(*rocket);
+  shot.transform().SetPosition({0.0f, 1.0f, 5.0f});
+  Seconds(1.0);
+  EXPECT_EQ(audio.Played("EnemyKilled"), 1);
+  EXPECT_EQ(ui().totalKillText->text, "1");
+  EXPECT_TRUE(enemy.IsDestroying() || !enemy.activeInHierarchy());
+  Seconds(2.5);
+  rocket.reset();
+}
+
+TEST_F(DamageTest, ARaisedShieldTakesEveryHitUntilItDrops) {
+  auto& powers = player->AddComponent<game::CarController>();
+  engine::GameObject& shield = engine::GameObject::Create("Shield", player);
+  shield.AddComponent<game::ShieldController>();
+  powers.Shield = &shield;
+  powers.ActiveShield();
+
+  playerDamage->ApplyDamage(Hit(300.0f));
+  playerDamage->ApplyDamage(120);
+  EXPECT_FLOAT_EQ(playerDamage->HP, kPlayerHp);
+
+  Seconds(10.5);
+  EXPECT_FALSE(powers.IsSheildActive);
+  playerDamage->ApplyDamage(Hit(300.0f));
+  EXPECT_FLOAT_EQ(playerDamage->HP, kPlayerHp - 300.0f);
 }

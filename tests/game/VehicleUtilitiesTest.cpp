@@ -159,6 +159,13 @@ class SelfRightingTest : public GameplayTest {
     car.transform().SetEulerAngles({0.0f, 30.0f, rollDegrees});
     car.transform().SetPosition({at.x, 1.2f, at.z});
   }
+
+  // The level's car a second after the level has loaded; null if it did not.
+  GameObject* SettledCar() {
+    if (!LoadGamePlay()) return nullptr;
+    Seconds(1.0);
+    return player();
+  }
 };
 
 TEST_F(SelfRightingTest, ACarOnItsSideOrRoofIsBackOnItsWheelsWithinFiveSeconds) {
@@ -174,10 +181,8 @@ TEST_F(SelfRightingTest, ACarOnItsSideOrRoofIsBackOnItsWheelsWithinFiveSeconds) 
 }
 
 TEST_F(SelfRightingTest, TheResetButtonSetsTheCarOnItsWheelsNearbyAndKeepsItsHeading) {
-  ASSERT_TRUE(LoadGamePlay());
-  GameObject* car = player();
+  GameObject* car = SettledCar();
   ASSERT_NE(car, nullptr);
-  Seconds(1.0);
   LayOnSide(*car, 180.0f);
   const glm::vec3 before = car->transform().position();
   auto* button = engine::FindGameObject("btnResetCar")->GetComponent<engine::Button>();
@@ -190,12 +195,39 @@ TEST_F(SelfRightingTest, TheResetButtonSetsTheCarOnItsWheelsNearbyAndKeepsItsHea
   EXPECT_TRUE(engine::Log::CapturedContains("set back on its wheels"));
 }
 
+// A flip that comes down on the roof waits for a wheel on the ground; the righting must not
+// wait for the stunt, or the car lies there until the wedged-car reset.
+TEST_F(SelfRightingTest, ACarLeftOnItsRoofByAStuntIsRightedAndTheStuntEnds) {
+  GameObject* car = SettledCar();
+  ASSERT_NE(car, nullptr);
+  controller()->Flip(100000);
+  Seconds(1.0);  // the torque is spent; the stunt now waits for the landing
+  ASSERT_TRUE(controller()->inStuntState);
+  LayOnSide(*car, 180.0f);
+  auto* body = car->GetComponent<engine::Rigidbody>();
+  body->SetVelocity(glm::vec3(0.0f));
+  body->SetAngularVelocity(glm::vec3(0.0f));
+  Seconds(2.0);
+  EXPECT_GT(car->transform().up().y, 0.9f);
+  EXPECT_FALSE(controller()->inStuntState);
+  EXPECT_FALSE(engine::Log::CapturedContains("set back on its wheels")) << "righted, not reset";
+}
+
+// Nobody presses the reset: a car that has fallen out of the arena comes back by itself.
+TEST_F(SelfRightingTest, ACarFallenOutOfTheArenaIsBroughtBackWithinFourSeconds) {
+  GameObject* car = SettledCar();
+  ASSERT_NE(car, nullptr);
+  car->transform().SetPosition({400.0f, 1.2f, 0.0f});
+  Seconds(4.0);
+  engine::NavMeshHit hit;
+  EXPECT_TRUE(engine::NavMesh::SamplePosition(car->transform().position(), 2.0f, hit));
+  EXPECT_TRUE(engine::Log::CapturedContains("set back on its wheels"));
+}
+
 // Thrown far out of the arena, the reset still brings the car back to drivable ground.
 TEST_F(SelfRightingTest, TheResetBringsACarFarOutsideTheArenaBackOntoTheDrivableGround) {
-  ASSERT_TRUE(LoadGamePlay());
-  GameObject* car = player();
+  GameObject* car = SettledCar();
   ASSERT_NE(car, nullptr);
-  Seconds(1.0);
   car->transform().SetPosition({600.0f, 1.2f, 600.0f});
   auto* button = engine::FindGameObject("btnResetCar")->GetComponent<engine::Button>();
   ASSERT_TRUE(button && button->Press());

@@ -284,6 +284,14 @@ void Play(ModelBuilder& b) {
 }
 
 // A coin on its edge, its face along x.
+// The shield power-up's bubble: see-through, tinted by its renderer.
+engine::ModelData ShieldBubble() {
+  ModelBuilder b("Shield");
+  b.Material("Paint", vec4(1.0f));
+  b.Sphere(vec3(0.0f), 0.5f, 8, 16);
+  return b.Take();
+}
+
 engine::ModelData Coin() {
   ModelBuilder b("Coin");
   b.Material("Paint", kWhite);
@@ -331,6 +339,7 @@ const std::map<std::string, Maker>& Makers() {
       {"Pickup_Briefcase", [] { return Pickup("Pickup_Briefcase", Case); }},
       {"Pickup_VideoCase", [] { return Pickup("Pickup_VideoCase", Play); }},
       {"Coin", Coin},
+      {"Shield", ShieldBubble},
   };
   return makers;
 }
