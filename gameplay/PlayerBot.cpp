@@ -27,6 +27,13 @@
 namespace game {
 namespace {
 
+// An enemy this close and this far off the nose is fought by backing round to it, until it is
+// nearly in front.
+constexpr float kBehindDistance = 15.0f;
+constexpr float kBehindDegrees = 110.0f;
+constexpr float kFacedDegrees = 30.0f;  // where backing round stops
+constexpr float kPinnedSeconds = 0.8f;
+
 engine::GameObject* NearestEnemy(GameObjectsContainer& registry, glm::vec3 from) {
   engine::GameObject* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
@@ -174,6 +181,16 @@ void PlayerBot::Drive(engine::GameObject& player, vehicle::VehicleController& ve
     // A run-up point close by and well off the nose: slow down to turn inside it.
     input.throttle = boost && distance < 15.0f && std::abs(angle) > 45.0f ? 0.3f : 1.0f;
     input.boost = (boost || distance > 40.0f) && std::abs(angle) < 10.0f && vehicle.nitrous > 20.0f;
+    // An enemy close behind: circling round to it never brings the guns on (it stays inside
+    // the turning circle), backing with the wheels turned away swings the nose round to it.
+    const bool close = !boost && distance < kBehindDistance;
+    backingRound_ = close && (std::abs(angle) > kBehindDegrees ||
+                              (backingRound_ && std::abs(angle) > kFacedDegrees));
+    if (backingRound_) {
+      input.throttle = -1.0f;
+      input.steering = -wantedTurn;
+      input.boost = false;
+    }
     if (vehicle.forwardSpeed() > topSpeed) {
       input.throttle = 0.0f;
       input.brake = 1.0f;
@@ -184,8 +201,10 @@ void PlayerBot::Drive(engine::GameObject& player, vehicle::VehicleController& ve
     input.throttle = 0.6f;
     input.steering = 0.5f;
   }
-  stuckSeconds_ = std::abs(vehicle.forwardSpeed()) < 0.5f ? stuckSeconds_ + dt : 0.0f;
-  if (stuckSeconds_ > 2.0f) {
+  // Pushing forward without moving: pinned against a wall or by enemies, where it is shot at.
+  const bool pushing = input.throttle > 0.0f && std::abs(vehicle.forwardSpeed()) < 0.5f;
+  stuckSeconds_ = pushing ? stuckSeconds_ + dt : 0.0f;
+  if (stuckSeconds_ > kPinnedSeconds) {
     stuckSeconds_ = 0.0f;
     // Backing out with the wheels turned away from the target swings the nose toward it, so a
     // car pinned against a wall by the enemy it wants comes out facing it.

@@ -19,7 +19,8 @@ class GameObjectsContainer;
 class PerformStuntInstance;
 
 // Drives the player's vehicle for headless autoplay: seeks the nearest enemy, fires while it
-// has ammunition and faces its target, boosts on long stretches, uses a health kit when low
+// has ammunition and faces its target, backs round to one close behind, backs out when
+// pinned, boosts on long stretches, uses a health kit when low
 // leaves the recovery panel by cancelling and claims the first-run gift. With no enemy about
 // it drives through the triggers that let waiting groups out, then over a ramp, then to a
 // pick-up; airborne with the stunt buttons up it presses one that has time to land. A car
@@ -57,6 +58,7 @@ class PlayerBot : public engine::Component {
   void CountStunts();
 
   float stuckSeconds_ = 0.0f;
+  bool backingRound_ = false;  // to an enemy close behind
   float reverseSeconds_ = 0.0f;
   float reverseSteering_ = -0.8f;
   int triesInARow_ = 0;

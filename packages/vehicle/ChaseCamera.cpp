@@ -22,6 +22,19 @@ float AngleBetween(float from, float to) { return std::remainder(to - from, 360.
 
 // Where the view is cleared from: inside the car's body, above the ground it stands on.
 constexpr float kPivotHeight = 1.0f;
+// How far a camera pulled right in to the car rises over it, and how steeply it may look down
+// (rise over distance aside).
+constexpr float kLift = 4.0f;
+constexpr float kSteepest = 3.0f;
+
+// The share of `path` a sphere of `radius` from `from` travels before static scenery stops it.
+float Reach(glm::vec3 from, glm::vec3 path, float radius) {
+  const float length = glm::length(path);
+  engine::RaycastHit hit;
+  if (length < 1e-3f || !engine::Physics::SphereCastStatic(from, radius, path, length, hit))
+    return 1.0f;
+  return hit.distance / length;
+}
 
 }  // namespace
 
@@ -59,12 +72,16 @@ void ChaseCamera::LateUpdate() {
 
 glm::vec3 ChaseCamera::Unblocked(glm::vec3 targetPosition, glm::vec3 wanted) const {
   const glm::vec3 pivot = targetPosition + glm::vec3(0.0f, kPivotHeight, 0.0f);
-  const glm::vec3 path = wanted - pivot;
-  const float length = glm::length(path);
-  engine::RaycastHit hit;
-  if (length < 1e-3f || !engine::Physics::SphereCastStatic(pivot, clearance, path, length, hit))
-    return wanted;
-  return pivot + path * (hit.distance / length);
+  const float reach = Reach(pivot, wanted - pivot, clearance);
+  if (reach >= 1.0f) return wanted;
+  const glm::vec3 pulled = pivot + (wanted - pivot) * reach;
+  // Pulled in close, it rises to look down over the car rather than into it, never steeper
+  // than about 70 degrees. The rise is swept a touch thinner, so that the face the camera
+  // rests against does not hold it down.
+  const glm::vec2 aside(pulled.x - targetPosition.x, pulled.z - targetPosition.z);
+  const float rise = std::min((1.0f - reach) * kLift, kSteepest * glm::length(aside));
+  const glm::vec3 up(0.0f, rise, 0.0f);
+  return pulled + up * Reach(pulled, up, 0.9f * clearance);
 }
 
 void ChaseCamera::Shake(float metres, float seconds) {

@@ -135,6 +135,20 @@ TEST_F(ChaseCameraSceneryTest, AWallBehindTheCarPullsTheCameraInFrontOfIt) {
   EXPECT_LT(glm::distance(camera(), glm::vec3(0.0f, 2.5f, 4.0f)), 1e-4f);
 }
 
+// Backed up to a wall, the camera pulled right in would sit in the car's own body.
+TEST_F(ChaseCameraSceneryTest, BackedAgainstAWallItLooksDownOverTheCarInsteadOfIntoIt) {
+  Piece("Wall", {0.0f, 3.0f, -2.0f}, {20.0f, 6.0f, 1.0f});  // its near face at z = -1.5
+  Frames(2);
+  EXPECT_GT(camera().z, -1.5f + 0.45f);
+  EXPECT_GT(camera().y, 3.5f) << "over the roof";
+  EXPECT_GT(glm::distance(camera(), car_->transform().position()), 3.5f);
+  EXPECT_TRUE(InTheClear());
+  EXPECT_GT(glm::dot(camera_->transform().forward(),
+                     glm::normalize(car_->transform().position() - camera())),
+            0.9999f)
+      << "still looking at the car";
+}
+
 // A flat spin beside a ramp's lip swings the rigid camera round through the ramp.
 TEST_F(ChaseCameraSceneryTest, ACarSpinningBesideARampNeverPutsTheCameraInsideIt) {
   // An arena ramp turned to rise toward -x: its lip, about 2.9 high, ends at x = 0.

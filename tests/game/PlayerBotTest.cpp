@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/AIGroup.h"
 #include "engine/Engine.h"
 #include "gameplay/PerformStuntInstance.h"
 #include "gameplay/PlayerBot.h"
+#include "gameplay/PrefabsContainer.h"
+#include "packages/ai/EnemyDriver.h"
 #include "support/GameplayFixture.h"
 
 using StuntType = game::GameObjectsContainer::StuntType;
@@ -51,6 +54,28 @@ TEST_F(PlayerBotTest, AfterAFlatSpinOffARampItPressesAStuntButtonBeforeLanding) 
   EXPECT_LT(RunFor(60.0), 3.0f);
   EXPECT_GE(bot.stuntButtonsPressed, 1);
   EXPECT_GT(bot.stuntsStarted, bot.stuntButtonsPressed);
+}
+
+// An enemy parked close behind: circling forward never brings the guns round in time, backing
+// round to it does.
+TEST_F(PlayerBotTest, AnEnemyCloseBehindIsBroughtInFrontOfTheGuns) {
+  DriveAlone();
+  engine::GameObject* car = player();
+  const auto& enemies = registry()->prefabsContainer->enemyPrefabs;
+  ASSERT_FALSE(enemies.empty());
+  engine::GameObject& enemy = engine::Instantiate(*enemies.front());
+  enemy.transform().SetPosition(car->transform().position() - car->transform().forward() * 9.0f +
+                                glm::vec3(0.0f, 0.5f, 0.0f));
+  enemy.GetComponent<ai::EnemyDriver>()->SetEnabled(false);
+  registry()->enemiesCarContainer.emplace_back(&enemy);
+  bool faced = false;
+  for (int frame = 0; frame < 3 * 60 && !faced; ++frame) {
+    Frames(1);
+    const glm::vec3 local = car->transform().InverseTransformDirection(
+        enemy.transform().position() - car->transform().position());
+    faced = std::abs(glm::degrees(std::atan2(local.x, local.z))) < 12.0f;
+  }
+  EXPECT_TRUE(faced) << "the enemy behind never came in front of the guns in 3 s";
 }
 
 }  // namespace
