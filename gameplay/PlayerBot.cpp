@@ -166,10 +166,10 @@ void PlayerBot::Drive(engine::GameObject& player, vehicle::VehicleController& ve
                       std::optional<glm::vec3> goal, bool boost, float topSpeed) {
   const float dt = engine::Time::deltaTime();
   vehicle::DrivingInput input;
-  if (reverseSeconds_ > 0.0f) {
-    reverseSeconds_ -= dt;
-    input.throttle = -1.0f;
-    input.steering = reverseSteering_;
+  if (escapeSeconds_ > 0.0f) {
+    escapeSeconds_ -= dt;
+    input.throttle = escapeThrottle_;
+    input.steering = escapeSteering_;
     vehicle.input = input;
     return;
   }
@@ -201,16 +201,19 @@ void PlayerBot::Drive(engine::GameObject& player, vehicle::VehicleController& ve
     input.throttle = 0.6f;
     input.steering = 0.5f;
   }
-  // Pushing forward without moving: pinned against a wall or by enemies, where it is shot at.
-  const bool pushing = input.throttle > 0.0f && std::abs(vehicle.forwardSpeed()) < 0.5f;
+  // Pushing without moving, either way: pinned against a wall or by enemies, where it is shot
+  // at. It gets out the other way.
+  const bool pushing = input.throttle != 0.0f && std::abs(vehicle.forwardSpeed()) < 0.5f;
   stuckSeconds_ = pushing ? stuckSeconds_ + dt : 0.0f;
   if (stuckSeconds_ > kPinnedSeconds) {
     stuckSeconds_ = 0.0f;
+    escapeThrottle_ = input.throttle > 0.0f ? -1.0f : 1.0f;
     // Backing out with the wheels turned away from the target swings the nose toward it, so a
-    // car pinned against a wall by the enemy it wants comes out facing it.
-    reverseSteering_ = -0.8f * wantedTurn;
-    // Each failed try in a row backs out further.
-    reverseSeconds_ = std::min(1.2f * static_cast<float>(++triesInARow_), 3.6f);
+    // car pinned against a wall by the enemy it wants comes out facing it; forward, it turns
+    // toward it.
+    escapeSteering_ = 0.8f * wantedTurn * escapeThrottle_;
+    // Each failed try in a row gets out further.
+    escapeSeconds_ = std::min(1.2f * static_cast<float>(++triesInARow_), 3.6f);
   }
   if (vehicle.forwardSpeed() > 3.0f) triesInARow_ = 0;
   vehicle.input = input;

@@ -58,9 +58,10 @@ class PlayerBot : public engine::Component {
   void CountStunts();
 
   float stuckSeconds_ = 0.0f;
-  bool backingRound_ = false;  // to an enemy close behind
-  float reverseSeconds_ = 0.0f;
-  float reverseSteering_ = -0.8f;
+  bool backingRound_ = false;   // to an enemy close behind
+  float escapeSeconds_ = 0.0f;  // getting out of a pin, forward or back
+  float escapeThrottle_ = -1.0f;
+  float escapeSteering_ = -0.8f;
   int triesInARow_ = 0;
   float tippedSeconds_ = 0.0f;
   engine::Ref<PerformStuntInstance> ramp_;

@@ -5,6 +5,7 @@
 
 #include "combat/AIGroup.h"
 #include "engine/Engine.h"
+#include "engine/physics/BoxCollider.h"
 #include "gameplay/PerformStuntInstance.h"
 #include "gameplay/PlayerBot.h"
 #include "gameplay/PrefabsContainer.h"
@@ -76,6 +77,28 @@ TEST_F(PlayerBotTest, AnEnemyCloseBehindIsBroughtInFrontOfTheGuns) {
     faced = std::abs(glm::degrees(std::atan2(local.x, local.z))) < 12.0f;
   }
   EXPECT_TRUE(faced) << "the enemy behind never came in front of the guns in 3 s";
+}
+
+// The same enemy behind, but a wall right behind the car: backing round only pushes into the
+// wall, so the car gets out forward.
+TEST_F(PlayerBotTest, ACarBackedAgainstAWallDrivesOutForward) {
+  DriveAlone();
+  engine::GameObject* car = player();
+  const glm::vec3 start = car->transform().position();
+  const glm::vec3 back = -car->transform().forward();
+  engine::GameObject& wall = engine::GameObject::Create("wall");
+  wall.transform().SetPosition(start + back * 3.2f + glm::vec3(0.0f, 1.0f, 0.0f));
+  wall.transform().SetRotation(car->transform().rotation());
+  wall.AddComponent<engine::BoxCollider>().SetSize({8.0f, 2.0f, 1.0f});
+  const auto& enemies = registry()->prefabsContainer->enemyPrefabs;
+  ASSERT_FALSE(enemies.empty());
+  engine::GameObject& enemy = engine::Instantiate(*enemies.front());
+  enemy.transform().SetPosition(start + back * 9.0f + glm::vec3(0.0f, 0.5f, 0.0f));
+  enemy.GetComponent<ai::EnemyDriver>()->SetEnabled(false);
+  registry()->enemiesCarContainer.emplace_back(&enemy);
+  Frames(4 * 60);
+  EXPECT_GT(glm::distance(car->transform().position(), start), 3.0f)
+      << "the car stayed backed against the wall";
 }
 
 }  // namespace
