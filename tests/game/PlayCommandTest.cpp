@@ -34,7 +34,8 @@ TEST(PlayCommandTest, FirstLevelIsWonAndPaidWhenLeavingThroughTheMenuButton) {
   ASSERT_EQ(run.code, 0) << run.err;
   const auto line = nlohmann::json::parse(run.out);
   EXPECT_EQ(line["outcome"], "win");
-  EXPECT_EQ(line["kills"], line["target"]);
+  // A kill in the win's slow motion still counts and pays.
+  EXPECT_GE(line["kills"].get<int>(), line["target"].get<int>());
   EXPECT_EQ(line["totalReward"], 1000 + 500 * line["kills"].get<int>());
   EXPECT_EQ(line["coins_after"].get<int>() - line["coins_before"].get<int>(),
             line["totalReward"].get<int>() + line["coins_picked_up"].get<int>());
