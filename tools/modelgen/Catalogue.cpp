@@ -51,6 +51,8 @@ bool AllModels(const std::filesystem::path& assetsDir, std::vector<engine::Model
   out.push_back(MissileModel());
   out.push_back(GunModel());
   out.push_back(MissileRackModel());
+  out.push_back(DistantGunModel());
+  out.push_back(DistantMissileRackModel());
   for (const std::string& name : PropNames()) out.push_back(*PropModel(name));
   return true;
 }

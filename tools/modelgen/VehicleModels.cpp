@@ -153,6 +153,21 @@ engine::ModelData MissileRackModel() {
   return b.Take();
 }
 
+engine::ModelData DistantGunModel() {
+  ModelBuilder b("Gun_Bullet_Far");
+  b.Material("Gun", kGun);
+  b.Tapered({0.0f, -0.2f, -1.3f}, {0.2f, 0.36f, 0.34f}, {0.14f, 0.26f});
+  b.Box({0.0f, 0.0f, -0.6f}, {0.16f, 0.1f, 1.2f});
+  return b.Take();
+}
+
+engine::ModelData DistantMissileRackModel() {
+  ModelBuilder b("Gun_Missile_Far");
+  b.Material("Launcher", kLauncher);
+  for (float x : {-0.32f, 0.32f}) b.Box({x, -0.02f, -0.5f}, {0.22f, 0.22f, 0.9f});
+  return b.Take();
+}
+
 engine::ModelData MissileModel() {
   ModelBuilder b("Missile");
   b.Material("Body", {0.8f, 0.8f, 0.78f, 1.0f});

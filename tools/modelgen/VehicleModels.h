@@ -28,6 +28,9 @@ engine::ModelData DistantWheelModel();
 // reaching back over the car's hood.
 engine::ModelData GunModel();
 engine::ModelData MissileRackModel();
+// The guns for far off ("Gun_Bullet_Far", "Gun_Missile_Far"): their outline in a few boxes.
+engine::ModelData DistantGunModel();
+engine::ModelData DistantMissileRackModel();
 
 // A missile in flight, 1.1 m long, nose along +z.
 engine::ModelData MissileModel();
