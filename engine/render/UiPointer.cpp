@@ -65,6 +65,19 @@ glm::vec2 CanvasFit::ToCanvas(glm::vec2 pixelFromTop, glm::vec2 window) const {
   return (fromBottom - offset) / (scale > 0.0f ? scale : 1.0f);
 }
 
+Rect CanvasFit::ToPixels(const Rect& inCanvas) const {
+  return {offset.x + inCanvas.x * scale, offset.y + inCanvas.y * scale, inCanvas.width * scale,
+          inCanvas.height * scale};
+}
+
+Rect UiPointer::InWindow(const GameObject& widget, glm::vec2 window) {
+  const Canvas* canvas = RootCanvasOf(widget);
+  const auto* rect = widget.GetComponent<RectTransform>();
+  if (!canvas || !rect) return {};
+  const CanvasFit fit = CanvasFit::Of(*canvas, window);
+  return fit.ToPixels(rect->ScreenRect(fit.size));
+}
+
 std::vector<Canvas*> UiPointer::DrawOrder() {
   std::vector<Canvas*> canvases;
   Engine::Current().ForEachObject(

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/Rect.h"
+
 namespace engine {
 
 class Canvas;
@@ -19,6 +21,8 @@ struct CanvasFit {
   static CanvasFit Of(const Canvas& canvas, glm::vec2 window);
   // A window pixel counted from the top-left, as the window reports it, in canvas units.
   glm::vec2 ToCanvas(glm::vec2 pixelFromTop, glm::vec2 window) const;
+  // A rectangle in canvas units, in window pixels from the lower-left corner.
+  Rect ToPixels(const Rect& inCanvas) const;
 };
 
 // The on-screen widgets as the pointer sees them, shared by the window's input and the
@@ -27,6 +31,9 @@ class UiPointer {
  public:
   // The active root canvases of the loaded scenes in drawing order (lowest sorting first).
   static std::vector<Canvas*> DrawOrder();
+  // Where a widget lies in the window, in pixels from the lower-left corner, as the window
+  // fits its root canvas; empty without a canvas or a rect.
+  static Rect InWindow(const GameObject& widget, glm::vec2 window);
   // What a tap on a window pixel (counted from the top-left) lands on: the object drawn last
   // there among the widgets and the pictures that take the pointer (a panel, a loading
   // screen), and the widget that gets the tap, the object's own or the nearest above it.

@@ -270,10 +270,7 @@ struct UiRenderer::Impl {
     return placement;
   }
 
-  Rect ToPixels(const Rect& r) const {
-    return {r.x * fit.scale + fit.offset.x, r.y * fit.scale + fit.offset.y, r.width * fit.scale,
-            r.height * fit.scale};
-  }
+  Rect ToPixels(const Rect& r) const { return fit.ToPixels(r); }
 
   void Box(const Rect& canvasRect, const Color& colour) { Quad(ToPixels(canvasRect), colour); }
 

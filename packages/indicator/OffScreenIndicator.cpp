@@ -35,23 +35,6 @@ glm::vec2 WindowSize() {
           static_cast<float>(std::max(1, engine::Application::ScreenHeight()))};
 }
 
-const engine::Canvas* RootCanvasOf(const engine::GameObject& object) {
-  const engine::Canvas* root = nullptr;
-  for (const engine::GameObject* at = &object; at; at = at->parent())
-    if (auto* canvas = at->GetComponent<engine::Canvas>()) root = canvas;
-  return root;
-}
-
-// The widget's rectangle in window pixels from the lower left, as the window fits its canvas.
-engine::Rect InWindow(const engine::RectTransform& widget, glm::vec2 window) {
-  const engine::Canvas* canvas = RootCanvasOf(widget.gameObject());
-  if (!canvas) return {};
-  const engine::CanvasFit fit = engine::CanvasFit::Of(*canvas, window);
-  const engine::Rect area = widget.ScreenRect(fit.size);
-  return {fit.offset.x + area.x * fit.scale, fit.offset.y + area.y * fit.scale,
-          area.width * fit.scale, area.height * fit.scale};
-}
-
 bool Inside(const engine::Rect& area, glm::vec2 at) {
   return at.x > area.x && at.x < area.x + area.width && at.y > area.y &&
          at.y < area.y + area.height;
@@ -148,7 +131,8 @@ OffScreenIndicator::Screen OffScreenIndicator::ScreenNow() const {
   screen.bounds = {0.0f, 0.0f, screen.window.x, screen.window.y};
   if (hud) {
     screen.hudShown = hud->gameObject().activeInHierarchy();
-    if (const engine::Rect area = InWindow(*hud, screen.window); area.width > 0.0f)
+    if (const engine::Rect area = engine::UiPointer::InWindow(hud->gameObject(), screen.window);
+        area.width > 0.0f)
       screen.bounds = area;
   }
   if (const auto* canvas = canvas_ ? canvas_->GetComponent<engine::Canvas>() : nullptr) {
@@ -163,7 +147,7 @@ OffScreenIndicator::Screen OffScreenIndicator::ScreenNow() const {
       panelRect ? glm::abs(panelRect->sizeDelta) * screen.canvasScale * 0.5f : glm::vec2(0.0f);
   for (const engine::Ref<engine::RectTransform>& widget : keepClearOf) {
     if (!widget || !widget->gameObject().activeInHierarchy()) continue;
-    const engine::Rect area = InWindow(*widget, screen.window);
+    const engine::Rect area = engine::UiPointer::InWindow(widget->gameObject(), screen.window);
     screen.blocked.push_back({area.x - halfPanel.x, area.y - halfPanel.y,
                               area.width + 2.0f * halfPanel.x, area.height + 2.0f * halfPanel.y});
   }
