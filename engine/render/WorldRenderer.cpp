@@ -263,6 +263,10 @@ struct WorldRenderer::Impl {
   // Over everything solid, farthest first, blended, leaving depth alone; only the near
   // side of each shell shows.
   void DrawSeeThrough(const glm::mat4& viewProjection, glm::vec3 eye) {
+    // Most frames have none: the lit program's set-up is not sent again for nothing.
+    if (std::none_of(inView.begin(), inView.end(),
+                     [](const auto& seen) { return seen.second->SeeThrough(); }))
+      return;
     UseLit(viewProjection, eye);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
