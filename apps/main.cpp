@@ -14,6 +14,7 @@
 #include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
+#include "apps/UiCheckCommand.h"
 #include "apps/WindowRun.h"
 #include "engine/Paths.h"
 #include "engine/PersistentStore.h"
@@ -176,6 +177,12 @@ int main(int argc, char** argv) {
   monkey->add_option("--seconds", monkeyOptions.seconds, "Simulated seconds to play (default 600)")
       ->check(kPositive);
 
+  auto* uiCheck = app.add_subcommand(
+      "ui-check", "Check every screen's layout headless; exit 1 on anything that collides");
+  std::string uiCheckSize;
+  uiCheck->add_option("--size", uiCheckSize,
+                      "Window size WxH (default 1280x720, 1920x1080, 2400x1080 and 2048x1536)");
+
   auto* run = app.add_subcommand("run", "Start the game (the default)");
   app.require_subcommand(0, 1);
 
@@ -228,6 +235,22 @@ int main(int argc, char** argv) {
     auto save = options.dataDir.empty() ? engine::PersistentStore::InMemory() : OpenStore(options);
     if (!save) return 1;
     return RunMonkey(std::move(save), monkeyRun, monkeyOptions, std::cout);
+  }
+  if (uiCheck->parsed()) {
+    std::vector<glm::vec2> sizes = UiCheckSizes();
+    if (!uiCheckSize.empty()) {
+      const std::optional<glm::vec2> size = ParseWindowSize(uiCheckSize);
+      if (!size) {
+        std::cerr << "carcombat: --size takes WxH, such as 1280x720, not '" << uiCheckSize << "'\n";
+        return 2;
+      }
+      sizes = {*size};
+    }
+    RunOptions check;
+    check.headless = true;
+    check.seed = options.seed;
+    if (!options.settingsFile.empty()) check.settingsFile = options.settingsFile;
+    return RunUiCheck(check, sizes, std::cout);
   }
   auto store = OpenStore(options);
   if (!store) return 1;
