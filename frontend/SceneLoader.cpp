@@ -44,7 +44,7 @@ engine::Routine SceneLoader::LoadSceneCoroutine(engine::LoadSceneMode loadSceneM
 // into the next scene.
 void SceneLoader::RestoreForANewScene() {
   engine::Time::SetTimeScale(1.0f);
-  ListenerSettings::Apply();
+  ListenerSettings::SetPauseMute(false);
 }
 
 float SceneLoader::Fraction() const {
