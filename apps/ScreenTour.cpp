@@ -287,6 +287,7 @@ std::string OpenScreen(const std::string& name) {
     adnetwork::SimulatedAdNetwork::SetAutoClose(true);
     try {
       open();
+      if (name != "ad") Until([] { return !FullScreenAd(); }, "the full-screen ad closing");
     } catch (const NotUp& missing) {
       return name + ": " + missing.what + " never came up";
     }
