@@ -24,7 +24,8 @@ class GameAnalytics {
  public:
   static void SetEventsFile(std::filesystem::path file);
   static const std::filesystem::path& EventsFile();
-  // "expect analytics-event STATUS P1 P2 P3" for scenario scripts: the events file holds that event.
+  // "expect analytics-event STATUS P1 P2 P3" for scenario scripts: the events file holds that
+  // event.
   static void AddScenarioCheck();
   // The keys identify the game to an upload service; they are kept, never logged or written.
   static void Initialize(std::string gameKey, std::string secretKey);
