@@ -40,6 +40,11 @@ ShowAdsController* Policy() { return ShowAdsController::Instance(); }
 
 }  // namespace
 
+AdmobAdsController::AdmobAdsController()
+    : adPosition(adnetwork::BannerPosition::TopRight),
+      adPosition_2(adnetwork::BannerPosition::TopLeft),
+      adPosition_InSingleMode(adnetwork::BannerPosition::TopCenter) {}
+
 bool AdmobAdsController::IsInternetAvailable() { return ShowAdsController::IsInternetAvailable(); }
 
 void AdmobAdsController::Awake() {
@@ -102,14 +107,24 @@ void AdmobAdsController::OnInitialised(bool ok) {
 
 // ---- banners ----
 
+bool AdmobAdsController::DualBanner() const {
+  return Policy() && Policy()->bannerCountType == BannerCountType::DualBanner;
+}
+
+// The second banner is made first: the first one shows as soon as it is made, and brings the
+// second along only if it is already there.
 void AdmobAdsController::RequestBannerAd() {
   DestroyBannerAd();
+  if (DualBanner()) {
+    Network().CreateBanner(2, adPosition_2);
+    bannerView_2 = true;
+  }
   RequestBannerAdSafeNullCheck();
-  if (Policy() && Policy()->bannerCountType == BannerCountType::DualBanner) bannerView_2 = true;
 }
 
 void AdmobAdsController::RequestBannerAdSafeNullCheck() {
   if (bannerView) return;
+  Network().CreateBanner(1, DualBanner() ? adPosition : adPosition_InSingleMode);
   bannerView = true;
   ShowBannerAd();
 }
@@ -127,11 +142,8 @@ void AdmobAdsController::ShowBannerAd() {
     return;
   }
   Network().ShowBanner(1);
-  if (auto* ads = Policy()) {
-    ads->ShowBlackBarBannerCanvas();
-    if (ads->bannerCountType == BannerCountType::DualBanner && bannerView_2)
-      Network().ShowBanner(2);
-  }
+  if (auto* ads = Policy()) ads->ShowBlackBarBannerCanvas();
+  if (DualBanner() && bannerView_2) Network().ShowBanner(2);
 }
 
 void AdmobAdsController::HideBannerAd() {
