@@ -64,9 +64,10 @@ void AdmobAdsController::Start() {
   InitializeGoogleMobileAdsConsent();
 }
 
+// The form's question is the consent panel's, which holds the game while it asks; the flow
+// itself does not freeze it, since a launch that cannot ask goes on and would stay frozen.
 void AdmobAdsController::InitializeGoogleMobileAdsConsent() {
   Log("Google Mobile Ads gathering consent.");
-  engine::Time::SetTimeScale(0.0f);
   Log("Gathering consent.");
   if (Network().CanRequestAds()) InitializeGoogleMobileAds();
   Network().GatherConsent(OnMainThread<std::string>([](std::string error) {
@@ -76,7 +77,6 @@ void AdmobAdsController::InitializeGoogleMobileAdsConsent() {
       Log("Google Mobile Ads consent updated: Obtained");
     if (Network().CanRequestAds())
       if (auto* self = AdmobAdsController::Instance()) self->InitializeGoogleMobileAds();
-    engine::Time::SetTimeScale(1.0f);
   }));
 }
 
