@@ -24,6 +24,7 @@ constexpr std::uint64_t kMaxCarriedBytes = kMaxFileBytes / 2;
 struct SdkState {
   std::filesystem::path file;
   bool initialized = false;
+  bool submission = true;
   std::string gameKey;
   std::string secretKey;
   std::vector<ProgressionEvent> events;
@@ -131,6 +132,14 @@ void Flush(SdkState& sdk) {
   sdk.unwritten.clear();
 }
 
+void StartUploads(const SdkState& sdk) {
+  if (sdk.file.empty()) return;
+  if (sdk.submission)
+    EventUploader::Start(sdk.file);
+  else
+    engine::Log::Info("Analytics events stay on this device: uploads are not allowed");
+}
+
 }  // namespace
 
 const char* ToString(ProgressionStatus status) {
@@ -176,11 +185,19 @@ void GameAnalytics::Initialize(std::string gameKey, std::string secretKey) {
   sdk.secretKey = std::move(secretKey);
   sdk.initialized = true;
   engine::Log::Info("Analytics initialised");
-  if (!sdk.file.empty()) EventUploader::Start(sdk.file);
+  StartUploads(sdk);
   Flush(sdk);
 }
 
 bool GameAnalytics::IsInitialized() { return state->initialized; }
+
+void GameAnalytics::SetEnabledEventSubmission(bool enabled) {
+  SdkState& sdk = state;
+  sdk.submission = enabled;
+  if (sdk.initialized) StartUploads(sdk);
+}
+
+bool GameAnalytics::IsEventSubmissionEnabled() { return state->submission; }
 
 void GameAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& progression01,
                                         const std::string& progression02,
