@@ -54,6 +54,7 @@ class VehicleSelection : public engine::Component {
   int LastVehicle() const { return static_cast<int>(prices.size()) - 1; }
   void ShowVehicle(int index, bool shown);
   void UpdateButtons();
+  void ShowOwned();
   void ShowCoins();
 };
 
