@@ -94,7 +94,10 @@ void BuildConsentScene(engine::Scene&) {
   AddCrossPromotion();
 
   const UiLayout layout("consent");
+  // Without its layout the launch still has to lead on to the menu: a bare loader object
+  // (the layout has logged what it lacks).
   auto* loaderObject = layout.Find("sceneLoader");
+  if (!loaderObject) loaderObject = &engine::GameObject::Create("sceneLoader");
   auto& loader = loaderObject->AddComponent<SceneLoader>();
   loader.sceneName_s =
       engine::SceneManager::IsRegistered("MainMenu") ? "MainMenu" : Constants::gamePlayName;

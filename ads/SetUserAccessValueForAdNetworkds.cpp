@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Time.h"
+#include "foundation/GameDebugExtensions.h"
 #include "frontend/SceneLoader.h"
 #include "persistence/PersistentKeys.h"
 
@@ -14,8 +15,16 @@ void SetUserAccessValueForAdNetworkds::Awake() {
     PostUserAction();
     return;
   }
+  if (!consentPanelToEnable) {
+    // Nothing to ask with: freezing would strand the player. The question waits for a launch
+    // that has its panel, so no answer is stored.
+    GameDebugExtensions::LogError("Consent panel missing: going on without asking", true);
+    engine::Time::SetTimeScale(1.0f);
+    PostUserAction();
+    return;
+  }
   engine::Time::SetTimeScale(0.0f);
-  if (consentPanelToEnable) consentPanelToEnable->SetActive(true);
+  consentPanelToEnable->SetActive(true);
 }
 
 void SetUserAccessValueForAdNetworkds::OnDisable() { engine::Time::SetTimeScale(1.0f); }

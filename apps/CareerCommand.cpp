@@ -42,16 +42,9 @@ struct ScreenTimeout {
   std::string what;
 };
 
-engine::GameObject* Find(const std::string& path) {
-  auto found = engine::ResolveObjectPath(path);
-  auto** object = std::get_if<engine::GameObject*>(&found);
-  return object ? *object : nullptr;
-}
+engine::GameObject* Find(const std::string& path) { return engine::FindObject(path); }
 
-bool Shown(const std::string& path) {
-  engine::GameObject* object = Find(path);
-  return object && object->activeInHierarchy();
-}
+bool Shown(const std::string& path) { return engine::IsShown(path); }
 
 // What lies over the shown button and takes its taps; null when none does.
 engine::GameObject* Covering(const std::string& path) {

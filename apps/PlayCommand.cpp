@@ -139,9 +139,11 @@ std::string CheckPlayOptions(const PlayOptions& play) {
     return "--mode must be 0..3 (got " + std::to_string(play.mode) + ")";
   if (play.env < 0 || play.env > 3)
     return "--env must be 0..3 (got " + std::to_string(play.env) + ")";
-  if (play.level < 0) return "--level must not be negative";
+  if (play.level < 0)
+    return "--level must not be negative (got " + std::to_string(play.level) + ")";
   if (play.vehicle < 0 || play.vehicle >= kVehicleCount)
-    return "--vehicle must be 0.." + std::to_string(kVehicleCount - 1);
+    return "--vehicle must be 0.." + std::to_string(kVehicleCount - 1) + " (got " +
+           std::to_string(play.vehicle) + ")";
   return {};
 }
 

@@ -80,11 +80,14 @@ void PrintEntry(const engine::StoredValue& entry, std::ostream& out) {
   out << '\n';
 }
 
-void PrintKey(const engine::PersistentStore& store, const std::string& key, std::ostream& out) {
-  if (auto entry = store.Get(key))
+// False when the key is missing.
+bool PrintKey(const engine::PersistentStore& store, const std::string& key, std::ostream& out) {
+  if (auto entry = store.Get(key)) {
     PrintEntry(*entry, out);
-  else
-    out << KeyText(key) << " is missing\n";
+    return true;
+  }
+  out << KeyText(key) << " is missing\n";
+  return false;
 }
 
 // A change the save file refused: the command failed, whatever it printed before.
@@ -135,8 +138,8 @@ int RunPrefsCommand(engine::PersistentStore& store, const std::vector<std::strin
   }
   if (command == "get") {
     if (!needs(1, "KEY")) return 2;
-    PrintKey(store, args[1], out);
-    return 0;
+    // A missing key fails, as `git config --get` does, so scripts can tell it from a value.
+    return PrintKey(store, args[1], out) ? 0 : 1;
   }
   if (command == "delete") {
     if (!needs(1, "KEY")) return 2;

@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
+#include "apps/UiCheckCommand.h"
 #include "apps/WindowRun.h"
 #include "engine/Paths.h"
 #include "engine/PersistentStore.h"
@@ -36,15 +39,28 @@ const CLI::Validator kNotEmpty(
     [](const std::string& text) { return text.empty() ? std::string("must not be empty") : ""; },
     "NOT EMPTY");
 
-// NaN and infinities pass CLI11's range checks.
-const CLI::Validator kFinite(
+// CLI11's own number checks print the whole double range; these name the value instead.
+const CLI::Validator kSeedNumber(
+    [](const std::string& text) {
+      std::uint64_t value = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      return !text.empty() && error == std::errc() && end == text.data() + text.size()
+                 ? std::string()
+                 : "must be a whole number from 0 to " +
+                       std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", got '" +
+                       text + "'";
+    },
+    "SEED");
+
+// NaN and infinities would pass CLI11's range checks.
+const CLI::Validator kPositive(
     [](const std::string& text) {
       double value = 0;
-      return CLI::detail::lexical_cast(text, value) && std::isfinite(value)
+      return CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0
                  ? std::string()
-                 : "must be a finite number, got '" + text + "'";
+                 : "must be a number more than 0, got '" + text + "'";
     },
-    "FINITE");
+    "POSITIVE");
 
 // Options every command takes, accepted before or after the subcommand.
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
@@ -55,16 +71,15 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
   app.add_option("--settings", options.settingsFile, "Settings file overriding the defaults")
       ->check(CLI::ExistingFile);
   app.add_flag("--headless", options.headless, "Run without a window or sound");
-  app.add_option("--seed", options.seed, "Seed of the game's random numbers")
-      ->check(kNotEmpty & CLI::NonNegativeNumber);
+  app.add_option("--seed", options.seed, "Seed of the game's random numbers")->check(kSeedNumber);
   app.add_option("--screenshot", options.screenshot,
                  "Render --frames frames of 1/60 s in the window, save the last as this PNG, exit");
   app.add_option("--frames", options.frames, "Frames before the screenshot (default 120)")
-      ->check(CLI::PositiveNumber);
+      ->check(kPositive);
   app.add_option("--graphics-memory", options.graphicsMemory,
                  "Graphics memory (MB) the window tunes quality for on a fresh save, instead of "
                  "what the driver reports")
-      ->check(CLI::PositiveNumber);
+      ->check(kPositive);
   app.add_flag("--show-fps", options.showFps, "Show the frame time in the window");
   app.add_flag("--from-launch", options.fromLaunch,
                "A screenshot run starts at the consent screen, as a plain start does");
@@ -107,7 +122,7 @@ int main(int argc, char** argv) {
   double maxSeconds = 600.0;
   script->add_option("file", scriptFile, "The scenario")->required();
   script->add_option("--max-seconds", maxSeconds, "Simulated seconds before it counts as hung")
-      ->check(kFinite & CLI::PositiveNumber);
+      ->check(kPositive);
 
   auto* play = app.add_subcommand("play", "Play one level: in a window, or headless with --bot");
   PlayOptions playOptions;
@@ -122,7 +137,7 @@ int main(int argc, char** argv) {
   play->add_flag("--bot", playOptions.bot, "Let the bot drive");
   play->add_option("--max-seconds", playOptions.maxSeconds,
                    "Simulated seconds before the run counts as unfinished")
-      ->check(kFinite & CLI::PositiveNumber);
+      ->check(kPositive);
 
   auto* career =
       app.add_subcommand("career", "Play a career headless through the menu with the bot");
@@ -130,11 +145,11 @@ int main(int argc, char** argv) {
   bool careerBot = false;
   career->add_flag("--bot", careerBot, "Let the bot play (the only way a career runs)")->required();
   career->add_option("--levels", careerOptions.levels, "Levels to play (default 5)")
-      ->check(CLI::PositiveNumber);
+      ->check(kPositive);
   career
       ->add_option("--max-seconds", careerOptions.maxSecondsPerLevel,
                    "Simulated seconds a level may take before the career counts as stuck")
-      ->check(kFinite & CLI::PositiveNumber);
+      ->check(kPositive);
 
   auto* serve = app.add_subcommand("content-server", "Serve a folder of the game's remote files");
   engine::ContentServer::Options serveOptions;
@@ -160,7 +175,13 @@ int main(int argc, char** argv) {
       "monkey", "Play headless at random and check the game's invariants after every step");
   MonkeyOptions monkeyOptions;
   monkey->add_option("--seconds", monkeyOptions.seconds, "Simulated seconds to play (default 600)")
-      ->check(kFinite & CLI::PositiveNumber);
+      ->check(kPositive);
+
+  auto* uiCheck = app.add_subcommand(
+      "ui-check", "Check every screen's layout headless; exit 1 on anything that collides");
+  std::string uiCheckSize;
+  uiCheck->add_option("--size", uiCheckSize,
+                      "Window size WxH (default 1280x720, 1920x1080, 2400x1080 and 2048x1536)");
 
   auto* run = app.add_subcommand("run", "Start the game (the default)");
   app.require_subcommand(0, 1);
@@ -214,6 +235,22 @@ int main(int argc, char** argv) {
     auto save = options.dataDir.empty() ? engine::PersistentStore::InMemory() : OpenStore(options);
     if (!save) return 1;
     return RunMonkey(std::move(save), monkeyRun, monkeyOptions, std::cout);
+  }
+  if (uiCheck->parsed()) {
+    std::vector<glm::vec2> sizes = UiCheckSizes();
+    if (!uiCheckSize.empty()) {
+      const std::optional<glm::vec2> size = ParseWindowSize(uiCheckSize);
+      if (!size) {
+        std::cerr << "carcombat: --size takes WxH, such as 1280x720, not '" << uiCheckSize << "'\n";
+        return 2;
+      }
+      sizes = {*size};
+    }
+    RunOptions check;
+    check.headless = true;
+    check.seed = options.seed;
+    if (!options.settingsFile.empty()) check.settingsFile = options.settingsFile;
+    return RunUiCheck(check, sizes, std::cout);
   }
   auto store = OpenStore(options);
   if (!store) return 1;

@@ -213,6 +213,8 @@ void VehicleDamage::Dead() {
   // Hits that land in the same frame as the death must not count a second kill.
   if (gameObject().IsDestroying()) return;
   engine::GameObject& wreck = BuildWreck();
+  // Played from the sound player's own object, so the blast outlives the car.
+  GlobalAudioPlayer::PlaySFXAtPosition("Explosion", transform().position());
   ReportDeath();
   for (engine::WheelCollider* wheel : gameObject().GetComponentsInChildren<engine::WheelCollider>())
     engine::Destroy(wheel->gameObject());

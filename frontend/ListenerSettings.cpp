@@ -4,11 +4,17 @@
 #include <string>
 
 #include "engine/Prefs.h"
+#include "engine/Static.h"
 #include "engine/ui/AudioListener.h"
 #include "foundation/GameDebugExtensions.h"
 #include "persistence/PersistentKeys.h"
 
 namespace game {
+namespace {
+
+engine::Static<bool> pauseMuted{false};
+
+}  // namespace
 
 float ListenerSettings::StoredUnit(std::string_view key, float fallback) {
   const float value = engine::Prefs::GetFloat(key, fallback);
@@ -26,8 +32,13 @@ float ListenerSettings::StoredVolume() {
 }
 
 void ListenerSettings::Apply() {
-  engine::AudioListener::volume = StoredVolume();
+  engine::AudioListener::volume = pauseMuted.get() ? 0.0f : StoredVolume();
   engine::AudioListener::pause = keys::soundFlag.Get() != 1;
+}
+
+void ListenerSettings::SetPauseMute(bool muted) {
+  pauseMuted = muted;
+  Apply();
 }
 
 }  // namespace game

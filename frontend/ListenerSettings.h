@@ -10,8 +10,11 @@ namespace game {
 class ListenerSettings {
  public:
   static float StoredVolume();
-  // Sets the listener's volume and pause from the store.
+  // Sets the listener's volume and pause from the store; silent while the pause mute holds.
   static void Apply();
+  // The pause panel silences the game whatever the settings say, and a settings panel opened
+  // over it must not lift that: only leaving the pause (or the scene) does. Applies at once.
+  static void SetPauseMute(bool muted);
   // A stored 0..1 value, kept in range; a value out of range or not a number is logged and
   // read as `fallback`.
   static float StoredUnit(std::string_view key, float fallback);

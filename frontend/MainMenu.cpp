@@ -88,6 +88,12 @@ void MainMenu::BackFromEnvironmentSelection() { Swap(modePanel, environmentSelec
 
 void MainMenu::OpenBikesPanel() { Swap(vehicleSelectionPanel, modePanel); }
 
+void MainMenu::OpenGarage() {
+  if (engine::GameObject* panel = vehicleSelectionPanel.get())
+    if (auto* showroom = panel->GetComponent<VehicleSelection>()) showroom->garageVisit = true;
+  Swap(vehicleSelectionPanel, mainPanel);
+}
+
 void MainMenu::OpenSettings() {
   OtherExtentions::SetActive(settingsPanel, true);
   MenuSounds::Click();

@@ -38,6 +38,8 @@ class MainMenu : public Singleton<MainMenu>, public CashModeTarget {
   void SelectEnvironment(int i);
   void BackFromEnvironmentSelection();
   void OpenBikesPanel();
+  // The title's garage: buy and pick a car, then back to the title; no level starts.
+  void OpenGarage();
   void OpenSettings();
   void CloseSettings();
   void OpenInventory();

@@ -65,6 +65,7 @@ const std::map<std::string, Action>& Actions() {
       {"SelectEnvironment", OnMenuWith<&MainMenu::SelectEnvironment>},
       {"BackFromEnvironmentSelection", OnMenu<&MainMenu::BackFromEnvironmentSelection>},
       {"OpenBikesPanel", OnMenu<&MainMenu::OpenBikesPanel>},
+      {"OpenGarage", OnMenu<&MainMenu::OpenGarage>},
       {"OpenSettings", OnMenu<&MainMenu::OpenSettings>},
       {"CloseSettings", OnMenu<&MainMenu::CloseSettings>},
       {"OpenInventory", OnMenu<&MainMenu::OpenInventory>},
@@ -159,6 +160,7 @@ void AttachVehicles(const UiLayout& layout, const UiLayout::Request& request) {
   screen.notEnoughCashPanel = layout.Find("notEnoughCashPanel", panel);
   screen.modeSelectionPanel = layout.Find("modePanel");
   screen.levelSelectionPanel = layout.Find("levelSelectionPanel");
+  screen.titlePanel = layout.Find("mainPanel");
   const int thumbnails = request.settings.Integer("thumbnails", 26);
   for (int v = 0; v < thumbnails; ++v) {
     screen.monsterTruckButtons.emplace_back(layout.Find(Numbered("vehicleThumb", v), panel));

@@ -43,7 +43,7 @@ engine::Routine SceneLoader::LoadSceneCoroutine(engine::LoadSceneMode loadSceneM
 // A pause or a panel pressed over the loading screen must not carry into the next scene.
 void SceneLoader::RestoreForANewScene() {
   engine::Time::SetTimeScale(1.0f);
-  ListenerSettings::Apply();
+  ListenerSettings::SetPauseMute(false);
 }
 
 float SceneLoader::Fraction() const {

@@ -64,6 +64,7 @@ void SettingPannel::Back() { gameObject().SetActive(false); }
 void SettingPannel::ShowSound(bool on) const {
   if (engine::Image* image = soundImage.get())
     ShowChoice(*image, on, soundOnSprite, soundOffSprite);
+  if (engine::Text* text = soundText.get()) text->text = on ? "ON" : "OFF";
 }
 
 }  // namespace game

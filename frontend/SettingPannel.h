@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ class SettingPannel : public engine::Component {
   std::string SelectedSprite, NormalSprite;
   engine::Ref<engine::Image> soundImage;
   std::string soundOnSprite, soundOffSprite;
+  engine::Ref<engine::Text> soundText;  // the sound button's label: "ON" or "OFF"
 
   void SetLow();
   void SetMedium();

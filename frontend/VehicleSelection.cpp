@@ -2,6 +2,7 @@
 
 #include <glm/common.hpp>
 
+#include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuSounds.h"
@@ -27,9 +28,28 @@ T At(const std::vector<T>& values, int index, T fallback) {
 
 }  // namespace
 
-void VehicleSelection::Awake() { vehiclesUnlocked.assign(prices.size(), false); }
+void VehicleSelection::Awake() {
+  vehiclesUnlocked.assign(prices.size(), false);
+  currentVehicle = StoredSelection();
+}
 
-void VehicleSelection::Start() { OtherExtentions::SetActive(prevButton, false); }
+// The first opening shows the player's car as a browse to it would.
+void VehicleSelection::Start() {
+  Highlight(currentVehicle);
+  OtherExtentions::SetActive(prevButton, currentVehicle != 0);
+  OtherExtentions::SetActive(nextButton, currentVehicle != LastVehicle());
+  UpdateButtons();
+}
+
+int VehicleSelection::StoredSelection() const {
+  const int stored = PlayerPrefsHandler::PlayerSelected();
+  if (stored >= 0 && stored <= LastVehicle()) return stored;
+  if (LastVehicle() >= 0)
+    GameDebugExtensions::LogWarning(
+        "The selected car " + std::to_string(stored) + " is not in the garage; showing car 0",
+        true);
+  return 0;
+}
 
 void VehicleSelection::OnEnable() {
   coins = PlayerPrefsSubHandler::Coins();
@@ -43,6 +63,8 @@ void VehicleSelection::OnEnable() {
   // A car that became owned while the screen was away (a prize) must not still offer BUY.
   UpdateButtons();
 }
+
+void VehicleSelection::OnDisable() { garageVisit = false; }
 
 void VehicleSelection::Update() {
   Ease(raceFillBar.get(), static_cast<float>(At(hitDamages, currentVehicle, 0)) / 1000.0f);
@@ -80,17 +102,21 @@ void VehicleSelection::Previous() {
 void VehicleSelection::SelectMonsterTruck(int no) {
   MenuSounds::Click();
   if (no < 0 || no > LastVehicle()) return;
-  for (const Object& thumbnail : monsterTruckButtons)
-    if (thumbnail && thumbnail->childCount() > 0) thumbnail->GetChild(0).SetActive(false);
+  Highlight(no);
   ShowVehicle(currentVehicle, false);
   currentVehicle = no;
   ShowVehicle(currentVehicle, true);
-  if (engine::GameObject* thumbnail = At(monsterTruckButtons, no, Object()).get();
-      thumbnail && thumbnail->childCount() > 0)
-    thumbnail->GetChild(0).SetActive(true);
   OtherExtentions::SetActive(nextButton, no != LastVehicle());
   OtherExtentions::SetActive(prevButton, true);
   UpdateButtons();
+}
+
+// Only the given thumbnail's highlight (its first child) is on.
+void VehicleSelection::Highlight(int index) {
+  for (std::size_t v = 0; v < monsterTruckButtons.size(); ++v)
+    if (engine::GameObject* thumbnail = monsterTruckButtons[v].get();
+        thumbnail && thumbnail->childCount() > 0)
+      thumbnail->GetChild(0).SetActive(static_cast<int>(v) == index);
 }
 
 void VehicleSelection::UpdateButtons() {
@@ -145,6 +171,10 @@ void VehicleSelection::CloseNotEnoughCashPanel() {
 
 void VehicleSelection::Continue() {
   PlayerPrefsHandler::SetPlayerSelected(currentVehicle);
+  if (garageVisit) {
+    ReturnToTitle();
+    return;
+  }
   if (PlayerPrefsHandler::SelectedMode() != 0) {
     if (MainMenu* menu = MainMenu::Instance()) menu->StartLevel();
     gameObject().SetActive(false);
@@ -156,8 +186,18 @@ void VehicleSelection::Continue() {
 }
 
 void VehicleSelection::Back() {
+  if (garageVisit) {
+    ReturnToTitle();
+    return;
+  }
   gameObject().SetActive(false);
   OtherExtentions::SetActive(modeSelectionPanel, true);
+  MenuSounds::Click();
+}
+
+void VehicleSelection::ReturnToTitle() {
+  gameObject().SetActive(false);
+  OtherExtentions::SetActive(titlePanel, true);
   MenuSounds::Click();
 }
 

@@ -24,15 +24,20 @@ class VehicleSelection : public engine::Component {
   Object nextButton, prevButton;
   engine::Ref<engine::Image> raceFillBar, brakeFillBar, handlingFillBar;
   Object notEnoughCashPanel, modeSelectionPanel, levelSelectionPanel;
+  Object titlePanel;  // where select and back lead after a visit from the title
   engine::Ref<engine::Text> vehicleNameText;
   std::vector<std::string> vehicleNames;
   // The bars' targets per vehicle: hitDamage and HP of its template's damage component.
   std::vector<int> hitDamages;
   std::vector<float> hitPoints;
 
+  // Opens on the player's car ("playerSelected") and stays while the menu scene lives.
   int currentVehicle = 0;
   int coins = 0;
   std::vector<bool> vehiclesUnlocked;
+  // Opened from the title's garage button: select only picks the car, and select and back
+  // return to the title. Cleared when the screen is hidden.
+  bool garageVisit = false;
 
   void Next();
   void Previous();
@@ -48,11 +53,15 @@ class VehicleSelection : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
   int LastVehicle() const { return static_cast<int>(prices.size()) - 1; }
+  int StoredSelection() const;
   void ShowVehicle(int index, bool shown);
+  void Highlight(int index);
+  void ReturnToTitle();
   void UpdateButtons();
   void ShowOwned();
   void ShowCoins();

@@ -74,7 +74,8 @@ void GameController::TriggerDeathParticleEffect(engine::GameObject& position) {
   const int last = static_cast<int>(effects.size()) - 1;
   const auto& effect = effects[static_cast<std::size_t>(engine::Random::Range(0, last))];
   if (!effect) return;
-  engine::GameObject& burst = Place(engine::Instantiate(*effect, &position), position);
+  // Not under the dying car: the burst and its sound outlive it.
+  engine::GameObject& burst = Place(engine::Instantiate(*effect), position);
   engine::Destroy(burst, kDeathEffectSeconds);
 }
 

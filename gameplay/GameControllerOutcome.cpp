@@ -9,7 +9,6 @@
 #include "combat/VehicleReset.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "engine/ui/AudioListener.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "frontend/ListenerSettings.h"
@@ -160,11 +159,11 @@ void Pause(GameController& controller, GameObjectsContainer& registry) {
   controller.pauseFreeze =
       controller.StartCoroutine(controller.SetTimeScale(kPauseGraceSeconds, kPausedTimeScale));
   if (GameStateHandler* state = GameStateHandler::Instance()) state->isGamePaused = true;
-  engine::AudioListener::volume = 0.0f;
+  ListenerSettings::SetPauseMute(true);
 }
 
 void Resume(GameController& controller, GameObjectsContainer& registry) {
-  ListenerSettings::Apply();
+  ListenerSettings::SetPauseMute(false);
   controller.SetTimeScale(1.0f);
   OtherExtentions::SetActive(registry.ui.gamePlayHud, true);
   OtherExtentions::SetActive(registry.ui.indicationCanvas, true);
@@ -204,14 +203,14 @@ const std::unordered_map<std::string_view, ButtonAction>& ButtonActions() {
        }},
       {"btnRetry",
        [](GameController& controller, GameObjectsContainer&) {
-         ListenerSettings::Apply();
+         ListenerSettings::SetPauseMute(false);
          controller.SetTimeScale(1.0f);
          LoadMainMenuOrReload();
          Unpause(controller);
        }},
       {"btnMainMenu",
        [](GameController& controller, GameObjectsContainer&) {
-         ListenerSettings::Apply();
+         ListenerSettings::SetPauseMute(false);
          Unpause(controller);
          controller.SetTimeScale(1.0f);
          LoadScene(Constants::mainMenuName);
@@ -327,14 +326,14 @@ engine::Routine GameController::LevelFailCoroutine() {
 }
 
 void GameController::MainMenuPressedOnLevelWin() {
-  ListenerSettings::Apply();
+  ListenerSettings::SetPauseMute(false);
   Unpause(*this);
   SetTimeScale(1.0f);
   LoadScene(Constants::mainMenuName);
 }
 
 void GameController::RetryPressedOnLevelWin() {
-  ListenerSettings::Apply();
+  ListenerSettings::SetPauseMute(false);
   SetTimeScale(1.0f);
   LoadMainMenuOrReload();
   Unpause(*this);

@@ -202,6 +202,8 @@ void AddSettingPannel(const UiLayout& layout, const UiLayout::Request& request) 
   panel.SelectedSprite = settings.Text("SelectedSprite", "");
   panel.NormalSprite = settings.Text("NormalSprite", "");
   panel.soundImage = Widget<engine::Image>(layout, "soundImage", request.object);
+  if (const engine::Image* soundButton = panel.soundImage.get())
+    panel.soundText = Widget<engine::Text>(layout, "label", &soundButton->gameObject());
   panel.soundOnSprite = settings.Text("soundOnSprite", "");
   panel.soundOffSprite = settings.Text("soundOffSprite", "");
 }

@@ -106,8 +106,8 @@ class SdlAudioBackend : public AudioBackend {
   };
 
   void ApplyMaster(float master) {
-    Mix_MasterVolume(ToMixVolume(master));
-    Mix_VolumeMusic(ToMixVolume(musicVolume_ * master));
+    Mix_MasterVolume(ToMixVolume(Taper(master)));
+    Mix_VolumeMusic(ToMixVolume(musicVolume_ * Taper(master)));
   }
 
   int PlayChunk(const std::string& clip, Gain gain, int loops) {
@@ -155,6 +155,13 @@ class SdlAudioBackend : public AudioBackend {
 Static<std::shared_ptr<AudioBackend>> current;
 
 }  // namespace
+
+float AudioBackend::Taper(float setting) {
+  constexpr float kRangeDb = 40.0f;
+  const float full = std::pow(10.0f, kRangeDb / 20.0f);
+  const float clamped = std::isnan(setting) ? 0.0f : std::clamp(setting, 0.0f, 1.0f);
+  return (std::pow(10.0f, clamped * kRangeDb / 20.0f) - 1.0f) / (full - 1.0f);
+}
 
 AudioBackend& AudioBackend::Current() {
   static NullAudioBackend silent;

@@ -21,6 +21,10 @@ class AudioBackend {
 
   virtual ~AudioBackend() = default;
 
+  // How loud a volume setting (0..1, where a slider sits) plays: a 40 dB exponential taper, so
+  // equal slider steps sound like equal steps (half way is about -20 dB); 0 is silence.
+  static float Taper(float setting);
+
   static AudioBackend& Current();
   // Back to the null back end when given none.
   static void SetCurrent(std::shared_ptr<AudioBackend> backend);

@@ -16,16 +16,43 @@ constexpr float kTwoPi = 6.28318530718f;
 
 enum class Wave { Square, Pulse, Triangle, Saw, Sine };
 
-float Oscillate(Wave wave, float phase) {
+// The correction that rounds off a step of height 2 at phase 0, spread over one sample either
+// side (PolyBLEP): band-limits the edges of square, pulse and saw waves, which naive jumps
+// would alias back down into the audible band.
+float PolyBlep(float phase, float step) {
+  if (phase < step) {
+    const float t = phase / step;
+    return t + t - t * t - 1.0f;
+  }
+  if (phase > 1.0f - step) {
+    const float t = (phase - 1.0f) / step;
+    return t * t + t + t + 1.0f;
+  }
+  return 0.0f;
+}
+
+float Wrap(float phase) { return phase - std::floor(phase); }
+
+// A rectangle high for `duty` of the cycle, shifted to average zero and scaled to peak at 1.
+float Rectangle(float phase, float step, float duty) {
+  const float naive = phase < duty ? 1.0f : -1.0f;
+  const float edges = naive + PolyBlep(phase, step) - PolyBlep(Wrap(phase - duty), step);
+  const float mean = 2.0f * duty - 1.0f;
+  return (edges - mean) / (1.0f + std::fabs(mean));
+}
+
+// `step` is the phase advance per sample (frequency / sample rate).
+float Oscillate(Wave wave, float phase, float step) {
   switch (wave) {
     case Wave::Square:
-      return phase < 0.5f ? 1.0f : -1.0f;
+      return Rectangle(phase, step, 0.5f);
     case Wave::Pulse:
-      return phase < 0.25f ? 1.0f : -1.0f;
+      return Rectangle(phase, step, 0.25f);
     case Wave::Triangle:
+      // Its harmonics fall as 1/n², so what folds back stays far below hearing.
       return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
     case Wave::Saw:
-      return 2.0f * phase - 1.0f;
+      return 2.0f * phase - 1.0f - PolyBlep(phase, step);
     case Wave::Sine:
       return std::sin(kTwoPi * phase);
   }
@@ -80,9 +107,10 @@ class Track {
     float phase = 0.0f;
     Each(start, seconds, [&](float t, float& out) {
       const float hz = tone.fromHz + (tone.toHz - tone.fromHz) * (t / seconds);
+      const float step = hz / kRate;
       out += tone.gain * Envelope(t, seconds, tone.attack, tone.release, tone.decay) *
-             Oscillate(tone.wave, phase);
-      phase = std::fmod(phase + hz / kRate, 1.0f);
+             Oscillate(tone.wave, phase, step);
+      phase = Wrap(phase + step);
     });
   }
 
@@ -106,12 +134,14 @@ class Track {
     }
   }
 
-  Synth::Samples ToSamples() const {
+  // Clean 16-bit output: DC removed (a loop's filter is run over it twice so its end meets
+  // its start), then a soft knee that keeps every peak below full scale.
+  Synth::Samples ToSamples(bool loops = false) {
+    BlockDc(loops);
     Synth::Samples samples;
     samples.reserve(mix_.size());
     for (float value : mix_)
-      samples.push_back(
-          static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f)));
+      samples.push_back(static_cast<std::int16_t>(std::lround(SoftLimit(value) * 32767.0f)));
     return samples;
   }
 
@@ -122,6 +152,33 @@ class Track {
     if (t > seconds - release) level = std::min(level, (seconds - t) / release);
     if (decay > 0.0f) level *= std::exp(-t / decay);
     return std::max(level, 0.0f);
+  }
+
+  // One-pole high-pass at about 20 Hz.
+  void BlockDc(bool loops) {
+    constexpr float kPole = 1.0f - kTwoPi * 20.0f / kRate;
+    float lastIn = 0.0f;
+    float lastOut = 0.0f;
+    const auto pass = [&](bool write) {
+      for (float& value : mix_) {
+        const float out = value - lastIn + kPole * lastOut;
+        lastIn = value;
+        lastOut = out;
+        if (write) value = out;
+      }
+    };
+    if (loops) pass(false);
+    pass(true);
+  }
+
+  // Linear up to the knee, then bending smoothly toward the ceiling (-1 dBFS), never past it.
+  static float SoftLimit(float value) {
+    constexpr float kCeiling = 0.891f;
+    constexpr float kKnee = 0.6f;
+    const float size = std::fabs(value);
+    if (size <= kKnee) return value;
+    const float bent = kKnee + (kCeiling - kKnee) * std::tanh((size - kKnee) / (kCeiling - kKnee));
+    return std::copysign(bent, value);
   }
 
   template <class Fn>
@@ -186,7 +243,7 @@ Synth::Samples RenderSong(const Song& song) {
     }
     AddDrum(track, at, song.drums[step % 16], 1000u + static_cast<std::uint32_t>(step));
   }
-  return track.ToSamples();
+  return track.ToSamples(true);
 }
 
 // --- Effects ---
@@ -230,7 +287,7 @@ Synth::Samples EngineLoop() {
   track.Add(0.0f, 2.0f, Tone{Wave::Square, 110.0f, 110.0f, 0.12f, 0.0f, 0.0f, 0.0f});
   track.Add(0.0f, 2.0f, Tone{Wave::Sine, 27.5f, 27.5f, 0.25f, 0.0f, 0.0f, 0.0f});
   track.Tremolo(24, 0.3f);
-  return track.ToSamples();
+  return track.ToSamples(true);
 }
 
 Synth::Samples Nitrous() {
@@ -276,7 +333,7 @@ Synth::Samples CoinsCounting() {
     track.Add(
         static_cast<float>(tick) / 12.0f, 0.05f,
         Tone{Wave::Square, NoteHz(88 + tick % 2 * 3), NoteHz(88 + tick % 2 * 3), 0.25f, 0.02f});
-  return track.ToSamples();
+  return track.ToSamples(true);
 }
 
 const std::map<std::string, std::function<Synth::Samples()>>& Recipes() {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -41,6 +42,19 @@ std::optional<T> Copy(const T* value) {
   return value ? std::optional<T>(*value) : std::nullopt;
 }
 
+// The file a request names once every link is followed, when it lies inside root (itself
+// canonical); nothing for a path that leaves the folder or holds a NUL.
+std::optional<std::filesystem::path> Inside(const std::filesystem::path& root,
+                                            const std::string& requestPath) {
+  if (requestPath.find('\0') != std::string::npos) return std::nullopt;
+  std::error_code error;
+  const auto file = std::filesystem::weakly_canonical(root / Key(requestPath), error);
+  if (error) return std::nullopt;
+  const auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+  if (rootEnd != root.end()) return std::nullopt;
+  return file;
+}
+
 bool Listed(const std::set<std::string>& paths, const std::string& key) {
   return paths.count(key) || paths.count("*");
 }
@@ -55,7 +69,9 @@ bool WholeNumber(const std::string& text, T& value) {
 
 struct ContentServer::Impl {
   httplib::Server server;
+  std::filesystem::path root;  // canonical
   std::thread thread;
+  std::atomic<bool> ended = false;
   std::vector<std::string> events;
   std::set<std::string> eventIds;
   std::vector<std::size_t> uploads;
@@ -104,15 +120,18 @@ ContentServer::~ContentServer() { Stop(); }
 
 bool ContentServer::Start(std::string* error) {
   auto& server = impl_->server;
-  if (!server.set_mount_point("/", options_.root.string())) {
+  std::error_code missing;
+  impl_->root = std::filesystem::canonical(options_.root, missing);
+  if (missing || !server.set_mount_point("/", impl_->root.string())) {
     if (error) *error = "not a folder: " + options_.root.string();
     return false;
   }
   server.set_payload_max_length(kMaxUploadBytes);
   server.set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
-        return Fault(request, response) ? httplib::Server::HandlerResponse::Handled
-                                        : httplib::Server::HandlerResponse::Unhandled;
+        return Refused(request, response) || Fault(request, response)
+                   ? httplib::Server::HandlerResponse::Handled
+                   : httplib::Server::HandlerResponse::Unhandled;
       });
   server.Post(kEventsPath, [this](const httplib::Request& request, httplib::Response& response) {
     TakeUpload(request.body, response);
@@ -124,7 +143,23 @@ bool ContentServer::Start(std::string* error) {
     if (error) *error = "cannot listen on " + options_.bind + ":" + std::to_string(options_.port);
     return false;
   }
-  impl_->thread = std::thread([&server] { server.listen_after_bind(); });
+  impl_->thread = std::thread([this] {
+    impl_->server.listen_after_bind();
+    impl_->ended = true;
+  });
+  // A stop that comes before the server listens would be lost and leave it accepting for ever.
+  while (!server.is_running() && !impl_->ended)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (server.is_running()) return true;
+  impl_->thread.join();
+  if (error) *error = "stopped before listening on " + BaseUrl();
+  return false;
+}
+
+bool ContentServer::Refused(const httplib::Request& request, httplib::Response& response) const {
+  if (request.path == kEventsPath || Inside(impl_->root, request.path)) return false;
+  response.status = 404;
+  response.set_content("not found\n", "text/plain");
   return true;
 }
 
@@ -158,7 +193,9 @@ bool ContentServer::Fault(const httplib::Request& request, httplib::Response& re
   }
   if (!truncated) return false;
   // Promises the whole file, sends half of it, then drops the connection.
-  std::ifstream file(options_.root / key, std::ios::binary);
+  const auto path = Inside(impl_->root, request.path);
+  std::ifstream file;
+  if (path && std::filesystem::is_regular_file(*path)) file.open(*path, std::ios::binary);
   if (!file) return false;
   std::ostringstream contents;
   contents << file.rdbuf();

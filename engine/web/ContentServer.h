@@ -52,7 +52,8 @@ class ContentServer {
   ContentServer(const ContentServer&) = delete;
   ContentServer& operator=(const ContentServer&) = delete;
 
-  // Binds and serves on a thread of its own. False, with *error set, when it cannot.
+  // Binds and serves on a thread of its own; returns once it listens. False, with *error set,
+  // when it cannot.
   bool Start(std::string* error);
   void Stop();
   // Blocks until Stop (from another thread or a signal handler's flag poll).
@@ -71,6 +72,8 @@ class ContentServer {
 
  private:
   struct Impl;
+  // A path outside the folder (after links) is answered 404 whichever handler would serve it.
+  bool Refused(const httplib::Request& request, httplib::Response& response) const;
   // A fault switched on for the request's path answers it; false lets it through.
   bool Fault(const httplib::Request& request, httplib::Response& response);
   void TakeUpload(const std::string& body, httplib::Response& response);

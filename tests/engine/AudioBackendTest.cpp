@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -134,6 +135,21 @@ TEST_F(AudioBackendTest, EveryNewEngineStartsWithTheSilentBackEnd) {
   MakeSource("coin", 0.3f).Play();
   AudioBackend::Current().PlayOneShot("Stunt", 1.0f);
   EXPECT_TRUE(backend->calls.empty());
+}
+
+TEST(VolumeTaperTest, EqualSliderStepsAreEqualStepsInLoudness) {
+  EXPECT_FLOAT_EQ(AudioBackend::Taper(0.0f), 0.0f);
+  EXPECT_FLOAT_EQ(AudioBackend::Taper(1.0f), 1.0f);
+  EXPECT_NEAR(20.0f * std::log10(AudioBackend::Taper(0.5f)), -20.0f, 1.0f);
+  EXPECT_NEAR(20.0f * std::log10(AudioBackend::Taper(0.75f)), -10.0f, 0.5f);
+  EXPECT_FLOAT_EQ(AudioBackend::Taper(2.0f), 1.0f) << "kept in range";
+  EXPECT_FLOAT_EQ(AudioBackend::Taper(std::nanf("")), 0.0f);
+  float last = 0.0f;
+  for (int step = 1; step <= 20; ++step) {
+    const float now = AudioBackend::Taper(static_cast<float>(step) / 20.0f);
+    EXPECT_GT(now, last);
+    last = now;
+  }
 }
 
 }  // namespace

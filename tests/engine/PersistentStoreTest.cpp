@@ -936,7 +936,7 @@ TEST_F(StoreTest, PrefsCommandCases) {
       {{"get", "Coins"}, 0, "Coins = 500 (integer)\n", "", ""},
       {{"get", "Speed"}, 0, "Speed = 1.5 (float)\n", "", ""},
       {{"get", "Name"}, 0, "Name = \"Max\" (string)\n", "", ""},
-      {{"get", "Gems"}, 0, "Gems is missing\n", "", ""},
+      {{"get", "Gems"}, 1, "Gems is missing\n", "", ""},
       {{"set-int", "Gems", "-2147483648"},
        0,
        "Gems = -2147483648 (integer)\n",

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "engine/Log.h"
 #include "engine/audio/Synth.h"
 #include "support/EngineFixture.h"
+#include "support/TestNames.h"
 
 using engine::Synth;
 
@@ -70,19 +72,59 @@ TEST_F(SynthTest, EveryClipIsAMonoPcmWavOfItsSamples) {
   }
 }
 
-TEST_F(SynthTest, EveryClipIsAudibleWithoutClippingThroughout) {
-  for (const auto& name : Synth::ClipNames()) {
-    SCOPED_TRACE(name);
-    const auto samples = Synth::Render(name);
-    int peak = 0;
-    std::size_t pinned = 0;
-    for (std::int16_t sample : samples) {
-      peak = std::max(peak, std::abs(static_cast<int>(sample)));
-      if (std::abs(static_cast<int>(sample)) >= 32767) ++pinned;
-    }
-    EXPECT_GT(peak, 3000) << "too quiet to hear";
-    EXPECT_LT(pinned, samples.size() / 100) << "the mix saturates";
+// Every clip, rendered once per case.
+class SynthClipTest : public EngineTest, public testing::WithParamInterface<std::string> {
+ protected:
+  static constexpr double kFullScale = 32768.0;
+};
+
+TEST_P(SynthClipTest, IsAudibleCentredAndNeverClips) {
+  const auto samples = Synth::Render(GetParam());
+  ASSERT_FALSE(samples.empty());
+  double sum = 0.0;
+  int peak = 0;
+  for (std::int16_t sample : samples) {
+    sum += sample;
+    peak = std::max(peak, std::abs(static_cast<int>(sample)));
   }
+  const double dcOffset = sum / static_cast<double>(samples.size()) / kFullScale;
+  EXPECT_GT(peak, 3000) << "too quiet to hear";
+  EXPECT_LT(peak / kFullScale, 0.9) << "no headroom: peaks must stay below -1 dBFS";
+  EXPECT_LT(std::abs(dcOffset), 0.002) << "DC offset";
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, SynthClipTest, testing::ValuesIn(Synth::ClipNames()),
+                         [](const testing::TestParamInfo<std::string>& clip) {
+                           return TestName(clip.param);
+                         });
+
+// A steady square tone: its harmonics above half the sample rate fold back to frequencies
+// between its own harmonics; band-limited edges keep those far below the tone.
+TEST_F(SynthTest, ASquareToneFoldsNoHarmonicsBackIntoHearing) {
+  const auto samples = Synth::Render("beep");
+  const double hz = 440.0 * std::pow(2.0, (84 - 69) / 12.0);
+  // Goertzel's single-bin power over the steady middle of the tone.
+  const auto level = [&](double frequency) {
+    const std::size_t from = samples.size() / 4;
+    const std::size_t to = samples.size() * 3 / 4;
+    const double coefficient = 2.0 * std::cos(2.0 * M_PI * frequency / Synth::kSampleRate);
+    double previous = 0.0, older = 0.0;
+    for (std::size_t i = from; i < to; ++i) {
+      const double next = samples[i] + coefficient * previous - older;
+      older = previous;
+      previous = next;
+    }
+    return std::sqrt(previous * previous + older * older - coefficient * previous * older);
+  };
+  const double tone = level(hz);
+  double worstFold = 0.0;
+  for (int harmonic = 1; harmonic < 60; harmonic += 2) {
+    const double above = harmonic * hz;
+    if (above <= Synth::kSampleRate / 2.0) continue;
+    const double folded = std::fmod(above, Synth::kSampleRate);
+    worstFold = std::max(worstFold, level(std::min(folded, Synth::kSampleRate - folded)));
+  }
+  EXPECT_LT(20.0 * std::log10(worstFold / tone), -35.0) << "dB below the tone";
 }
 
 TEST_F(SynthTest, RendersTheSameBytesEveryTime) {

@@ -297,6 +297,10 @@ TEST_F(CoinRunTest, DrivingThroughCoinsCountsThemAndTheFinishCompletes) {
   Seconds(2.0);
   EXPECT_GE(keys::coins.Get(), 200) << "the first coins lie straight ahead";
   EXPECT_EQ(keys::coins.Get() % 100, 0);
+  int coinSounds = 0;
+  for (const auto& shot : game::SoundManager::Instance()->soundsAudioSource->oneShots())
+    coinSounds += shot.clip && shot.clip->name == "coin" ? 1 : 0;
+  EXPECT_EQ(coinSounds * 100, keys::coins.Get()) << "every coin picked up is heard";
   GameObject* finish = engine::FindGameObject("finishLine");
   ASSERT_NE(finish, nullptr);
   run.vehicleObj->transform().SetPosition(finish->transform().position() +

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DamageFixture.h"
 #include "engine/Random.h"
@@ -19,6 +20,18 @@ engine::GameObject* FindNamed(const std::string& name) {
   engine::Engine::Current().ForEachObject(
       [&](engine::GameObject& object) {
         if (!found && object.name == name) found = &object;
+      },
+      true);
+  return found;
+}
+
+// The death bursts in the scene: copies of the effect templates.
+std::vector<engine::GameObject*> Bursts() {
+  std::vector<engine::GameObject*> found;
+  engine::Engine::Current().ForEachObject(
+      [&](engine::GameObject& object) {
+        if (object.name == "Sparks" || object.name == "Flames" || object.name == "NeverPicked")
+          found.push_back(&object);
       },
       true);
   return found;
@@ -131,34 +144,43 @@ TEST_F(KillRewardsTest, TheDeathBurstPaysOutMoneyAndAnEffectThatIsNeverTheLastEn
   EXPECT_TRUE(clone.activeSelf());
   EXPECT_FALSE(upwords->activeSelf());
   EXPECT_LT(Distance(clone.transform().position(), {1.0f, 2.0f, 3.0f}), 1e-4f);
-  ASSERT_EQ(point.childCount(), 1u);
-  EXPECT_LT(Distance(point.GetChild(0).transform().position(), {3.0f, 1.0f, 4.0f}), 1e-4f);
+  EXPECT_EQ(point.childCount(), 0u) << "not under the dying car";
+  ASSERT_EQ(Bursts().size(), 1u);
+  EXPECT_LT(Distance(Bursts()[0]->transform().position(), {3.0f, 1.0f, 4.0f}), 1e-4f);
 
   Seconds(1.9);
   EXPECT_EQ(effects->childCount(), 3u);
   Seconds(0.2);
   EXPECT_EQ(effects->childCount(), 2u);
-  EXPECT_EQ(point.childCount(), 1u);
+  EXPECT_EQ(Bursts().size(), 1u);
   Seconds(1.0);
-  EXPECT_EQ(point.childCount(), 0u);
+  EXPECT_TRUE(Bursts().empty());
 
   engine::Random::InitState(7);
   std::set<std::string> picked;
   for (int i = 0; i < 40; ++i) controller->TriggerDeathParticleEffect(point);
-  for (const auto& child : point.children()) picked.insert(child->name);
+  for (const engine::GameObject* burst : Bursts()) picked.insert(burst->name);
   EXPECT_EQ(picked, (std::set<std::string>{"Sparks", "Flames"}));
+}
+
+TEST_F(KillRewardsTest, TheDeathBurstOutlivesTheCarItWasPlayedFor) {
+  engine::GameObject& car = engine::GameObject::Create("car");
+  controller->TriggerDeathParticleEffect(car);
+  engine::Destroy(car);
+  Frames(2);
+  EXPECT_EQ(Bursts().size(), 1u);
 }
 
 TEST_F(KillRewardsTest, ASingleDeathEffectIsAlwaysPickedAndNoneIsNoFault) {
   engine::GameObject& point = engine::GameObject::Create("point");
   SetTemplates({rewardTemplate.get()}, {deathEffects[2].get()});
   controller->TriggerDeathParticleEffect(point);
-  ASSERT_EQ(point.childCount(), 1u);
-  EXPECT_EQ(point.GetChild(0).name, "NeverPicked");
+  ASSERT_EQ(Bursts().size(), 1u);
+  EXPECT_EQ(Bursts()[0]->name, "NeverPicked");
 
   SetTemplates({rewardTemplate.get()}, {});
   controller->TriggerDeathParticleEffect(point);
-  EXPECT_EQ(point.childCount(), 1u);
+  EXPECT_EQ(Bursts().size(), 1u);
 }
 
 // ---- damage values over enemies ----

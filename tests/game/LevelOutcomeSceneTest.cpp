@@ -1,9 +1,12 @@
 #include <string>
 
 #include "combat/VehicleDamage.h"
+#include "engine/Prefs.h"
 #include "engine/Time.h"
+#include "engine/ui/AudioListener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/Data_Container.h"
@@ -111,6 +114,38 @@ TEST_F(LevelOutcomeSceneTest, PausePanelPicksTheSteeringWheelAndResumes) {
   EXPECT_FALSE(pause.activeSelf());
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_FALSE(state()->isGamePaused);
+}
+
+// The pause mutes the game; the settings opened over it, their sound button and the volume
+// slider must not bring the sound back, and the button says what it is set to.
+TEST_F(LevelOutcomeSceneTest, ThePauseMuteHoldsThroughItsSettingsPanel) {
+  engine::Prefs::SetFloat("CurrentVolume", 0.8f);
+  ASSERT_TRUE(LoadGamePlay({.mode = 2, .environment = 0}));
+  ASSERT_TRUE(Press(engine::FindGameObject("btnPasue")));
+  engine::GameObject& pause = *ui().pausePanel;
+  EXPECT_FLOAT_EQ(engine::AudioListener::volume, 0.0f);
+
+  ASSERT_TRUE(Press(pause.FindChild("btnSettings")));
+  engine::GameObject* settings = pause.FindChild("settingPannel");
+  ASSERT_TRUE(settings && settings->activeSelf());
+  EXPECT_FLOAT_EQ(engine::AudioListener::volume, 0.0f) << "opening the settings";
+  engine::GameObject* sound = settings->FindChild("soundImage");
+  auto soundLabel = [&] { return sound->FindChild("label")->GetComponent<engine::Text>()->text; };
+  EXPECT_EQ(soundLabel(), "ON");
+
+  ASSERT_TRUE(Press(sound));
+  EXPECT_EQ(soundLabel(), "OFF");
+  ASSERT_TRUE(Press(sound));
+  EXPECT_EQ(soundLabel(), "ON");
+  EXPECT_FLOAT_EQ(engine::AudioListener::volume, 0.0f) << "sound switched back on";
+  settings->FindChild("volumeSlider")->GetComponent<engine::Slider>()->SetValue(0.5f);
+  EXPECT_FLOAT_EQ(engine::AudioListener::volume, 0.0f) << "the volume slider";
+
+  ASSERT_TRUE(Press(settings->FindChild("btnSettingsBack")));
+  EXPECT_FALSE(settings->activeSelf());
+  EXPECT_FLOAT_EQ(engine::AudioListener::volume, 0.0f) << "back on the pause panel";
+  ASSERT_TRUE(Press(pause.FindChild("btnResume")));
+  EXPECT_FLOAT_EQ(engine::AudioListener::volume, 0.5f) << "the volume set while paused";
 }
 
 }  // namespace

@@ -378,6 +378,7 @@ TEST_F(DamageTest, AnEnemyDiesIntoLoosePartsUnderAWreckThatGoesFiveSecondsLater)
   EXPECT_EQ(engine::FindObjectsOfType<engine::WheelCollider>().size(), 4u)
       << "only the player's wheels are left";
   EXPECT_EQ(audio.Played("EnemyKilled"), 1);
+  EXPECT_TRUE(audio.StillPlaying("explosion")) << "the blast outlives the car";
   EXPECT_TRUE(registry->enemiesCarContainer.empty());
   EXPECT_EQ(state->enemiesKilled, 1);
   EXPECT_EQ(ui().totalKillText->text, "1");
@@ -455,6 +456,7 @@ TEST_P(PlayerDeathTest, FailsTheLevelOnlyWhileNoOutcomeIsUnderWay) {
   EXPECT_FALSE(registry->player);
   EXPECT_EQ(state->isLevelFailedCalledFlag, GetParam().fails);
   EXPECT_EQ(audio.Played("fail_stinger"), GetParam().fails ? 1 : 0);
+  EXPECT_TRUE(audio.StillPlaying("explosion"));
   EXPECT_EQ(state->enemiesKilled, 0);
 }
 

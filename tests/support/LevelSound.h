@@ -20,6 +20,15 @@ struct LevelSound {
     prefabs.levelFailSounds = {"fail_stinger"};
   }
 
+  // Whether the clip was started and nothing has stopped it since.
+  bool StillPlaying(const std::string& clip) const {
+    const auto plays = backend->Calls("play", clip);
+    if (plays.empty()) return false;
+    for (const auto& stop : backend->Calls("stop"))
+      if (stop.source == plays.back().source) return false;
+    return true;
+  }
+
   // Times the clip started, looping or one-shot.
   int Played(const std::string& clip) const {
     return static_cast<int>(backend->Calls("play", clip).size() +

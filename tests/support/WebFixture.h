@@ -52,6 +52,7 @@ class WebTest : public EngineTest {
     ASSERT_TRUE(server_->Start(&error)) << error;
   }
   std::string Url(const std::string& name) const { return server_->BaseUrl() + "/" + name; }
+  const std::filesystem::path& root() const { return root_; }
 
   bool FramesUntil(const std::function<bool()>& done) { return RunFramesUntil(*engine, done); }
   bool Finish(const std::shared_ptr<engine::WebRequest>& request) {
