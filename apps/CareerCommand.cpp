@@ -38,6 +38,9 @@ constexpr int kAmmunitionReserve = 1500;
 using game::PlayerPrefsHandler;
 using game::PlayerPrefsSubHandler;
 
+// The bot's own sums and differences of stored figures, which may lie anywhere in 32 bits.
+long long Wide(int value) { return value; }
+
 struct ScreenTimeout {
   std::string what;
 };
@@ -144,7 +147,7 @@ int PickVehicle(Pilot& pilot, nlohmann::ordered_json& bought) {
   for (int v = 0; v < count; ++v)
     if (PlayerPrefsHandler::VehicleOwned(v)) best = v;
   for (int v = count - 1; v > best; --v) {
-    if (PlayerPrefsSubHandler::Coins() - garage->prices[v] < kAmmunitionReserve) continue;
+    if (Wide(PlayerPrefsSubHandler::Coins()) - garage->prices[v] < kAmmunitionReserve) continue;
     pilot.Press("vehicleThumb" + std::to_string(v));
     pilot.Press("buyButton");
     if (!PlayerPrefsHandler::VehicleOwned(v)) break;  // the save refused the purchase
@@ -170,8 +173,8 @@ void LeaveLevel(Pilot& pilot, Outcome outcome) {
   pilot.Press("HUDCanvas/pausePanel/btnMainMenu");
 }
 
-int BulletsAndMissiles() {
-  return PlayerPrefsHandler::BulletCount() + PlayerPrefsHandler::MissileCount();
+long long BulletsAndMissiles() {
+  return Wide(PlayerPrefsHandler::BulletCount()) + PlayerPrefsHandler::MissileCount();
 }
 
 nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int index,
@@ -189,7 +192,7 @@ nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int in
   pilot.Press("environmentBtn" + std::to_string(environment));
   pilot.Screen("vehicleSelectionPanel", "screen: garage");
   const int vehicle = PickVehicle(pilot, bought);
-  totals.spent += coinsAtMenu - SavedInt(game::keys::coins.name);
+  totals.spent += Wide(coinsAtMenu) - SavedInt(game::keys::coins.name);
   pilot.Press("selectButton");
   pilot.Screen("levelSelectionPanel", "screen: levels");
   const int level = PlayerPrefsHandler::SelectedLevelWRTEnv();
@@ -200,14 +203,14 @@ nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int in
   const double start = engine.time().realtime;
   pilot.Until([] { return game::GameObjectsContainer::Instance() != nullptr; }, "GamePlay");
   if (career.progress) *career.progress << "screen: level\n";
-  int shots = 0;
-  int ammunition = BulletsAndMissiles();
+  long long shots = 0;
+  long long ammunition = BulletsAndMissiles();
   Outcome outcome = Outcome::Running;
   KillTally tally;
   const double giveUpAt = engine.time().realtime + career.maxSecondsPerLevel;
   pilot.Until(
       [&] {
-        const int now = BulletsAndMissiles();
+        const long long now = BulletsAndMissiles();
         if (now < ammunition) shots += ammunition - now;
         ammunition = now;
         tally.Follow();
@@ -227,7 +230,7 @@ nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int in
   const int coinsAfter = SavedInt(game::keys::coins.name);
   ++totals.played;
   if (outcome == Outcome::Win) ++totals.won;
-  totals.earned += coinsAfter - coinsBefore;
+  totals.earned += Wide(coinsAfter) - coinsBefore;
   return {{"level_index", index},
           {"mode", 0},
           {"env", environment},

@@ -100,13 +100,16 @@ void MenuPanel(const std::vector<std::string>& taps, const std::string& panel) {
   Wait(0.5);
 }
 
-// A level of the selection with the bot at the wheel, some seconds into the fight.
-void Level(int mode, int env, double seconds = 8.0, bool tutorialDone = true) {
-  game::keys::isTutorialCompleted.Set(tutorialDone);
+// A level of the selection with the bot at the wheel, some seconds into the fight; on a
+// first run ever the gift waits for its claim instead (the bot would take it).
+void Level(int mode, int env, double seconds = 8.0, bool firstRun = false) {
+  game::keys::isTutorialCompleted.Set(!firstRun);
   StoreSelections({.mode = mode, .env = env, .level = 0, .vehicle = 0});
-  auto& bot = engine::GameObject::Create("tourBot");
-  engine::DontDestroyOnLoad(bot);
-  bot.AddComponent<game::PlayerBot>();
+  if (!firstRun) {
+    auto& bot = engine::GameObject::Create("tourBot");
+    engine::DontDestroyOnLoad(bot);
+    bot.AddComponent<game::PlayerBot>();
+  }
   Load(game::Constants::gamePlayName);
   Until(
       [] {
@@ -187,7 +190,7 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Screens() {
        }},
       {"gift",
        [] {
-         Level(0, 0, 1.0, false);
+         Level(0, 0, 1.0, true);
          Until([] { return Shown("rewardPannel"); }, "rewardPannel");
        }},
       {"hud-desert", [] { Level(0, 0); }},

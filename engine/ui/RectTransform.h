@@ -11,7 +11,7 @@ namespace engine {
 
 // Layout of a user-interface element inside its parent's rectangle. Anchors are fractions
 // of the parent; the pivot is a fraction of this element's own size.
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};

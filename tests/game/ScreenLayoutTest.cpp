@@ -27,7 +27,7 @@ const std::vector<std::pair<std::string, std::string>>& StillOpen() {
       {"shop", ""},
       {"pause-settings", ""},
       {"coinrun", "btnPause"},
-      {"gift", ""},
+
       {"save-warning", ""},
       {"coinrun-complete", "star1"},
       // The enemy marker may still cross a control on the snow arena.
