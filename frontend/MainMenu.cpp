@@ -137,8 +137,11 @@ void MainMenu::OnClaimPrizeDailyRewards(int day) {
         showroom->MarkOwned(0, kSixthDayVehicles);
       break;
     case 7:
-      Credit(50000);
-      PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(kAllLevelsOpen);
+      if (!Data_Container::AllOrNothing("the day 7 prize", [] {
+            Credit(50000);
+            PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(kAllLevelsOpen);
+          }))
+        break;
       if (auto* levels = engine::FindObjectOfType<LevelSelection>()) levels->CheckUnlockLevels();
       break;
     default:
