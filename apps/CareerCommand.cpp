@@ -37,20 +37,16 @@ constexpr int kAmmunitionReserve = 1500;
 using game::PlayerPrefsHandler;
 using game::PlayerPrefsSubHandler;
 
+// The bot's own sums and differences of stored figures, which may lie anywhere in 32 bits.
+long long Wide(int value) { return value; }
+
 struct ScreenTimeout {
   std::string what;
 };
 
-engine::GameObject* Find(const std::string& path) {
-  auto found = engine::ResolveObjectPath(path);
-  auto** object = std::get_if<engine::GameObject*>(&found);
-  return object ? *object : nullptr;
-}
+engine::GameObject* Find(const std::string& path) { return engine::FindObject(path); }
 
-bool Shown(const std::string& path) {
-  engine::GameObject* object = Find(path);
-  return object && object->activeInHierarchy();
-}
+bool Shown(const std::string& path) { return engine::IsShown(path); }
 
 // What lies over the shown button and takes its taps; null when none does.
 engine::GameObject* Covering(const std::string& path) {
@@ -150,7 +146,7 @@ int PickVehicle(Pilot& pilot, nlohmann::ordered_json& bought) {
   for (int v = 0; v < count; ++v)
     if (PlayerPrefsHandler::VehicleOwned(v)) best = v;
   for (int v = count - 1; v > best; --v) {
-    if (PlayerPrefsSubHandler::Coins() - garage->prices[v] < kAmmunitionReserve) continue;
+    if (Wide(PlayerPrefsSubHandler::Coins()) - garage->prices[v] < kAmmunitionReserve) continue;
     pilot.Press("vehicleThumb" + std::to_string(v));
     pilot.Press("buyButton");
     bought["vehicle"] = v;
@@ -175,8 +171,8 @@ void LeaveLevel(Pilot& pilot, Outcome outcome) {
   pilot.Press("HUDCanvas/pausePanel/btnMainMenu");
 }
 
-int BulletsAndMissiles() {
-  return PlayerPrefsHandler::BulletCount() + PlayerPrefsHandler::MissileCount();
+long long BulletsAndMissiles() {
+  return Wide(PlayerPrefsHandler::BulletCount()) + PlayerPrefsHandler::MissileCount();
 }
 
 nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int index,
@@ -194,7 +190,7 @@ nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int in
   pilot.Press("environmentBtn" + std::to_string(environment));
   pilot.Screen("vehicleSelectionPanel", "screen: garage");
   const int vehicle = PickVehicle(pilot, bought);
-  totals.spent += coinsAtMenu - PlayerPrefsSubHandler::Coins();
+  totals.spent += Wide(coinsAtMenu) - PlayerPrefsSubHandler::Coins();
   pilot.Press("selectButton");
   pilot.Screen("levelSelectionPanel", "screen: levels");
   const int level = PlayerPrefsHandler::SelectedLevelWRTEnv();
@@ -205,14 +201,14 @@ nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int in
   const double start = engine.time().realtime;
   pilot.Until([] { return game::GameObjectsContainer::Instance() != nullptr; }, "GamePlay");
   if (career.progress) *career.progress << "screen: level\n";
-  int shots = 0;
-  int ammunition = BulletsAndMissiles();
+  long long shots = 0;
+  long long ammunition = BulletsAndMissiles();
   Outcome outcome = Outcome::Running;
   KillTally tally;
   const double giveUpAt = engine.time().realtime + career.maxSecondsPerLevel;
   pilot.Until(
       [&] {
-        const int now = BulletsAndMissiles();
+        const long long now = BulletsAndMissiles();
         if (now < ammunition) shots += ammunition - now;
         ammunition = now;
         tally.Follow();
@@ -231,7 +227,7 @@ nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int in
   const int coinsAfter = PlayerPrefsSubHandler::Coins();
   ++totals.played;
   if (outcome == Outcome::Win) ++totals.won;
-  totals.earned += coinsAfter - coinsBefore;
+  totals.earned += Wide(coinsAfter) - coinsBefore;
   return {{"level_index", index},
           {"mode", 0},
           {"env", environment},

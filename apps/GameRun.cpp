@@ -7,6 +7,7 @@
 #include "apps/GameScenes.h"
 #include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
+#include "apps/ShotsCommand.h"
 #include "combat/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -71,6 +72,7 @@ std::optional<std::string> SwitchRewardedAds(const std::vector<std::string>& wor
 void AddScenarioCommands() {
   engine::ScenarioRunner::AddCommand("bot", {1, 1, false, SwitchBot});
   engine::ScenarioRunner::AddCommand("rewarded-ads", {1, 1, false, SwitchRewardedAds});
+  AddScreenshotScenarioCommand();
 }
 
 }  // namespace

@@ -123,8 +123,9 @@ void CarWatch::Follow(float frameSeconds) {
     wasOffArena_ = off;
   }
   std::map<const void*, float> still;
-  for (const auto* car : engine::FindObjectsOfType<vehicle::VehicleController>()) {
-    if (car->transform().up().y >= kOnSideUp) continue;
+  for (const auto& ref : vehicle::VehicleController::All()) {
+    const vehicle::VehicleController* car = ref.get();
+    if (!car || car->transform().up().y >= kOnSideUp) continue;
     const auto before = onSide_.find(car);
     const float seconds = (before == onSide_.end() ? 0.0f : before->second) + frameSeconds;
     still[car] = seconds;

@@ -151,13 +151,16 @@ bool PumpEvents(engine::Window& window, Renderers& renderers, Foreground& foregr
   return open;
 }
 
-// A screenshot counts its frames from the moment the player's car is in the level (or the
-// menu is up), so it shows play rather than the loading screen; a level that never loads is
-// shot all the same.
+// A screenshot counts its frames from the first frame of play: the player's car is in the
+// level and the level's loading screen has gone (or the menu is up); a level that never loads
+// is shot all the same.
 bool LevelIsIn() {
   const auto* registry = game::GameObjectsContainer::Instance();
   const auto* coinRun = game::GameManager::instance();
-  return (registry && registry->player.get()) || (coinRun && coinRun->vehicleObj.get());
+  if (coinRun && coinRun->vehicleObj.get()) return true;
+  if (!registry || !registry->player.get()) return false;
+  const auto* loader = registry->AssetsLoader.get();
+  return !loader || !loader->gameObject().activeInHierarchy();
 }
 
 bool MenuIsUp() { return game::MainMenu::Instance() != nullptr; }

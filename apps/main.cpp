@@ -14,6 +14,8 @@
 #include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
+#include "apps/ShotsCommand.h"
+#include "apps/UiCheckCommand.h"
 #include "apps/WindowRun.h"
 #include "engine/Paths.h"
 #include "engine/PersistentStore.h"
@@ -176,6 +178,19 @@ int main(int argc, char** argv) {
   monkey->add_option("--seconds", monkeyOptions.seconds, "Simulated seconds to play (default 600)")
       ->check(kPositive);
 
+  auto* uiCheck = app.add_subcommand(
+      "ui-check", "Check every screen's layout headless; exit 1 on anything that collides");
+  std::string uiCheckSize;
+  uiCheck->add_option("--size", uiCheckSize,
+                      "Window size WxH (default 1280x720, 1920x1080, 2400x1080 and 2048x1536)");
+
+  auto* shots = app.add_subcommand(
+      "shots", "Write a PNG of every screen a player can reach (under Xvfb without a display)");
+  std::string shotsDir;
+  std::string shotsSize = "1280x720";
+  shots->add_option("dir", shotsDir, "Folder for the pictures")->required()->check(kNotEmpty);
+  shots->add_option("--size", shotsSize, "Window size WxH (default 1280x720)");
+
   auto* run = app.add_subcommand("run", "Start the game (the default)");
   app.require_subcommand(0, 1);
 
@@ -229,6 +244,24 @@ int main(int argc, char** argv) {
     if (!save) return 1;
     return RunMonkey(std::move(save), monkeyRun, monkeyOptions, std::cout);
   }
+  if (uiCheck->parsed() || shots->parsed()) {
+    const std::string& asked = uiCheck->parsed() ? uiCheckSize : shotsSize;
+    const std::optional<glm::vec2> size = ParseWindowSize(asked);
+    if (!asked.empty() && !size) {
+      std::cerr << "carcombat: --size takes WxH, such as 1280x720, not '" << asked << "'\n";
+      return 2;
+    }
+    // Throwaway saves, one per screen.
+    RunOptions tourRun;
+    tourRun.headless = true;
+    tourRun.seed = options.seed;
+    if (!options.settingsFile.empty()) tourRun.settingsFile = options.settingsFile;
+    if (uiCheck->parsed())
+      return RunUiCheck(tourRun, size ? std::vector<glm::vec2>{*size} : UiCheckSizes(), std::cout);
+    if (const std::optional<int> code = RerunUnderXvfb(argc, argv)) return *code;
+    const int code = RunShots(tourRun, shotsDir, *size, std::cout, std::cerr);
+    return code == kNoDisplay ? 1 : code;
+  }
   auto store = OpenStore(options);
   if (!store) return 1;
   if (prefs->parsed()) return RunPrefsCommand(*store, prefsArgs, std::cout, std::cerr);
@@ -240,7 +273,15 @@ int main(int argc, char** argv) {
   runOptions.seed = options.seed;
   runOptions.analyticsFile = AnalyticsFile();
   if (!options.settingsFile.empty()) runOptions.settingsFile = options.settingsFile;
-  if (script->parsed()) return RunScript(std::move(store), runOptions, scriptFile, maxSeconds);
+  if (script->parsed()) {
+    if (ScriptTakesScreenshots(scriptFile)) {
+      store.reset();  // the run under Xvfb opens the save itself
+      if (const std::optional<int> code = RerunUnderXvfb(argc, argv)) return *code;
+      store = OpenStore(options);
+      if (!store) return 1;
+    }
+    return RunScript(std::move(store), runOptions, scriptFile, maxSeconds);
+  }
   if (career->parsed()) {
     runOptions.headless = true;
     return RunCareer(std::move(store), runOptions, careerOptions, std::cout, std::cerr);

@@ -21,8 +21,6 @@ namespace {
 constexpr float kNavMeshSearchDistance = 10.0f;
 // cos 53.13°: the half-angle of the player's forward view.
 constexpr float kViewCone = 0.6f;
-// How long a group waits for the player to look away before it comes in anyway.
-constexpr float kViewPatience = 10.0f;
 
 // Rejection sampling from the enclosing square keeps the point uniform over the disc.
 glm::vec2 InsideUnitCircle() {
@@ -59,18 +57,8 @@ void AIGroup::Update() {
   if (!m_EnableSpawning) return;
   if (engine::Time::time() <= m_LastUpdateTime) return;
   if (static_cast<int>(m_AliveAgents.size()) >= m_MaxCountAtATime) return;
-  if (maxObjectsToInstantiate <= 0) return;
-  if (instantiateOnFacingPlayerFlag || !PlayerFacesGroup()) {
-    heldInView_ = 0.0f;
-    TrySpawn();
-    return;
-  }
-  // A player who keeps looking the group's way would otherwise never meet it: after a while
-  // it comes in where the player sees it least.
-  heldInView_ += engine::Time::deltaTime();
-  if (heldInView_ < kViewPatience || !m_Player) return;
-  heldInView_ = 0.0f;
-  Spawn(LeastVisiblePoint());
+  if (!instantiateOnFacingPlayerFlag && PlayerFacesGroup()) return;
+  if (maxObjectsToInstantiate > 0) TrySpawn();
 }
 
 bool AIGroup::PlayerFacesGroup() {
@@ -87,33 +75,13 @@ bool AIGroup::PlayerFacesGroup() {
 }
 
 void AIGroup::TrySpawn() {
-  Spawn(m_SpawnPoints.empty() ? -1
-                              : engine::Random::Range(0, static_cast<int>(m_SpawnPoints.size())));
-}
-
-int AIGroup::LeastVisiblePoint() const {
-  const engine::Transform& player = m_Player->transform();
-  int least = -1;
-  float leastFacing = 2.0f;
-  for (std::size_t i = 0; i < m_SpawnPoints.size(); ++i) {
-    const glm::vec3 toPoint = m_SpawnPoints[i] - player.position();
-    const float length = glm::length(toPoint);
-    const float facing = length > 0.0f ? glm::dot(player.forward(), toPoint) / length : 1.0f;
-    if (facing < leastFacing) {
-      leastFacing = facing;
-      least = static_cast<int>(i);
-    }
-  }
-  return least;
-}
-
-void AIGroup::Spawn(int pointIndex) {
   m_LastUpdateTime = engine::Time::time() + m_SpawnInterval;
-  if (pointIndex < 0) {
+  if (m_SpawnPoints.empty()) {
     GameDebugExtensions::LogError("AIGroup: no spawn points", this, true);
     return;
   }
-  const glm::vec3 point = m_SpawnPoints[static_cast<std::size_t>(pointIndex)];
+  const glm::vec3 point =
+      m_SpawnPoints[engine::Random::Range(0, static_cast<int>(m_SpawnPoints.size()))];
   const int randomIndex = engine::Random::Range(0, static_cast<int>(m_Prefabs.size()));
   const engine::GameObject* original = PickTemplate(randomIndex);
   if (!original) {

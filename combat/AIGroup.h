@@ -15,8 +15,7 @@ class EnemyDeadAI;
 
 // A spawn group of enemy cars: after an initial wait it puts enemies on a few points around
 // itself, one per interval, a few alive at once up to a total quota, preferably where the
-// player is not looking: a group the player keeps in view for 10 s comes in at the point the
-// player sees least.
+// player is not looking.
 class AIGroup : public engine::Component {
  public:
   // Raised once the quota is spent and the group's last alive enemy has died.
@@ -51,18 +50,12 @@ class AIGroup : public engine::Component {
 
  private:
   bool PlayerFacesGroup();
-  // The spawn point farthest off the player's heading; -1 without points.
-  int LeastVisiblePoint() const;
-  // One spawn at the point of that index (-1: none to spawn at).
-  void Spawn(int pointIndex);
   const engine::GameObject* PickTemplate(int randomIndex);
   void RegisterEnemy(engine::GameObject& enemy) const;
   void ArmEnemy(engine::GameObject& enemy) const;
   void Track(EnemyDeadAI& agent);
 
   bool warnedNoPlayer_ = false;
-  // Seconds the group was ready to spawn but in the player's view.
-  float heldInView_ = 0.0f;
 };
 
 }  // namespace game

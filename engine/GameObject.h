@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -105,11 +106,21 @@ T& GameObject::AddComponent(Args&&... args) {
   return ref;
 }
 
+// A component of a final class is told by its exact type, far cheaper than a cast that walks
+// the class tree (scene walks ask every component they pass).
+template <class T>
+T* ComponentCast(Component* component) {
+  if constexpr (std::is_final_v<T>)
+    return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+  else
+    return dynamic_cast<T*>(component);
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
     if (!c->IsDestroying())
-      if (auto* match = dynamic_cast<T*>(c.get())) return match;
+      if (auto* match = ComponentCast<T>(c.get())) return match;
   return nullptr;
 }
 
@@ -118,7 +129,7 @@ std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> found;
   for (const auto& c : components_)
     if (!c->IsDestroying())
-      if (auto* match = dynamic_cast<T*>(c.get())) found.push_back(match);
+      if (auto* match = ComponentCast<T>(c.get())) found.push_back(match);
   return found;
 }
 
@@ -145,7 +156,7 @@ void GameObject::ForEachComponentInChildren(Visit&& visit, bool includeInactive)
       [&](GameObject& object) {
         for (std::size_t i = 0; i < object.components_.size(); ++i)
           if (Component* c = object.components_[i].get(); !c->IsDestroying())
-            if (auto* match = dynamic_cast<T*>(c)) visit(*match);
+            if (auto* match = ComponentCast<T>(c)) visit(*match);
       },
       includeInactive);
 }

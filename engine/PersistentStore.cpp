@@ -31,6 +31,11 @@ using Value = std::variant<std::int32_t, float, std::string>;
 // that a player starting a second copy gets an answer straight away.
 constexpr int kBusyTimeoutMs = 2000;
 
+// The -wal file is folded back into the save once it holds this many pages, and cut back to
+// this size after: a small disk must not fill with a log of changes already in the file.
+constexpr int kCheckpointPages = 32;
+constexpr int kWalBytesKept = kCheckpointPages * 4096;
+
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
     "WITHOUT ROWID";
@@ -160,7 +165,10 @@ Attempt TryOpen(const std::string& path) {
     return Damaged(db, "its table has an unexpected layout");
   }
 
-  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+  const std::string walLimits = "PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages) +
+                                "; PRAGMA journal_size_limit=" + std::to_string(kWalBytesKept);
+  for (const char* pragma :
+       {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", walLimits.c_str()}) {
     rc = sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc);
   }
@@ -314,8 +322,44 @@ struct PersistentStore::Impl {
   std::string problem;
 
   ~Impl() {
+    ReportLostAtClose();
     for (sqlite3_stmt* stmt : {upsert, select, remove, has, list, clear}) sqlite3_finalize(stmt);
     sqlite3_close_v2(db);
+  }
+
+  // The last chance for changes the file refused: what is still kept now goes with the
+  // process, so it is said, key by key, rather than dropped without a word.
+  void ReportLostAtClose() {
+    if (!Failing() || transactionDepth > 0) return;
+    Flush();
+    if (!Failing()) {
+      Log::Info("save file: the changes that could not be saved are saved now");
+      return;
+    }
+    std::string keys;
+    for (const auto& [key, value] : pending) {
+      if (keys.size() > 200) {
+        keys += ", ...";
+        break;
+      }
+      keys += (keys.empty() ? "'" : ", '") + Log::ForLine(key) + "'";
+    }
+    if (clearPending)
+      keys = keys.empty() ? "clearing all entries" : "clearing all entries, " + keys;
+    Log::Error("save file: " + std::to_string(pending.size() + (clearPending ? 1 : 0)) +
+               " change(s) could not be saved and are lost: " + keys + " (" + problem + ")");
+  }
+
+  // A full disk may only be full of the -wal file: folding it into the save and cutting it
+  // back can make the room the change needs.
+  int StepMakingRoom(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    if ((rc & 0xff) != SQLITE_FULL || !sqlite3_get_autocommit(db)) return rc;
+    sqlite3_reset(stmt);
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+        SQLITE_OK)
+      return rc;
+    return sqlite3_step(stmt);
   }
 
   int Prepare() {
@@ -346,11 +390,10 @@ struct PersistentStore::Impl {
       problem = "the store is not open";
       return false;
     }
-    const int rc = sqlite3_step(stmt);
+    const int rc = StepMakingRoom(stmt);
+    if (rc != SQLITE_DONE) problem = sqlite3_errmsg(db);
     sqlite3_reset(stmt);
-    if (rc == SQLITE_DONE) return true;
-    problem = sqlite3_errmsg(db);
-    return false;
+    return rc == SQLITE_DONE;
   }
 
   bool Apply(std::string_view key, const std::optional<Value>& value) {

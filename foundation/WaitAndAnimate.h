@@ -5,8 +5,11 @@
 
 namespace game {
 
+class AnimateSchedule;
+
 // Fires the animator's "Animate" trigger waitTime seconds after the first frame, then every
-// repeateTime seconds, in game time. Hiding and showing the object again keeps the schedule.
+// repeateTime seconds, in game time, whenever the animator's object is active: hiding the
+// timer's own object does not stop it.
 class WaitAndAnimate : public engine::Component {
  public:
   engine::Ref<engine::Animator> _animator;
@@ -18,14 +21,10 @@ class WaitAndAnimate : public engine::Component {
 
  protected:
   void Start() override;
-  void OnEnable() override;
+  void OnDestroy() override;
 
  private:
-  engine::Routine AnimateOnSchedule();
-  double NextDue() const;
-
-  bool started_ = false;
-  double firstDue_ = 0.0;
+  engine::Ref<AnimateSchedule> schedule_;
 };
 
 }  // namespace game

@@ -18,7 +18,7 @@ void SceneLoader::Start() {
   if (executeInStart) startLoad_ = StartCoroutine(LoadSceneCoroutine());
 }
 
-void SceneLoader::Update() { sceneLoaderEnabledTime += engine::Time::unscaledDeltaTime(); }
+void SceneLoader::Update() { sceneLoaderEnabledTime += engine::Time::deltaTime(); }
 
 void SceneLoader::LoadScene() { StartCoroutine(LoadSceneCoroutine()); }
 
@@ -40,7 +40,8 @@ engine::Routine SceneLoader::LoadSceneCoroutine(engine::LoadSceneMode loadSceneM
   return RunLoad(loadSceneMode, true, "LOADING Assets...     ");
 }
 
-// A pause or a panel pressed over the loading screen must not carry into the next scene.
+// What changed the pace or the sound meanwhile (a cut-scene shot, a mute) must not carry
+// into the next scene.
 void SceneLoader::RestoreForANewScene() {
   engine::Time::SetTimeScale(1.0f);
   ListenerSettings::SetPauseMute(false);

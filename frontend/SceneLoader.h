@@ -10,10 +10,10 @@
 namespace game {
 
 // The loading screen. It loads a scene in the background while its bar and percentage run
-// for at least waitTimeToLoad seconds of real time (a paused or slowed game does not hold it
-// up), and lets the new scene take over only when both are done and automatic continuation
-// is on. The new scene starts at normal speed and with the stored sound settings, whatever
-// the screen it replaces had paused or muted.
+// for at least waitTimeToLoad seconds of game time (a game frozen at time scale 0 holds it),
+// and lets the new scene take over only when both are done and automatic continuation is
+// on. The new scene starts at normal speed and with the stored sound settings, whatever the
+// screen it replaces had slowed or muted.
 class SceneLoader : public engine::Component {
  public:
   std::string sceneName_s;

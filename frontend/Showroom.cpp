@@ -10,6 +10,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/MeshRenderer.h"
+#include "frontend/ShowroomFraming.h"
 #include "frontend/Turntable.h"
 #include "frontend/VehicleSelection.h"
 #include "gameplay/ContentEntry.h"
@@ -18,27 +19,43 @@
 namespace game {
 namespace {
 
-constexpr glm::vec3 kCameraPosition{0.0f, 2.6f, -8.0f};
-constexpr glm::vec3 kCameraTarget{0.0f, 0.4f, 0.0f};
+template <class T>
+engine::Ref<engine::GameObject> ObjectOf(const engine::Ref<T>& widget) {
+  T* shown = widget.get();
+  return shown ? engine::Ref<engine::GameObject>(&shown->gameObject()) : nullptr;
+}
 
-void AddCamera() {
+// The camera frames the car between the screen's widgets: the statistics, the coins and the
+// back arrow on its left, the forward arrow and buy / select on its right, the thumbnails
+// below and the car's name above.
+void AddCamera(VehicleSelection& screen, engine::GameObject& stand) {
   auto& camera = engine::GameObject::Create("showroomCamera");
   camera.tag = "MainCamera";
-  camera.transform().localPosition = kCameraPosition;
-  camera.transform().LookAt(kCameraTarget);
   camera.AddComponent<engine::Camera>().fieldOfView = 45.0f;
+  auto& framing = camera.AddComponent<ShowroomFraming>();
+  framing.screen = &screen;
+  framing.stand = &stand;
+  framing.leftOf = {screen.prevButton, ObjectOf(screen.raceFillBar), ObjectOf(screen.brakeFillBar),
+                    ObjectOf(screen.handlingFillBar), ObjectOf(screen.coinsText)};
+  framing.rightOf = {screen.nextButton, screen.buyButton, screen.selectButton};
+  framing.below = screen.monsterTruckButtons;
+  framing.above = {ObjectOf(screen.vehicleNameText)};
 }
 
 // What is drawn of a vehicle, without its body, driving or weapons: the parts keep their
-// places, each with its mesh renderer and wheel.
+// places, each with its mesh renderer (the model it names too) and wheel, and what the car
+// keeps switched off (the shield bubble) stays off.
 void CopyLook(const engine::GameObject& from, engine::GameObject& to) {
+  to.SetActive(from.activeSelf());
   to.transform().localPosition = from.transform().localPosition;
   to.transform().localRotation = from.transform().localRotation;
   to.transform().localScale = from.transform().localScale;
   if (const auto* renderer = from.GetComponent<engine::MeshRenderer>()) {
     auto& copy = to.AddComponent<engine::MeshRenderer>();
     copy.mesh = renderer->mesh;
+    copy.model = renderer->model;
     copy.color = renderer->color;
+    copy.castShadows = renderer->castShadows;
   }
   if (const auto* wheel = from.GetComponent<engine::WheelCollider>()) {
     auto& copy = to.AddComponent<engine::WheelCollider>();
@@ -63,9 +80,9 @@ std::vector<int> Prices(std::size_t count) {
 }  // namespace
 
 void Showroom::Build(VehicleSelection& screen) {
-  AddCamera();
   auto& stand = engine::GameObject::Create("turntable");
   stand.AddComponent<Turntable>();
+  AddCamera(screen, stand);
   const auto templates = VehicleContent::PlayerVehicles(VehicleContent::MakeShared());
   screen.prices = Prices(templates.size());
   for (std::size_t v = 0; v < templates.size(); ++v) {

@@ -112,7 +112,9 @@ void UiLayout::BuildIncluded(const ContentEntry& node, engine::GameObject& paren
 engine::GameObject& UiLayout::BuildNode(const ContentEntry& node, engine::GameObject* parent) {
   auto& object = engine::GameObject::Create(node.Text("name", "Unnamed"), parent);
   built_.push_back(&object);
-  Layout(node.Child("rect"), object.AddComponent<engine::RectTransform>());
+  auto& layout = object.AddComponent<engine::RectTransform>();
+  Layout(node.Child("rect"), layout);
+  layout.sitsOn = node.Texts("sitsOn");
   object.transform().SetLocalEulerAngles({0.0f, 0.0f, node.Number("rotation", 0.0f)});
   AddWidget(node, object);
   if (node.Flag("animator", false)) object.AddComponent<engine::Animator>();

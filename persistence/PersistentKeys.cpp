@@ -1,6 +1,9 @@
 #include "persistence/PersistentKeys.h"
 
+#include <set>
+
 #include "engine/Prefs.h"
+#include "engine/Static.h"
 #include "foundation/GameDebugExtensions.h"
 #include "persistence/IntArrayEncoding.h"
 
@@ -14,10 +17,24 @@ std::string IndexedName(std::string_view base, int index, std::string_view suffi
   return name;
 }
 
+// Keys already reported this run: screens read counts every frame.
+engine::Static<std::set<std::string, std::less<>>> reportedOutOfRange;
+
 }  // namespace
 
-std::int32_t IntKey::Get() const { return engine::Prefs::GetInt(name, fallback); }
-void IntKey::Set(std::int32_t value) const { engine::Prefs::SetInt(name, value); }
+std::int32_t IntRange::Read(std::string_view key, std::int32_t stored) const {
+  const std::int32_t value = Clamp(stored);
+  if (value != stored && reportedOutOfRange->emplace(key).second)
+    GameDebugExtensions::LogWarning("Stored \"" + std::string(key) +
+                                        "\" = " + std::to_string(stored) + " is out of range " +
+                                        std::to_string(min) + ".." + std::to_string(max) +
+                                        "; reading it as " + std::to_string(value),
+                                    true);
+  return value;
+}
+
+std::int32_t IntKey::Get() const { return range.Read(name, engine::Prefs::GetInt(name, fallback)); }
+void IntKey::Set(std::int32_t value) const { engine::Prefs::SetInt(name, range.Clamp(value)); }
 bool IntKey::Has() const { return engine::Prefs::HasKey(name); }
 void IntKey::Delete() const { engine::Prefs::DeleteKey(name); }
 
@@ -32,10 +49,11 @@ void StringKey::Set(std::string_view value) const { engine::Prefs::SetString(nam
 
 std::string IndexedIntKey::Name(int index) const { return IndexedName(base, index, suffix); }
 std::int32_t IndexedIntKey::Get(int index) const {
-  return engine::Prefs::GetInt(Name(index), fallback);
+  const std::string key = Name(index);
+  return range.Read(key, engine::Prefs::GetInt(key, fallback));
 }
 void IndexedIntKey::Set(int index, std::int32_t value) const {
-  engine::Prefs::SetInt(Name(index), value);
+  engine::Prefs::SetInt(Name(index), range.Clamp(value));
 }
 
 std::string IndexedBoolKey::Name(int index) const { return IndexedName(base, index, suffix); }

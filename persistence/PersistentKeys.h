@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +13,23 @@ namespace game {
 // the value readers get while it is missing. Accessors read and write through these
 // entries so a key's name and default live in one place.
 
+// The values a count or counter may take. A stored value outside it reads as the nearest end
+// (logged once per key) and writes saturate at the ends. Counts stop far below the 32-bit
+// limit, so adding any in-game amount to what was read cannot overflow.
+struct IntRange {
+  std::int32_t min = std::numeric_limits<std::int32_t>::min();
+  std::int32_t max = std::numeric_limits<std::int32_t>::max();
+
+  std::int32_t Read(std::string_view key, std::int32_t stored) const;
+  std::int32_t Clamp(std::int32_t value) const { return std::clamp(value, min, max); }
+};
+
+inline constexpr IntRange kCountRange{0, 1'000'000'000};
+
 struct IntKey {
   std::string_view name;
   std::int32_t fallback = 0;
+  IntRange range = {};
 
   std::int32_t Get() const;
   void Set(std::int32_t value) const;
@@ -52,6 +68,7 @@ struct IndexedIntKey {
   std::string_view base;
   std::int32_t fallback = 0;
   std::string_view suffix = {};
+  IntRange range = {};
 
   std::string Name(int index) const;
   std::int32_t Get(int index) const;
@@ -84,15 +101,16 @@ namespace keys {
 inline constexpr IntKey selectedMode{"SelectedMode", 0};
 inline constexpr IntKey selectedEnvironment{"SelectedEnvironment", 0};
 inline constexpr IndexedIntKey selectedLevelWRTEnv{"SelectedLevelWRTEnv", 0};
-inline constexpr IndexedIntKey unlockLevelWRTEnv{"UnlockLevelWRTEnv", 1};
-inline constexpr IntKey levelsCompleted{"LevelsCompleted", 0};
+// 21 opens every level; the coin run counts on to its own ceiling of 24.
+inline constexpr IndexedIntKey unlockLevelWRTEnv{"UnlockLevelWRTEnv", 1, {}, {1, 24}};
+inline constexpr IntKey levelsCompleted{"LevelsCompleted", 0, kCountRange};
 inline constexpr IntKey selectedLevel{"SelectedLevel", 0};
 inline constexpr IntKey playerSelected{"playerSelected", 0};
 inline constexpr BoolKey isTutorialCompleted{"IsTutorialCompleted", false};
-inline constexpr IntKey healthCount{"healthCount", 0};
-inline constexpr IntKey nosCount{"NosCount", 3};
-inline constexpr IntKey bulletCount{"bulletCount", 0};
-inline constexpr IntKey missileCount{"missileCount", 0};
+inline constexpr IntKey healthCount{"healthCount", 0, kCountRange};
+inline constexpr IntKey nosCount{"NosCount", 3, kCountRange};
+inline constexpr IntKey bulletCount{"bulletCount", 0, kCountRange};
+inline constexpr IntKey missileCount{"missileCount", 0, kCountRange};
 
 // Wallet and ownership.
 inline constexpr IntKey coins{"Coins", 0};
@@ -131,14 +149,14 @@ inline constexpr IntKey width{"width", 0};
 inline constexpr IntKey height{"height", 0};
 
 // Videos, achievements and coin-run records.
-inline constexpr IndexedIntKey getWatchVideo{"GetWatchVideo", 0};
-inline constexpr IntKey video2Count{"Video2Count", 0};
-inline constexpr IntKey video3Count{"Video3Count", 0};
-inline constexpr IntKey video4Count{"Video4Count", 0};
+inline constexpr IndexedIntKey getWatchVideo{"GetWatchVideo", 0, {}, kCountRange};
+inline constexpr IntKey video2Count{"Video2Count", 0, kCountRange};
+inline constexpr IntKey video3Count{"Video3Count", 0, kCountRange};
+inline constexpr IntKey video4Count{"Video4Count", 0, kCountRange};
 inline constexpr IndexedBoolKey achievementAvailable{"Achievement", false, "Available"};
 inline constexpr IndexedBoolKey achievementClaimed{"Achievement", false, "Claimed"};
-inline constexpr IntKey gameTime{"GameTime", 0};
-inline constexpr IntKey gameEarnings{"GameEarnings", 0};
+inline constexpr IntKey gameTime{"GameTime", 0, kCountRange};
+inline constexpr IntKey gameEarnings{"GameEarnings", 0, kCountRange};
 inline constexpr IntKey carNo{"CarNo", 0};
 // A boolean that the coin-run test scene reads as true only when it is exactly 1.
 inline constexpr IndexedIntKey car{"car", 0};
@@ -146,7 +164,7 @@ inline constexpr IndexedIntKey car{"car", 0};
 // Consent and notifications.
 inline constexpr BoolKey isConsentSetted{"IsConsentSetted", false};
 inline constexpr IntKey consentValue{"ConsentValue", 0};
-inline constexpr IntKey lastIdAssigned{"LastIdAssigned", 100};
+inline constexpr IntKey lastIdAssigned{"LastIdAssigned", 100, kCountRange};
 
 // The older stores (GameData, GameDataWatchVideoStore, GameSettings).
 inline constexpr IntKey gunDefult{"gunDefult", 0};

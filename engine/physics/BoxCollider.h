@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
  public:
   glm::vec3 center() const { return center_; }
   void SetCenter(glm::vec3 center);

@@ -1,3 +1,4 @@
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
 
@@ -134,6 +135,20 @@ class ClosestRay : public btBroadphaseRayCallback {
     return true;
   }
 
+  // The broadphase's ray walk over a list gathered before: each object whose tree bounds the
+  // ray meets, tested as the tree walk tests them (its bounds are looser than the object's, and
+  // the object may have moved since they were set).
+  void Visit(const std::vector<const btCollisionObject*>& objects) {
+    for (const btCollisionObject* object : objects) {
+      const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
+      if (!proxy || !proxy->leaf) continue;
+      const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+      btScalar enter = 1.0f;
+      if (btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, enter, 0.0f, m_lambda_max))
+        process(proxy);
+    }
+  }
+
   ColliderState* hit = nullptr;
   btScalar closest = 1.0f;
   btVector3 normal{0.0f, 0.0f, 0.0f};
@@ -180,6 +195,18 @@ class ClosestRay : public btBroadphaseRayCallback {
   QueryFilter filter_;
   btVector3 from_;
   btVector3 to_;
+};
+
+class BoxCandidates : public btBroadphaseAabbCallback {
+ public:
+  explicit BoxCandidates(std::vector<const btCollisionObject*>& found) : found_(found) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    found_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+
+ private:
+  std::vector<const btCollisionObject*>& found_;
 };
 
 class Overlaps : public btCollisionWorld::ContactResultCallback {
@@ -236,6 +263,28 @@ bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && st
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                            RaycastHit& hit, int layerMask, bool includeTriggers,
                            const Rigidbody* ignore) {
+  return CastRay(origin, direction, maxDistance, hit, layerMask, includeTriggers, ignore, nullptr);
+}
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                           RaycastHit& hit, int layerMask, bool includeTriggers,
+                           const Rigidbody* ignore,
+                           const std::vector<const btCollisionObject*>& among) {
+  return CastRay(origin, direction, maxDistance, hit, layerMask, includeTriggers, ignore, &among);
+}
+
+void PhysicsWorld::ObjectsInBox(const btVector3& low, const btVector3& high,
+                                std::vector<const btCollisionObject*>& found) {
+  Flush();
+  found.clear();
+  BoxCandidates gather(found);
+  world_->getBroadphase()->aabbTest(low, high, gather);
+}
+
+bool PhysicsWorld::CastRay(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                           RaycastHit& hit, int layerMask, bool includeTriggers,
+                           const Rigidbody* ignore,
+                           const std::vector<const btCollisionObject*>* among) {
   if (!Finite(origin) || !Finite(direction) || glm::length(direction) < 1e-6f ||
       std::isnan(maxDistance)) {
     Log::Warning("Physics.Raycast: the ray needs a finite origin and a non-zero direction");
@@ -248,7 +297,10 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + unit * length);
   ClosestRay ray({layerMask, includeTriggers, ignore}, from, to);
-  world_->getBroadphase()->rayTest(from, to, ray);
+  if (among)
+    ray.Visit(*among);
+  else
+    world_->getBroadphase()->rayTest(from, to, ray);
   if (!ray.hit) return false;
   hit.distance = ray.closest * length;
   hit.point = origin + unit * hit.distance;

@@ -116,6 +116,14 @@ class PhysicsWorld {
 
   bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                int layerMask, bool includeTriggers, const Rigidbody* ignore = nullptr);
+  // For many short rays inside one box (a car's wheels): the broadphase is asked once for the
+  // objects whose bounds meet the box, then each ray is tested against that list only. A ray
+  // must lie inside the box for the answer to equal the plain Raycast's.
+  void ObjectsInBox(const btVector3& low, const btVector3& high,
+                    std::vector<const btCollisionObject*>& found);
+  bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
+               int layerMask, bool includeTriggers, const Rigidbody* ignore,
+               const std::vector<const btCollisionObject*>& among);
   // The first static collider the swept sphere meets.
   bool SphereCastStatic(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
                         RaycastHit& hit, int layerMask);
@@ -158,6 +166,9 @@ class PhysicsWorld {
   void ConfigureBody(BodyState& body);
   void RemoveBody(BodyState& body);
   static void RunActions(btDynamicsWorld* world, btScalar seconds);
+  bool CastRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
+               int layerMask, bool includeTriggers, const Rigidbody* ignore,
+               const std::vector<const btCollisionObject*>* among);
   void RefreshProxy(btCollisionObject& object);
   void SyncTransforms();
   void SyncBody(BodyState& body);

@@ -30,7 +30,7 @@ enum class RigidbodyInterpolation { None, Interpolate };
 // and its pose is written into the object's transform. Setting the transform teleports it;
 // a kinematic body follows its transform and pushes dynamic ones. Its shape is made of the
 // colliders on its object and children.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   Rigidbody() = default;
   Rigidbody(const Rigidbody& other);

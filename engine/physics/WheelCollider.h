@@ -10,7 +10,7 @@ namespace engine {
 // A wheel of a vehicle: a suspension ray cast down from the object's position. The vehicle
 // that owns the body simulates it and fills in the contact state and the pose. Scaling the
 // wheel's object shrinks it (a popped tyre rides on its rim).
-class WheelCollider : public Collider {
+class WheelCollider final : public Collider {
  public:
   WheelCollider() = default;
   // A copy starts unsimulated, off the ground.

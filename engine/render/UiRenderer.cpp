@@ -10,8 +10,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <glm/gtc/quaternion.hpp>
-#include <glm/mat2x2.hpp>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,7 +26,9 @@
 #include "engine/render/IconGlyphs.h"
 #include "engine/render/SpriteStyles.h"
 #include "engine/render/SurfaceTexture.h"
+#include "engine/render/UiFont.h"
 #include "engine/render/UiPointer.h"
+#include "engine/render/WidgetPlacement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -43,7 +43,6 @@
 namespace engine {
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // Strings not drawn for this many frames give their texture back (counters change often).
 constexpr std::int64_t kTextKeepFrames = 300;
 
@@ -107,15 +106,6 @@ std::uint32_t Packed(const Color& c) {
 
 // Cells a side of the mesh that a text with mesh effects is drawn in.
 constexpr int kEffectCells = 8;
-
-// Where a widget's rotations and scales (its own and its parents') move its pixels.
-struct Placement {
-  glm::mat2 linear{1.0f};
-  glm::vec2 shift{0.0f};
-  bool moved = false;
-
-  glm::vec2 Apply(glm::vec2 pixel) const { return moved ? linear * pixel + shift : pixel; }
-};
 
 // A part of a texture: u, v from the top-left, as bitmaps come.
 struct UvRect {
@@ -182,7 +172,7 @@ struct UiRenderer::Impl {
 
   // Per draw, and per widget.
   CanvasFit fit;
-  Placement place;
+  WidgetPlacement place;
 
   ~Impl() {
     for (auto& [key, text] : texts) glDeleteTextures(1, &text.texture);
@@ -246,30 +236,6 @@ struct UiRenderer::Impl {
     runs.clear();
   }
 
-  // Rotations about z and scales of the widget and its parents, each about its own pivot,
-  // then their local positions as offsets from where the layout puts them.
-  Placement PlacementOf(const GameObject& object) const {
-    Placement placement;
-    for (const GameObject* at = &object; at; at = at->parent()) {
-      const auto* layout = at->GetComponent<RectTransform>();
-      if (!layout) break;
-      const Transform& pose = at->transform();
-      if (pose.localScale == glm::vec3(1.0f) && pose.localRotation == glm::quat(1, 0, 0, 0) &&
-          pose.localPosition == glm::vec3(0.0f))
-        continue;
-      const Rect r = ToPixels(layout->ScreenRect(fit.size));
-      const glm::vec2 pivot{r.x + r.width * layout->pivot.x, r.y + r.height * layout->pivot.y};
-      const float angle = glm::roll(pose.localRotation);
-      const glm::mat2 turn{std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle)};
-      const glm::mat2 level = turn * glm::mat2(pose.localScale.x, 0.0f, 0.0f, pose.localScale.y);
-      placement.linear = level * placement.linear;
-      placement.shift =
-          level * (placement.shift - pivot) + pivot + glm::vec2(pose.localPosition) * fit.scale;
-      placement.moved = true;
-    }
-    return placement;
-  }
-
   Rect ToPixels(const Rect& r) const { return fit.ToPixels(r); }
 
   void Box(const Rect& canvasRect, const Color& colour) { Quad(ToPixels(canvasRect), colour); }
@@ -291,9 +257,9 @@ struct UiRenderer::Impl {
       }
       ttfStarted = true;
     }
-    TTF_Font* font = TTF_OpenFont(kFontPath, pixelSize);
+    TTF_Font* font = TTF_OpenFont(kUiFontPath, pixelSize);
     if (!font) {
-      Log::Error(std::string("Text is not drawn: the font ") + kFontPath +
+      Log::Error(std::string("Text is not drawn: the font ") + kUiFontPath +
                  " did not open: " + TTF_GetError());
       fontMissing = true;
       return nullptr;
@@ -530,7 +496,7 @@ struct UiRenderer::Impl {
     const auto* transform = object.GetComponent<RectTransform>();
     if (!transform) return;
     const Rect rect = transform->ScreenRect(fit.size);
-    place = PlacementOf(object);
+    place = WidgetPlacement::Of(object, fit);
     const auto* widget = object.GetComponent<Selectable>();
     if (const auto* image = object.GetComponent<Image>(); image && image->isActiveAndEnabled())
       DrawImage(*image, rect, widget, object.name);

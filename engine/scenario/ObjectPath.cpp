@@ -63,6 +63,17 @@ std::variant<GameObject*, std::string> ResolveObjectPath(const std::string& path
   return path.find('/') == std::string::npos ? ByName(path) : ByPath(path);
 }
 
+GameObject* FindObject(const std::string& path) {
+  auto found = ResolveObjectPath(path);
+  auto** object = std::get_if<GameObject*>(&found);
+  return object ? *object : nullptr;
+}
+
+bool IsShown(const std::string& path) {
+  GameObject* object = FindObject(path);
+  return object && object->activeInHierarchy();
+}
+
 std::string PathOf(const GameObject& object) {
   return object.parent() ? PathOf(*object.parent()) + "/" + object.name : object.name;
 }

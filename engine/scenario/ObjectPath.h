@@ -12,6 +12,10 @@ class GameObject;
 // Returns the reason as text when there is none or more than one.
 std::variant<GameObject*, std::string> ResolveObjectPath(const std::string& path);
 
+// The object ResolveObjectPath finds, or null; and whether it is found and active.
+GameObject* FindObject(const std::string& path);
+bool IsShown(const std::string& path);
+
 // The path that ResolveObjectPath takes back to this object.
 std::string PathOf(const GameObject& object);
 

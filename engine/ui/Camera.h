@@ -10,7 +10,7 @@ namespace engine {
 
 // A perspective camera looking along its object's forward (+z), drawing into `rect` of
 // the screen (fractions of the screen resolution).
-class Camera : public Component {
+class Camera final : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;

@@ -7,7 +7,7 @@
 namespace engine {
 
 // The root of a user-interface tree. Higher sorting orders draw on top.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 

@@ -11,7 +11,7 @@ namespace engine {
 struct Texture;
 
 // A picture on the canvas. A filled image shows the fillAmount share of itself (bars).
-class Image : public Component {
+class Image final : public Component {
  public:
   enum class Type { Simple, Filled };
 

@@ -11,7 +11,7 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
                         LowerLeft, LowerCenter, LowerRight };
 
 // A label on the canvas.
-class Text : public Component {
+class Text final : public Component {
  public:
   std::string text;
   Color color = Color::Black();

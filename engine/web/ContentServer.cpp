@@ -75,6 +75,7 @@ struct ContentServer::Impl {
   std::vector<std::string> events;
   std::set<std::string> eventIds;
   std::vector<std::size_t> uploads;
+  std::map<std::string, std::size_t> served;
 };
 
 bool ContentServer::AddFault(Options& options, const std::string& kind, const std::string& spec,
@@ -133,6 +134,10 @@ bool ContentServer::Start(std::string* error) {
                    ? httplib::Server::HandlerResponse::Handled
                    : httplib::Server::HandlerResponse::Unhandled;
       });
+  server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+    std::lock_guard lock(mutex_);
+    ++impl_->served[request.path];
+  });
   server.Post(kEventsPath, [this](const httplib::Request& request, httplib::Response& response) {
     TakeUpload(request.body, response);
   });
@@ -251,6 +256,11 @@ void ContentServer::ClearFaults() {
 std::vector<std::string> ContentServer::ReceivedEvents() const {
   std::lock_guard lock(mutex_);
   return impl_->events;
+}
+
+std::map<std::string, std::size_t> ContentServer::Served() const {
+  std::lock_guard lock(mutex_);
+  return impl_->served;
 }
 
 std::vector<std::size_t> ContentServer::UploadSizes() const {

@@ -1,10 +1,9 @@
 #include "engine/web/WebRequest.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <map>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -12,6 +11,7 @@
 #include "engine/Settings.h"
 #include "engine/Static.h"
 #include "engine/web/CurlWebBackend.h"
+#include "engine/web/PictureReader.h"
 
 namespace engine {
 namespace {
@@ -46,30 +46,13 @@ bool IsWebAddress(std::string_view url) {
   return head.starts_with("http://") || head.starts_with("https://");
 }
 
-std::shared_ptr<const Texture> Decode(const std::string& body, int maxSide, std::string& error) {
-  const auto* bytes = reinterpret_cast<const stbi_uc*>(body.data());
-  const int size = static_cast<int>(body.size());
-  int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes, size, &width, &height, &channels)) {
-    error = std::string("not a picture: ") + stbi_failure_reason();
-    return nullptr;
-  }
-  if (width > maxSide || height > maxSide) {
-    error = "picture larger than " + std::to_string(maxSide) + " pixels a side";
-    return nullptr;
-  }
-  std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> pixels(
-      stbi_load_from_memory(bytes, size, &width, &height, &channels, 4), stbi_image_free);
-  if (!pixels) {
-    error = std::string("picture could not be decoded: ") + stbi_failure_reason();
-    return nullptr;
-  }
-  auto texture = std::make_shared<Texture>();
-  texture->width = width;
-  texture->height = height;
-  texture->rgba.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(width) * height * 4);
-  return texture;
-}
+// A picture that is downloading or still shown somewhere, by address.
+struct KnownPicture {
+  std::weak_ptr<WebRequest> request;
+  std::weak_ptr<const Texture> texture;
+};
+
+Static<std::map<std::string, KnownPicture>> pictures{};
 
 }  // namespace
 
@@ -86,38 +69,58 @@ WebLimits WebLimits::FromSettings() {
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
-  return Start({std::move(url), false, {}, {}}, false);
+  return Start({std::move(url), false, {}, {}});
 }
 
 std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url) {
-  return Start({std::move(url), false, {}, {}}, true);
+  KnownPicture& known = pictures.get()[url];
+  if (auto texture = known.texture.lock()) {
+    auto shown = std::make_shared<WebRequest>();
+    shown->status_ = 200;
+    shown->content_ = std::move(texture);
+    shown->result_ = WebResult::Success;
+    return shown;
+  }
+  if (auto pending = known.request.lock(); pending && !pending->isDone()) return pending;
+  const int maxSide = WebLimits::FromSettings().maxPictureSide;
+  auto read = [maxSide](std::string_view body, std::string& error) -> std::shared_ptr<const void> {
+    return ReadPicture(body, maxSide, error);
+  };
+  auto request = Start({url, false, {}, {}}, read, [url](const WebRequest& landed) {
+    if (landed.texture()) pictures.get()[url].texture = landed.texture();
+  });
+  known.request = request;
+  return request;
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body,
                                              std::string contentType) {
-  return Start({std::move(url), true, std::move(body), std::move(contentType)}, false);
+  return Start({std::move(url), true, std::move(body), std::move(contentType)});
 }
 
 int WebRequest::InFlight() { return inFlight; }
 
 void WebRequest::SetBackend(std::shared_ptr<WebBackend> replacement) { backend = replacement; }
 
-std::shared_ptr<WebRequest> WebRequest::Start(WebCall call, bool picture) {
+std::shared_ptr<WebRequest> WebRequest::Start(WebCall call, AnyReader read,
+                                              std::function<void(const WebRequest&)> landed) {
   auto request = std::make_shared<WebRequest>();
   ++inFlight.get();
   std::weak_ptr<MainThreadQueue> mainThread = Engine::Current().mainThreadHandle();
   const WebLimits limits = WebLimits::FromSettings();
-  auto deliver = [request, mainThread, picture, maxSide = limits.maxPictureSide](WebReply reply) {
-    std::shared_ptr<const Texture> texture;
-    if (picture && reply.result == WebResult::Success) {
-      texture = Decode(reply.body, maxSide, reply.error);
-      if (!texture) reply.result = WebResult::DataProcessingError;
+  auto deliver = [request, mainThread, read = std::move(read),
+                  landed = std::move(landed)](WebReply reply) {
+    std::shared_ptr<const void> content;
+    if (read && reply.result == WebResult::Success) {
+      content = read(reply.body, reply.error);
+      if (!content) reply.result = WebResult::DataProcessingError;
       reply.body.clear();
     }
     // The engine may be gone by the time a transfer ends; then nobody waits for it.
     if (auto queue = mainThread.lock())
-      queue->Post([request, reply = std::move(reply), texture]() mutable {
-        request->Finish(std::move(reply), std::move(texture));
+      queue->Post([request, reply = std::move(reply), content, landed]() mutable {
+        request->Finish(std::move(reply), std::move(content));
+        if (landed) landed(*request);
       });
   };
   if (Application::InternetReachability() == NetworkReachability::NotReachable)
@@ -129,13 +132,13 @@ std::shared_ptr<WebRequest> WebRequest::Start(WebCall call, bool picture) {
   return request;
 }
 
-void WebRequest::Finish(WebReply reply, std::shared_ptr<const Texture> texture) {
+void WebRequest::Finish(WebReply reply, std::shared_ptr<const void> content) {
   --inFlight.get();
   status_ = reply.status;
   error_ = std::move(reply.error);
   if (reply.result == WebResult::Success) {
     text_ = std::move(reply.body);
-    texture_ = std::move(texture);
+    content_ = std::move(content);
   }
   result_ = reply.result;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Texture.h"
@@ -19,7 +20,7 @@ struct WebLimits {
   long totalTimeoutMs = 15000;
   std::size_t maxBytes = 2 * 1024 * 1024;
   long maxRedirects = 3;
-  int maxPictureSide = 4096;
+  int maxPictureSide = 1024;  // the icons are 64 and the promotions 256 pixels wide
 
   static WebLimits FromSettings();
 };
@@ -55,8 +56,21 @@ class WebBackend {
 // thread at the start of a later frame, so a routine waits with Wait::Until(isDone).
 class WebRequest {
  public:
+  // Turns a body into what the caller wants, on the transfer's thread so that a frame never
+  // waits for it. Nothing, with error set, refuses the body as a data-processing error.
+  template <class T>
+  using Reader = std::function<std::shared_ptr<const T>(std::string_view body, std::string& error)>;
+
   static std::shared_ptr<WebRequest> Get(std::string url);
-  // The body is decoded as a PNG or JPEG picture; anything else is a data-processing error.
+  // The body read by read; content<T>() holds the result, text() stays empty.
+  template <class T>
+  static std::shared_ptr<WebRequest> GetRead(std::string url, Reader<T> read) {
+    return Start({std::move(url), false, {}, {}}, [read = std::move(read)](auto body, auto& error) {
+      return std::shared_ptr<const void>(read(body, error));
+    });
+  }
+  // The body is decoded as a PNG or JPEG picture (ReadPicture). A picture asked for again
+  // while it downloads, or while something still shows it, is not fetched a second time.
   static std::shared_ptr<WebRequest> GetTexture(std::string url);
   // Sends body; the answer's body is text().
   static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
@@ -74,17 +88,25 @@ class WebRequest {
   const std::string& text() const { return text_; }
   // Empty on success; otherwise what went wrong, without the address's path or query.
   const std::string& error() const { return error_; }
-  std::shared_ptr<const Texture> texture() const { return texture_; }
+  template <class T>
+  std::shared_ptr<const T> content() const {
+    return std::static_pointer_cast<const T>(content_);
+  }
+  std::shared_ptr<const Texture> texture() const { return content<Texture>(); }
 
  private:
-  static std::shared_ptr<WebRequest> Start(WebCall call, bool picture);
-  void Finish(WebReply reply, std::shared_ptr<const Texture> texture);
+  using AnyReader =
+      std::function<std::shared_ptr<const void>(std::string_view body, std::string& error)>;
+  // landed runs on the main thread once the outcome is in.
+  static std::shared_ptr<WebRequest> Start(WebCall call, AnyReader read = {},
+                                           std::function<void(const WebRequest&)> landed = {});
+  void Finish(WebReply reply, std::shared_ptr<const void> content);
 
   WebResult result_ = WebResult::InProgress;
   long status_ = 0;
   std::string text_;
   std::string error_;
-  std::shared_ptr<const Texture> texture_;
+  std::shared_ptr<const void> content_;
 };
 
 // Answers from a table, at once and on the calling thread. Unknown addresses fail to connect.

@@ -18,6 +18,7 @@ namespace {
 struct SdkState {
   std::filesystem::path file;
   bool initialized = false;
+  bool submission = true;
   std::string gameKey;
   std::string secretKey;
   std::vector<ProgressionEvent> events;
@@ -77,6 +78,14 @@ void Flush(SdkState& sdk) {
   sdk.unwritten.clear();
 }
 
+void StartUploads(const SdkState& sdk) {
+  if (sdk.file.empty()) return;
+  if (sdk.submission)
+    EventUploader::Start(sdk.file);
+  else
+    engine::Log::Info("Analytics events stay on this device: uploads are not allowed");
+}
+
 }  // namespace
 
 const char* ToString(ProgressionStatus status) {
@@ -122,11 +131,19 @@ void GameAnalytics::Initialize(std::string gameKey, std::string secretKey) {
   sdk.secretKey = std::move(secretKey);
   sdk.initialized = true;
   engine::Log::Info("Analytics initialised");
-  if (!sdk.file.empty()) EventUploader::Start(sdk.file);
+  StartUploads(sdk);
   Flush(sdk);
 }
 
 bool GameAnalytics::IsInitialized() { return state->initialized; }
+
+void GameAnalytics::SetEnabledEventSubmission(bool enabled) {
+  SdkState& sdk = state;
+  sdk.submission = enabled;
+  if (sdk.initialized) StartUploads(sdk);
+}
+
+bool GameAnalytics::IsEventSubmissionEnabled() { return state->submission; }
 
 void GameAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& progression01,
                                         const std::string& progression02,

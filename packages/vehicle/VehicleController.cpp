@@ -27,11 +27,23 @@ constexpr float kFullDentSpeed = 40.0f;
 constexpr float kCoastBrake = 0.02f;
 // Bullet's tyre model leans the body less than a real one; this keeps cars upright.
 constexpr float kRollInfluence = 0.1f;
+// Room round the wheel rays' box for rounding: a ray outside it takes the slow path.
+constexpr float kRaySlack = 0.05f;
 
 // Casts a wheel's suspension ray through our layer, ignoring the vehicle's own colliders.
+// The broadphase is asked once a step for what lies round the car's wheel rays; each ray is
+// then tested against that short list (a walk of the whole broadphase per ray grows with the
+// number of cars).
 class WheelRaycaster : public btVehicleRaycaster {
  public:
   explicit WheelRaycaster(const Rigidbody& chassis) : chassis_(&chassis) {}
+
+  // Called before the step's rays with the box that holds them all.
+  void Gather(const btVector3& low, const btVector3& high) {
+    low_ = low;
+    high_ = high;
+    gathered_ = false;
+  }
 
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
@@ -41,8 +53,7 @@ class WheelRaycaster : public btVehicleRaycaster {
     engine::RaycastHit hit;
     if (!world || length <= 0.0f) return nullptr;
     const int layers = engine::detail::LayersCollidingWith(chassis_->gameObject().layer);
-    if (!world->Raycast(ToGlm(from), ToGlm(ray), length, hit, layers, false, chassis_))
-      return nullptr;
+    if (!Cast(*world, from, ray, length, layers, hit)) return nullptr;
     result.m_hitPointInWorld = ToBt(hit.point);
     result.m_hitNormalInWorld = ToBt(hit.normal);
     result.m_distFraction = hit.distance / length;
@@ -50,19 +61,41 @@ class WheelRaycaster : public btVehicleRaycaster {
   }
 
  private:
+  bool Cast(PhysicsWorld& world, const btVector3& from, const btVector3& ray, float length,
+            int layers, engine::RaycastHit& hit) {
+    const btVector3 to = from + ray;
+    if (!Inside(from) || !Inside(to))
+      return world.Raycast(ToGlm(from), ToGlm(ray), length, hit, layers, false, chassis_);
+    if (!std::exchange(gathered_, true)) world.ObjectsInBox(low_, high_, nearby_);
+    return world.Raycast(ToGlm(from), ToGlm(ray), length, hit, layers, false, chassis_, nearby_);
+  }
+
+  bool Inside(const btVector3& point) const {
+    for (int i = 0; i < 3; ++i)
+      if (point[i] < low_[i] || point[i] > high_[i]) return false;
+    return true;
+  }
+
   const Rigidbody* chassis_;
+  btVector3 low_{0.0f, 0.0f, 0.0f};
+  btVector3 high_{0.0f, 0.0f, 0.0f};
+  bool gathered_ = false;
+  std::vector<const btCollisionObject*> nearby_;
 };
 
 // Bullet's raycast vehicle that reports each step's contacts and poses to the wheels.
 class WheelRig : public btRaycastVehicle {
  public:
-  WheelRig(const btVehicleTuning& tuning, btRigidBody* chassis, btVehicleRaycaster* raycaster,
+  WheelRig(const btVehicleTuning& tuning, btRigidBody* chassis, WheelRaycaster* raycaster,
            std::vector<engine::Ref<WheelCollider>> wheels)
-      : btRaycastVehicle(tuning, chassis, raycaster), wheels_(std::move(wheels)) {}
+      : btRaycastVehicle(tuning, chassis, raycaster),
+        raycaster_(raycaster),
+        wheels_(std::move(wheels)) {}
 
   const std::vector<engine::Ref<WheelCollider>>& wheels() const { return wheels_; }
 
   void updateAction(btCollisionWorld* world, btScalar step) override {
+    GatherAroundRays();
     btRaycastVehicle::updateAction(world, step);
     for (int i = 0; i < getNumWheels(); ++i) {
       WheelCollider* wheel = wheels_[static_cast<std::size_t>(i)].get();
@@ -76,6 +109,27 @@ class WheelRig : public btRaycastVehicle {
   }
 
  private:
+  // The box of every wheel's ray this step, as Bullet's vehicle will cast them: from the hard
+  // point along the suspension, rest length plus radius.
+  void GatherAroundRays() {
+    const btTransform& chassis = getChassisWorldTransform();
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high = -low;
+    for (int i = 0; i < getNumWheels(); ++i) {
+      const btWheelInfo& wheel = getWheelInfo(i);
+      const btVector3 from = chassis * wheel.m_chassisConnectionPointCS;
+      const btVector3 along = chassis.getBasis() * wheel.m_wheelDirectionCS;
+      const btVector3 to = from + along * (wheel.getSuspensionRestLength() + wheel.m_wheelsRadius);
+      low.setMin(from);
+      low.setMin(to);
+      high.setMax(from);
+      high.setMax(to);
+    }
+    const btVector3 slack(kRaySlack, kRaySlack, kRaySlack);
+    raycaster_->Gather(low - slack, high + slack);
+  }
+
+  WheelRaycaster* raycaster_;
   std::vector<engine::Ref<WheelCollider>> wheels_;
 };
 
@@ -121,7 +175,12 @@ VehicleController::~VehicleController() = default;
 
 void VehicleController::Awake() { creationTag_ = gameObject().tag; }
 
+void VehicleController::OnEnable() { all->emplace_back(this); }
+
 void VehicleController::OnDisable() {
+  std::erase_if(all.get(), [this](const engine::Ref<VehicleController>& entry) {
+    return !entry || entry.get() == this;
+  });
   rig_.reset();
   parts_.known = false;  // switched on again under another parent, the tree may differ
   boosting_ = false;

@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Static.h"
 
 namespace engine {
 class Rigidbody;
@@ -45,7 +46,7 @@ struct VehicleTuning {
 // Drives the Rigidbody of its object on the WheelColliders among its children (front
 // wheels, ahead of the object's origin, steer). Also keeps the nitrous tank, a dent amount
 // that rams increase for the renderer, and the flags the game sets on a vehicle.
-class VehicleController : public engine::Component {
+class VehicleController final : public engine::Component {
  public:
   VehicleController();
   VehicleController(const VehicleController& other);
@@ -72,6 +73,10 @@ class VehicleController : public engine::Component {
   // The object's tag when the vehicle was created.
   const std::string& creationTag() const { return creationTag_; }
 
+  // The enabled vehicles, in the order they were enabled: watching every car needs no walk of
+  // the scene.
+  static const std::vector<engine::Ref<VehicleController>>& All() { return all.get(); }
+
   // The weapon controller among the children (the weapon package's type), found on the
   // first ask and looked up again once it is gone.
   template <class Weapons>
@@ -84,6 +89,7 @@ class VehicleController : public engine::Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
   void FixedUpdate() override;
@@ -120,6 +126,8 @@ class VehicleController : public engine::Component {
   bool boosting_ = false;
   bool warnedNoBody_ = false;
   bool warnedBadInput_ = false;
+
+  inline static engine::Static<std::vector<engine::Ref<VehicleController>>> all{};
 };
 
 }  // namespace vehicle

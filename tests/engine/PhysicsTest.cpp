@@ -13,6 +13,7 @@
 #include "engine/physics/ConstantForce.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "support/EngineFixture.h"
@@ -192,6 +193,44 @@ TEST_F(PhysicsTest, RaycastIsExactNearLargeAndTurnedShapes) {
   // A ray from inside a collider does not hit that collider.
   ASSERT_TRUE(Physics::Raycast({-50.0f, 2.0f, 0.0f}, kDown, 5.0f, hit));
   EXPECT_EQ(&hit.collider->gameObject(), &ground);
+}
+
+// Wheels cast their rays against the objects gathered once round the car; every short ray in
+// that box must find what a walk of the whole broadphase finds.
+TEST_F(PhysicsTest, RaysAgainstTheObjectsInTheirBoxFindWhatTheFullWalkFinds) {
+  Ground();
+  auto& ramp = GameObject::Create("Ramp");
+  ramp.transform().localPosition = {1.0f, 0.3f, 0.0f};
+  ramp.transform().SetEulerAngles({-20.0f, 0.0f, 10.0f});
+  ramp.AddComponent<BoxCollider>().SetSize({1.5f, 0.2f, 2.0f});
+  auto& ball = GameObject::Create("Ball");
+  ball.transform().localPosition = {-1.0f, 0.4f, 1.0f};
+  ball.AddComponent<SphereCollider>().SetRadius(0.4f);
+  Box("Crate", {0.0f, 0.5f, -1.5f});
+  Box("Far", {15.0f, 0.5f, 15.0f});
+  Engine::Current().Tick(Time::fixedDeltaTime());
+
+  auto* world = detail::PhysicsWorld::Existing();
+  ASSERT_NE(world, nullptr);
+  std::vector<const btCollisionObject*> nearby;
+  world->ObjectsInBox(btVector3(-3, -1, -3), btVector3(3, 2, 3), nearby);
+  int hits = 0;
+  for (float x = -2.5f; x <= 2.5f; x += 0.25f)
+    for (float z = -2.5f; z <= 2.5f; z += 0.25f) {
+      const glm::vec3 from{x, 1.5f, z};
+      const glm::vec3 down{0.1f, -1.0f, 0.05f};
+      RaycastHit full;
+      RaycastHit listed;
+      const bool struck = world->Raycast(from, down, 2.4f, full, kAll, false);
+      ASSERT_EQ(world->Raycast(from, down, 2.4f, listed, kAll, false, nullptr, nearby), struck)
+          << x << ", " << z;
+      if (!struck) continue;
+      ++hits;
+      EXPECT_EQ(listed.collider, full.collider) << x << ", " << z;
+      EXPECT_EQ(listed.distance, full.distance) << x << ", " << z;
+      EXPECT_EQ(listed.normal, full.normal) << x << ", " << z;
+    }
+  EXPECT_GT(hits, 400);
 }
 
 TEST_F(PhysicsTest, RaycastRefusesABadRayWithALogLine) {

@@ -337,4 +337,47 @@ TEST_P(CoinRunScreenshotTest, TheGroundBesideTheRoadIsNotWashedOut) {
 INSTANTIATE_TEST_SUITE_P(Environments, CoinRunScreenshotTest, ::testing::Values(0, 1, 2, 3),
                          ArenaName);
 
+// A picture that shows something: more than a handful of colours, as a blank or a
+// one-colour frame would not.
+int Colours(const engine::RgbaImage& image) {
+  std::vector<std::uint32_t> seen;
+  for (int y = 0; y < image.height; y += 4)
+    for (int x = 0; x < image.width; x += 4) {
+      const std::uint8_t* p = image.At(x, y);
+      seen.push_back(p[0] >> 4 << 8 | p[1] >> 4 << 4 | p[2] >> 4);
+    }
+  std::sort(seen.begin(), seen.end());
+  return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
+}
+
+TEST_F(WindowedGameTest, ShotsWritesEveryScreenWithoutADisplay) {
+  if (!Xvfb()) GTEST_SKIP() << "xvfb-run is not on PATH (apt-get install xvfb xauth)";
+  const fs::path shots = dir_ / "shots";
+  ASSERT_EQ(Run(kNoDisplay, "shots \"" + shots.string() + "\" --size 640x360"), 0) << Output();
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(shots)) {
+    names.push_back(entry.path().filename().string());
+    const auto image = engine::PngFile::Read(entry.path());
+    ASSERT_TRUE(image) << entry.path();
+    EXPECT_EQ(image->width, 640) << entry.path();
+    EXPECT_GT(Colours(*image), 8) << entry.path() << " shows nothing";
+  }
+  std::sort(names.begin(), names.end());
+  for (const char* screen : {"01-consent.png", "03-title.png", "17-hud-desert.png", "24-win.png",
+                             "27-coinrun.png", "30-ad.png", "31-save-warning.png"})
+    EXPECT_NE(std::find(names.begin(), names.end(), screen), names.end()) << screen;
+}
+
+TEST_F(WindowedGameTest, AScenarioScreenshotDrawsWhereTheScriptHasGot) {
+  if (!Xvfb()) GTEST_SKIP() << "xvfb-run is not on PATH (apt-get install xvfb xauth)";
+  const fs::path shot = dir_ / "menu.png";
+  std::ofstream(dir_ / "shot.scn") << "set-int PrivacyPolicy 1\nload MainMenu\nframes 5\n"
+                                   << "screenshot \"" << shot.string() << "\" 800x450\n";
+  ASSERT_EQ(Run(kNoDisplay, "script \"" + (dir_ / "shot.scn").string() + "\""), 0) << Output();
+  const auto image = engine::PngFile::Read(shot);
+  ASSERT_TRUE(image) << Output();
+  EXPECT_EQ(image->width, 800);
+  EXPECT_GT(Colours(*image), 8);
+}
+
 }  // namespace

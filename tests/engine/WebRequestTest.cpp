@@ -111,6 +111,37 @@ TEST_F(WebTest, PicturesAreDecodedAndGarbageIsRefused) {
   }
 }
 
+// Two lists naming the same icon: one download while it runs and while its picture is shown.
+TEST_F(WebTest, APictureAskedForTwiceIsFetchedOnce) {
+  auto fake = std::make_shared<FakeWebBackend>();
+  WebRequest::SetBackend(fake);
+  const std::string png = TwoPixelPng(std::filesystem::temp_directory_path() / "carcombat-2px.png");
+  fake->Serve("http://content.test/icon.png", {WebResult::Success, 200, png, {}});
+  auto first = WebRequest::GetTexture("http://content.test/icon.png");
+  auto second = WebRequest::GetTexture("http://content.test/icon.png");
+  Frames(1);
+  ASSERT_TRUE(first->texture() && second->texture());
+  EXPECT_EQ(first->texture(), second->texture());
+  std::shared_ptr<const Texture> shown = first->texture();
+  first.reset();
+  second.reset();
+  auto later = WebRequest::GetTexture("http://content.test/icon.png");
+  EXPECT_EQ(later->texture(), shown) << "still shown: not fetched again";
+  EXPECT_EQ(fake->requested().size(), 1u);
+
+  // Once nothing shows it, or after a failure, it is fetched again.
+  later.reset();
+  shown.reset();
+  fake->Serve("http://content.test/icon.png", {WebResult::ProtocolError, 500, {}, "HTTP 500"});
+  auto failed = WebRequest::GetTexture("http://content.test/icon.png");
+  Frames(1);
+  EXPECT_EQ(failed->result(), WebResult::ProtocolError);
+  auto retried = WebRequest::GetTexture("http://content.test/icon.png");
+  Frames(1);
+  EXPECT_EQ(fake->requested().size(), 3u);
+  EXPECT_EQ(WebRequest::InFlight(), 0);
+}
+
 TEST_F(WebTest, BadLimitSettingsKeepTheSafeDefaults) {
   Settings::Set("webMaxBytes", "-5");
   Settings::Set("webConnectTimeoutSeconds", "soon");

@@ -261,50 +261,11 @@ TEST_F(AIGroupTest, SpawnsOnlyWhereThePlayerIsNotLooking) {
 
 TEST_F(AIGroupTest, TurningAwayLetsThePendingSpawnHappenOnTheNextFrame) {
   AIGroup& ahead = MakeGroup({0.0f, 0.0f, 40.0f});
-  Seconds(12.0, kFrame);
+  Seconds(20.0, kFrame);
   EXPECT_EQ(ahead.gameObject().childCount(), 0u);
   TurnPlayer(180.0f);
   Frames(1, kFrame);
   EXPECT_EQ(ahead.gameObject().childCount(), 1u);
-}
-
-// The player who never looks away still meets the group: ten seconds after it could have
-// spawned, it comes in at its point farthest off the player's heading.
-TEST_F(AIGroupTest, GroupKeptInViewComesInAtThePointSeenLeastAfterTenSeconds) {
-  AIGroup& ahead = MakeGroup({0.0f, 0.0f, 40.0f});
-  ahead.m_GroupRadius = 20.0f;
-  ahead.m_SpawnInterval = 12.0f;
-  Frames(1, kFrame);
-  ASSERT_EQ(ahead.m_SpawnPoints.size(), 3u);
-  float leastFacing = 2.0f;
-  glm::vec3 least{0.0f};
-  for (glm::vec3 point : ahead.m_SpawnPoints) {
-    const float facing = glm::normalize(point).z;
-    if (facing < leastFacing) {
-      leastFacing = facing;
-      least = point;
-    }
-  }
-  ASSERT_NEAR(RunUntilSpawn(30.0), 15.0f, 2 * kFrame);
-  EXPECT_LT(glm::length(LastListed().transform().position() - least), 1e-3f);
-  // The next one waits its interval, then its own ten seconds in view.
-  EXPECT_NEAR(RunUntilSpawn(40.0), 15.0f + 12.0f + 10.0f, 2 * kFrame);
-}
-
-TEST_F(AIGroupTest, LookingAwayInTimeSpawnsOutOfViewAndStartsTheWaitOver) {
-  AIGroup& ahead = MakeGroup({0.0f, 0.0f, 40.0f});
-  ahead.m_SpawnInterval = 1.0f;
-  Seconds(12.0, kFrame);
-  EXPECT_EQ(Listed(), 0u);
-  TurnPlayer(180.0f);
-  Frames(1, kFrame);
-  EXPECT_EQ(Listed(), 1u);
-  TurnPlayer(0.0f);
-  // Seven seconds in view before the turn do not count toward the next one.
-  Seconds(9.0, kFrame);
-  EXPECT_EQ(Listed(), 1u);
-  Seconds(3.0, kFrame);
-  EXPECT_EQ(Listed(), 2u);
 }
 
 TEST_F(AIGroupTest, FirstEnemyOfTheRunFromAnyGroupIsMarkedAndAnnounced) {
@@ -530,8 +491,8 @@ TEST_F(AIGroupSceneTest, LevelGroupSpawnsOutOfViewAndAnnouncesTheFirstEnemy) {
   EXPECT_TRUE(ui().enemiesComingBar->activeSelf());
 }
 
-// The survival arena puts every group ahead of the player's start: one who stays put still
-// has an enemy coming soon.
+// The survival arena's first groups stand beside the player's start, out of view: one who
+// stays put still has an enemy coming soon.
 TEST_F(AIGroupSceneTest, IdlePlayerInSurvivalMeetsAnEnemySoon) {
   ASSERT_TRUE(LoadGamePlay({.mode = 1}));
   ASSERT_NE(player(), nullptr);

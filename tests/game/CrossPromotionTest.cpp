@@ -83,6 +83,22 @@ TEST_F(CrossPromotionTest, WithoutNetworkNothingIsRequested) {
   EXPECT_TRUE(engine::Log::CapturedContains("internet is not available for images downloading"));
 }
 
+// Both promotion lists name the same icons: each is downloaded once and shown by both.
+TEST_F(CrossPromotionTest, TwoListsNamingTheSameIconsFetchEachOnce) {
+  WriteFile("links.json", "{}");
+  WriteFile("names.json", "{}");
+  for (int i = 1; i <= 3; ++i) WriteFile("icons/game-" + std::to_string(i) + ".png", Png());
+  Serve();
+  auto& first = Feed(3);
+  auto& second = Feed(3);
+  ASSERT_TRUE(FramesUntil(
+      [&] { return first.GameImageArray[2]->picture && second.GameImageArray[2]->picture; }));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(first.GameImageArray[i]->picture, second.GameImageArray[i]->picture) << i;
+  EXPECT_EQ(ServedCount("icons/game-1.png"), 1u);
+  EXPECT_EQ(ServedCount("icons/game-3.png"), 1u);
+}
+
 TEST(PromotionFiles, MalformedFilesGiveNothing) {
   for (const char* body : {"", "[]", "{\"Gameurl1\": 5}", "{\"GameName2\": null}", "{"}) {
     std::string error;

@@ -1,6 +1,7 @@
 // Every level template the game can load, checked against the arena it is played in: the
 // player starts on the drivable ground, every trigger and every spot a group may spawn on is
-// reachable from there, and the enemies that can come out add up to the kill target.
+// reachable from there, the enemies that can come out add up to the kill target, and in the
+// fighting modes an enemy comes up to a player who never moves.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "combat/AIGroup.h"
+#include "engine/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "gameplay/ArenaContent.h"
@@ -20,6 +22,7 @@
 #include "gameplay/LevelController.h"
 #include "gameplay/PrefabsContainer.h"
 #include "support/EngineFixture.h"
+#include "support/GameplayFixture.h"
 #include "support/TestNames.h"
 
 namespace game {
@@ -64,6 +67,14 @@ std::vector<LevelCase> AllLevels() {
     cases.push_back({Mode::CoinRun, environment, 0});
     cases.push_back({Mode::FreeRide, environment, 0});
   }
+  return cases;
+}
+
+// The templates an enemy must come out of: every level and the survival arenas.
+std::vector<LevelCase> FightingLevels() {
+  std::vector<LevelCase> cases;
+  for (const LevelCase& c : AllLevels())
+    if (c.mode == Mode::Levels || c.mode == Mode::Survival) cases.push_back(c);
   return cases;
 }
 
@@ -207,6 +218,37 @@ TEST_P(LevelTemplatesTest, EnemiesThatCanSpawnReachTheKillTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelTemplatesTest, testing::ValuesIn(AllLevels()), Name);
+
+// Groups never spawn in the player's view, so a template must stand one out of it from the
+// start, close enough that its first enemy arrives soon.
+class IdlePlayerTest : public GameplayTest, public testing::WithParamInterface<LevelCase> {};
+
+// Close enough to ram or to shoot at point-blank.
+constexpr float kReached = 20.0f;
+constexpr double kWithinSeconds = 20.0;
+
+TEST_P(IdlePlayerTest, AnEnemyReachesAPlayerWhoNeverMovesWithinTwentySeconds) {
+  const LevelCase& c = GetParam();
+  Selection selection;
+  selection.mode = c.mode == Mode::Survival ? 1 : 0;
+  selection.environment = c.environment;
+  selection.level = c.level;
+  ASSERT_TRUE(LoadGamePlay(selection));
+  ASSERT_NE(player(), nullptr);
+  const double end = engine::Time::time() + kWithinSeconds;
+  float nearest = 1e9f;
+  while (engine::Time::time() < end) {
+    Frames(1);
+    const glm::vec3 at = player()->transform().position();
+    for (const auto& enemy : registry()->enemiesCarContainer)
+      if (enemy) nearest = std::min(nearest, glm::distance(enemy->transform().position(), at));
+    if (nearest <= kReached) return;
+  }
+  FAIL() << "after " << kWithinSeconds << " s the nearest of "
+         << registry()->enemiesCarContainer.size() << " enemies came within " << nearest << " m";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFight, IdlePlayerTest, testing::ValuesIn(FightingLevels()), Name);
 
 }  // namespace
 }  // namespace game

@@ -43,8 +43,9 @@ TEST_P(ShootingButtonsTest, StoredAmmunitionBecomesClipsButtonsAndCounts) {
   }
   EXPECT_EQ(Shown(ui().bulletShootingButton), c.count > 0);
   EXPECT_EQ(Shown(ui().missileShootingButton), c.count > 0);
-  EXPECT_EQ(ui().bulletsCountText->text, std::to_string(c.count));
-  EXPECT_EQ(ui().missilesCountText->text, std::to_string(c.count));
+  // A count never reads below 0, whatever the save holds.
+  EXPECT_EQ(ui().bulletsCountText->text, std::to_string(std::max(c.count, 0)));
+  EXPECT_EQ(ui().missilesCountText->text, std::to_string(std::max(c.count, 0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, ShootingButtonsTest,

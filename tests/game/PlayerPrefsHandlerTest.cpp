@@ -26,23 +26,24 @@ struct IntProperty {
   int (*get)();
   void (*set)(int);
   int freshValue;
+  bool counts = false;  // a count: never below 0
 };
 
 const IntProperty kIntProperties[] = {
     {"HealthCount", &PlayerPrefsHandler::healthCount, "healthCount",
-     &PlayerPrefsHandler::HealthCount, &PlayerPrefsHandler::SetHealthCount, 0},
+     &PlayerPrefsHandler::HealthCount, &PlayerPrefsHandler::SetHealthCount, 0, true},
     {"BulletCount", &PlayerPrefsHandler::bulletCount, "bulletCount",
-     &PlayerPrefsHandler::BulletCount, &PlayerPrefsHandler::SetBulletCount, 0},
+     &PlayerPrefsHandler::BulletCount, &PlayerPrefsHandler::SetBulletCount, 0, true},
     {"MissileCount", &PlayerPrefsHandler::missileCount, "missileCount",
-     &PlayerPrefsHandler::MissileCount, &PlayerPrefsHandler::SetMissileCount, 0},
+     &PlayerPrefsHandler::MissileCount, &PlayerPrefsHandler::SetMissileCount, 0, true},
     {"NosCount", &PlayerPrefsHandler::nosCountString, "NosCount", &PlayerPrefsHandler::NosCount,
-     &PlayerPrefsHandler::SetNosCount, 3},
+     &PlayerPrefsHandler::SetNosCount, 3, true},
     {"PlayerSelected", &PlayerPrefsHandler::PP_playerSelected, "playerSelected",
      &PlayerPrefsHandler::PlayerSelected, &PlayerPrefsHandler::SetPlayerSelected, 0},
     {"SelectedLevel", &PlayerPrefsHandler::PP_selectedLevel, "SelectedLevel",
      &PlayerPrefsHandler::SelectedLevel, &PlayerPrefsHandler::SetSelectedLevel, 0},
     {"LevelsCompleted", &PlayerPrefsHandler::PP_LevelsCompleted, "LevelsCompleted",
-     &PlayerPrefsHandler::LevelsCompleted, &PlayerPrefsHandler::SetLevelsCompleted, 0},
+     &PlayerPrefsHandler::LevelsCompleted, &PlayerPrefsHandler::SetLevelsCompleted, 0, true},
     {"SelectedMode", &PlayerPrefsHandler::PP_selectedMode, "SelectedMode",
      &PlayerPrefsHandler::SelectedMode, &PlayerPrefsHandler::SetSelectedMode, 0},
     {"SelectedEnvironment", &PlayerPrefsHandler::PP_selectedEnvironment, "SelectedEnvironment",
@@ -59,7 +60,8 @@ TEST_F(PlayerPrefsHandlerTest, FreshInstallReadsTheDefaults) {
   EXPECT_EQ(game::PlayerPrefsSubHandler::Coins(), 0);
 }
 
-// Out-of-range values go in unchanged: the readers guard ranges, not the store.
+// Selections go in unchanged, out of range too: their readers guard them. Counts saturate at
+// their range instead (the extreme-values table below).
 TEST_F(PlayerPrefsHandlerTest, EachPropertyWritesItsOwnKeyUnchanged) {
   int value = 100;
   for (const auto& p : kIntProperties) {
@@ -69,7 +71,7 @@ TEST_F(PlayerPrefsHandlerTest, EachPropertyWritesItsOwnKeyUnchanged) {
     EXPECT_EQ(Prefs::GetInt(p.key, -1), value);
     EXPECT_EQ(p.get(), value);
     p.set(-value);
-    EXPECT_EQ(p.get(), -value);
+    EXPECT_EQ(p.get(), p.counts ? 0 : -value);
   }
 }
 

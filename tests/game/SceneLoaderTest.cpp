@@ -78,7 +78,7 @@ TEST_F(SceneLoaderTest, PercentageTextUsesTheIntegerPart) {
   panel->SetActive(true);
   loader->LoadScene("GamePlay");
   Frames(1);
-  loader->sceneLoaderEnabledTime = 2.49f - engine::Time::unscaledDeltaTime();
+  loader->sceneLoaderEnabledTime = 2.49f - engine::Time::deltaTime();
   Frames(1);
   EXPECT_EQ(text->text, "LOADING...     49%");
 }
@@ -92,24 +92,34 @@ TEST_F(SceneLoaderTest, ReenablingRestartsTheElapsedTime) {
   EXPECT_FLOAT_EQ(loader->sceneLoaderEnabledTime, 0.0f);
 }
 
+TEST_F(SceneLoaderTest, FrozenTimeHoldsTheLoadingScreen) {
+  panel->SetActive(true);
+  loader->LoadScene("GamePlay");
+  Time::SetTimeScale(0.0f);
+  Seconds(20.0);
+  EXPECT_FLOAT_EQ(loader->sceneLoaderEnabledTime, 0.0f);
+  EXPECT_FALSE(InGamePlay());
+}
+
 struct TimeScaleCase {
   const char* name;
-  float timeScale;  // what the screen under the loading screen left behind
+  float timeScale;  // what was left running under the loading screen
 };
 
 class SceneLoaderTimeScaleTest : public SceneLoaderTest,
                                  public ::testing::WithParamInterface<TimeScaleCase> {};
 
-// A pause, a shop panel or a slowed finish pressed over the loading screen neither holds it
-// up nor reaches the next scene, which starts at normal speed and heard.
-TEST_P(SceneLoaderTimeScaleTest, LoadsInRealTimeAndTheNewSceneRunsAtNormalSpeed) {
+// A slowed game stretches the minimum time by its scale; the next scene still starts at
+// normal speed and heard.
+TEST_P(SceneLoaderTimeScaleTest, ASlowedGameStretchesTheScreenAndTheNewSceneRunsAtNormalSpeed) {
   panel->SetActive(true);
   loader->LoadScene("GamePlay");
   Time::SetTimeScale(GetParam().timeScale);
   AudioListener::volume = 0.0f;
-  Seconds(4.9);
+  const double stretched = loader->waitTimeToLoad / GetParam().timeScale;
+  Seconds(stretched * 0.98);
   EXPECT_FALSE(InGamePlay()) << "still the minimum time";
-  Seconds(0.2);
+  Seconds(stretched * 0.04);
   EXPECT_TRUE(InGamePlay());
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FLOAT_EQ(AudioListener::volume, game::ListenerSettings::StoredVolume());
@@ -117,9 +127,8 @@ TEST_P(SceneLoaderTimeScaleTest, LoadsInRealTimeAndTheNewSceneRunsAtNormalSpeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, SceneLoaderTimeScaleTest,
-                         ::testing::Values(TimeScaleCase{"frozen", 0.0f},
-                                           TimeScaleCase{"paused", 0.0001f},
-                                           TimeScaleCase{"shop", 0.01f},
+                         ::testing::Values(TimeScaleCase{"shop", 0.01f},
+                                           TimeScaleCase{"cutSceneCloseUp", 0.2f},
                                            TimeScaleCase{"slowMotion", 0.3f}),
                          [](const auto& test) { return std::string(test.param.name); });
 

@@ -80,7 +80,8 @@ TEST_F(WaitAndAnimateTest, SkipsTriggersWhileTheAnimatorsObjectIsHidden) {
   EXPECT_EQ(Triggers(), 1);
 }
 
-TEST_F(WaitAndAnimateTest, KeepsRepeatingAfterItsOwnObjectWasHiddenAndShown) {
+// Only the animator's object gates the triggers: the timer's own object may be hidden.
+TEST_F(WaitAndAnimateTest, KeepsFiringWhileItsOwnObjectIsHidden) {
   game::WaitAndAnimate& animate = MakeAnimate(0.5f, 0.5f);
   GameObject& timer = animate.gameObject();
   Frames(1);
@@ -88,12 +89,23 @@ TEST_F(WaitAndAnimateTest, KeepsRepeatingAfterItsOwnObjectWasHiddenAndShown) {
   ASSERT_EQ(Triggers(), 1);
   timer.SetActive(false);
   Seconds(0.7);
+  EXPECT_EQ(Triggers(), 2) << "due at 1.0 while the timer was hidden";
   timer.SetActive(true);
-  // Back on the schedule of the first frame: due at 1.5 and 2.0, not 0.5 after showing.
+  // Still on the schedule of the first frame: due at 1.5 and 2.0, not 0.5 after showing.
   Seconds(0.2);
-  EXPECT_EQ(Triggers(), 1);
+  EXPECT_EQ(Triggers(), 2);
   Seconds(0.7);
-  EXPECT_EQ(Triggers(), 3);
+  EXPECT_EQ(Triggers(), 4);
+}
+
+TEST_F(WaitAndAnimateTest, DestroyedTimerStopsTriggering) {
+  game::WaitAndAnimate& animate = MakeAnimate(0.5f, 0.5f);
+  Frames(1);
+  Seconds(0.55);
+  ASSERT_EQ(Triggers(), 1);
+  engine::Destroy(animate);
+  Seconds(2.0);
+  EXPECT_EQ(Triggers(), 1);
 }
 
 TEST_F(WaitAndAnimateTest, MissingAnimatorIsLoggedAndNeverTriggered) {

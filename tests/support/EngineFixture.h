@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/Engine.h"
@@ -23,6 +24,15 @@ class EngineTest : public ::testing::Test {
 
   void Frames(int n, float dt = 1.0f / 60.0f) { engine->RunFrames(n, dt); }
   void Seconds(double s, float dt = 1.0f / 60.0f) { engine->RunSeconds(s, dt); }
+  // Steps frames until done() holds or maxSeconds of simulated real time have passed.
+  bool StepUntil(const std::function<bool()>& done, double maxSeconds) {
+    const double end = engine->time().realtime + maxSeconds;
+    while (!done()) {
+      if (engine->time().realtime >= end) return false;
+      Frames(1);
+    }
+    return true;
+  }
 
   std::unique_ptr<engine::Engine> engine;
 };

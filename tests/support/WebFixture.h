@@ -53,6 +53,11 @@ class WebTest : public EngineTest {
   }
   std::string Url(const std::string& name) const { return server_->BaseUrl() + "/" + name; }
   const std::filesystem::path& root() const { return root_; }
+  std::size_t ServedCount(const std::string& name) const {
+    const auto served = server_->Served();
+    const auto it = served.find("/" + name);
+    return it == served.end() ? 0 : it->second;
+  }
 
   bool FramesUntil(const std::function<bool()>& done) { return RunFramesUntil(*engine, done); }
   bool Finish(const std::shared_ptr<engine::WebRequest>& request) {
