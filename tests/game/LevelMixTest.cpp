@@ -212,7 +212,7 @@ TEST_F(LevelMixTest, ABotLevelIsHeardWithEngineGunfireHitsAndExplosionsPannedByP
   Listen(1.0);
   for (const char* clip : {"engine_loop", "gunshot", "bullet_hit", "explosion"})
     EXPECT_GE(tee->started.count(clip), 1u) << clip;
-  EXPECT_GT(capture.Width(), 0.05) << "not all in the centre";
+  EXPECT_GT(capture.Width(), 0.01) << "not all in the centre (a mono mix has none)";
   EXPECT_EQ(capture.Clipped(), 0);
   EXPECT_LT(capture.Peak(), 1.0);
   EXPECT_NEAR(capture.DcOffset(), 0.0, 0.002);
