@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PersistentStore.h"
 
 // A fresh engine with a simulated clock and an in-memory store for every test.
 class EngineTest : public ::testing::Test {
@@ -15,12 +16,15 @@ class EngineTest : public ::testing::Test {
     engine::Log::SetConsole(false);
     engine::Log::StartCapture();
     engine::Log::ClearCaptured();
-    engine = std::make_unique<engine::Engine>();
+    engine = std::make_unique<engine::Engine>(MakeStore());
   }
   void TearDown() override {
     engine.reset();
     engine::Log::ClearCaptured();
   }
+
+  // The save the engine starts on; none is an in-memory one.
+  virtual std::unique_ptr<engine::PersistentStore> MakeStore() { return nullptr; }
 
   void Frames(int n, float dt = 1.0f / 60.0f) { engine->RunFrames(n, dt); }
   void Seconds(double s, float dt = 1.0f / 60.0f) { engine->RunSeconds(s, dt); }
