@@ -152,13 +152,16 @@ bool PumpEvents(engine::Window& window, Renderers& renderers, Foreground& foregr
   return open;
 }
 
-// A screenshot counts its frames from the moment the player's car is in the level (or the
-// menu is up), so it shows play rather than the loading screen; a level that never loads is
-// shot all the same.
+// A screenshot counts its frames from the first frame of play: the player's car is in the
+// level and the level's loading screen has gone (or the menu is up); a level that never loads
+// is shot all the same.
 bool LevelIsIn() {
   const auto* registry = game::GameObjectsContainer::Instance();
   const auto* coinRun = game::GameManager::instance();
-  return (registry && registry->player.get()) || (coinRun && coinRun->vehicleObj.get());
+  if (coinRun && coinRun->vehicleObj.get()) return true;
+  if (!registry || !registry->player.get()) return false;
+  const auto* loader = registry->AssetsLoader.get();
+  return !loader || !loader->gameObject().activeInHierarchy();
 }
 
 bool MenuIsUp() { return game::MainMenu::Instance() != nullptr; }
@@ -207,6 +210,11 @@ void DrawFrame(engine::Window& window, Renderers& renderers) {
 
 }  // namespace
 
+void UseDesktopHelpers() {
+  engine::Application::SetLinkOpener(std::make_shared<engine::XdgLinkOpener>());
+  engine::DesktopNotifications::SetNotifier(std::make_shared<engine::NotifySendNotifier>());
+}
+
 int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOptions& run,
                 const std::optional<PlayOptions>& play, const WindowOptions& options,
                 std::ostream& err) {
@@ -224,8 +232,7 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
   window->RefreshSize();  // the new engine reset the screen size
   StartServices(run);
   // A screenshot run stays off the desktop.
-  if (!options.screenshot)
-    engine::DesktopNotifications::SetNotifier(std::make_shared<engine::NotifySendNotifier>());
+  if (!options.screenshot) UseDesktopHelpers();
   RegisterLaunchScene();
   if (play) StoreSelections(*play);
   TuneToDevice(options);

@@ -25,6 +25,7 @@
 #include "gameplay/HoldButton.h"
 #include "gameplay/LevelFailControllerSurvivalMode.h"
 #include "gameplay/PausePannelSettings.h"
+#include "gameplay/PopUpQueue.h"
 #include "gameplay/RewardPannelController.h"
 #include "gameplay/RewardedItemPannel.h"
 #include "gameplay/TutorialPannelController.h"
@@ -229,6 +230,16 @@ void AddTutorialPanels(const UiLayout& layout, const UiLayout::Request& request)
     tutorial.pannelToEnable.emplace_back(layout.Find(name, request.object));
 }
 
+// The pop-ups are the layout's; the holders may live in another scene (the achievement
+// overlay of the run-long services).
+void AddPopUpQueue(const UiLayout& layout, const UiLayout::Request& request) {
+  auto& queue = request.object->AddComponent<PopUpQueue>();
+  for (const std::string& name : request.settings.Texts("popUps"))
+    queue.popUps.emplace_back(layout.Find(name));
+  for (const std::string& name : request.settings.Texts("holders"))
+    queue.holders.emplace_back(engine::FindGameObject(name));
+}
+
 void AddAnimationEvent(const UiLayout&, const UiLayout::Request& request) {
   auto& trigger = request.object->AddComponent<AnimationActionTrigger>();
   trigger.eventTime = request.settings.Number("eventTime", trigger.eventTime);
@@ -258,6 +269,7 @@ const std::map<std::string, UiLayout::Attach>& Components() {
        }},
       {"TutorialPannelController", AddTutorialPanels},
       {"AnimationActionTrigger", AddAnimationEvent},
+      {"PopUpQueue", AddPopUpQueue},
       {"IndicatorPanel", AddIndicatorPanel},
   };
   return components;
