@@ -14,6 +14,7 @@
 #include "engine/Paths.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "engine/StoreTransaction.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/scenario/ScenarioRunner.h"
 #include "frontend/SaveWarning.h"
@@ -31,6 +32,23 @@ void StartServices(const RunOptions& options) {
   adnetwork::AddScenarioSwitches();
   analytics::GameAnalytics::AddScenarioCheck();
   if (options.analyticsFile) analytics::GameAnalytics::SetEventsFile(*options.analyticsFile);
+}
+
+int SavedInt(std::string_view key, int fallback) {
+  const auto saved = engine::Engine::Current().store().Saved(key);
+  return saved && saved->kind() == engine::ValueKind::Integer ? std::get<std::int32_t>(saved->value)
+                                                              : fallback;
+}
+
+int SaveRefusals(std::ostream& err, std::string_view command) {
+  const int dropped = engine::StoreTransaction::Dropped();
+  const engine::PersistentStore& store = engine::Engine::Current().store();
+  if (dropped == 0 && !store.HasPendingWrites()) return 0;
+  err << "carcombat " << command << ": the save refused changes of this run";
+  if (dropped > 0) err << " (" << dropped << " dropped whole)";
+  if (store.HasPendingWrites()) err << " and still refuses some: " << store.WriteProblem();
+  err << "; the figures above are what it holds\n";
+  return 4;
 }
 
 namespace {
@@ -59,8 +77,7 @@ std::optional<std::string> SwitchBot(const std::vector<std::string>& words, std:
 
 // "rewarded-ads on|off": whether the ad policy lets rewarded videos play (the stand-in pays
 // them out on the next frame).
-std::optional<std::string> SwitchRewardedAds(const std::vector<std::string>& words,
-                                             std::ostream&) {
+std::optional<std::string> SwitchRewardedAds(const std::vector<std::string>& words, std::ostream&) {
   if (words[0] != "on" && words[0] != "off")
     return "rewarded-ads takes on or off, not '" + words[0] + "'";
   game::ShowAdsController* ads = game::ShowAdsController::Instance();

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/PersistentStore.h"
 
@@ -18,6 +20,15 @@ struct RunOptions {
 // What every way of running the game sets up once its engine exists: settings, the random
 // seed and the game's scenes.
 void StartServices(const RunOptions& options);
+
+// What the save file holds for an integer key, without changes it refused: what a run
+// reports, so its figures are what the next launch finds.
+int SavedInt(std::string_view key, int fallback = 0);
+
+// Exit code 4, with a line on `err`, once the save has refused a change of this run: one
+// that moved coins with other values is dropped whole (a purchase, a level's win), others
+// wait for a retry. 0 otherwise.
+int SaveRefusals(std::ostream& err, std::string_view command);
 
 // Runs a scenario script on the given save; returns the runner's exit code.
 int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& options,

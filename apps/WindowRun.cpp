@@ -209,6 +209,11 @@ void DrawFrame(engine::Window& window, Renderers& renderers) {
 
 }  // namespace
 
+void UseDesktopHelpers() {
+  engine::Application::SetLinkOpener(std::make_shared<engine::XdgLinkOpener>());
+  engine::DesktopNotifications::SetNotifier(std::make_shared<engine::NotifySendNotifier>());
+}
+
 int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOptions& run,
                 const std::optional<PlayOptions>& play, const WindowOptions& options,
                 std::ostream& err) {
@@ -226,8 +231,7 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
   window->RefreshSize();  // the new engine reset the screen size
   StartServices(run);
   // A screenshot run stays off the desktop.
-  if (!options.screenshot)
-    engine::DesktopNotifications::SetNotifier(std::make_shared<engine::NotifySendNotifier>());
+  if (!options.screenshot) UseDesktopHelpers();
   RegisterLaunchScene();
   if (play) StoreSelections(*play);
   TuneToDevice(options);

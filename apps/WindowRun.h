@@ -20,6 +20,10 @@ struct WindowOptions {
   bool showFps = false;
 };
 
+// Links and notifications go to the desktop's own helpers (xdg-open, notify-send), started
+// without a shell; until then they are only logged, as headless runs and tests keep them.
+void UseDesktopHelpers();
+
 // Starts at the menu, or plays the chosen level, in a window until it is closed (or the
 // screenshot is taken). Exit 0 when done, 1 when the screenshot cannot be written, 2 on bad
 // options, kNoDisplay (with the store untouched) when no window can be opened; the reason

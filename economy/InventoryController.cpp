@@ -29,10 +29,14 @@ void InventoryController::Buy(int price, int bundle, Count count, SetCount setCo
   const int coins = wallet ? wallet->Coins() : 0;
   // Having exactly the price is not enough.
   if (wallet && price < coins) {
-    OtherExtentions::SetActive(succesPannel, true);
-    setCount(count() + bundle);
-    GlobalAudioPlayer::PlaySFX("Success");
-    wallet->SetCoins(coins - price);
+    const bool bought = Data_Container::AllOrNothing("a bundle purchase", [&] {
+      setCount(count() + bundle);
+      wallet->SetCoins(coins - price);
+    });
+    if (bought) {
+      OtherExtentions::SetActive(succesPannel, true);
+      GlobalAudioPlayer::PlaySFX("Success");
+    }
   } else {
     OtherExtentions::SetActive(errorPannel, true);
   }

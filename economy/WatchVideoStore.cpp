@@ -66,12 +66,15 @@ void WatchVideoStore::WatchVideoSuccess(int videoNo) {
     GameDebugExtensions::LogWarning("No watch-video slot " + std::to_string(videoNo), this, true);
     return;
   }
-  SetWatchedVideo(videoNo, GetWatchedVideo(videoNo) + 1);
-  if (GetWatchedVideo(videoNo) >= numberOfvideo[slot]) {
-    if (auto* wallet = Data_Container::Instance())
-      wallet->SetCoins(wallet->Coins() + watchVideoReward[slot]);
-    SetWatchedVideo(videoNo, 0);
-  }
+  // The count and the coins it pays land together.
+  Data_Container::AllOrNothing("a watch-video reward", [&] {
+    SetWatchedVideo(videoNo, GetWatchedVideo(videoNo) + 1);
+    if (GetWatchedVideo(videoNo) >= numberOfvideo[slot]) {
+      if (auto* wallet = Data_Container::Instance())
+        wallet->SetCoins(wallet->Coins() + watchVideoReward[slot]);
+      SetWatchedVideo(videoNo, 0);
+    }
+  });
   if (engine::Text* text = At(watchedVideosCountText, slot))
     text->text = std::to_string(GetWatchedVideo(videoNo));
 }

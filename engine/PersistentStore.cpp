@@ -528,7 +528,12 @@ struct PersistentStore::Impl {
   std::optional<Value> Find(std::string_view key) {
     std::lock_guard guard(mutex);
     if (auto it = pending.find(key); it != pending.end()) return it->second;
-    if (clearPending || !select) return std::nullopt;
+    if (clearPending) return std::nullopt;
+    return FindInFile(key);
+  }
+
+  std::optional<Value> FindInFile(std::string_view key) {
+    if (!select) return std::nullopt;
     BindKey(select, key);
     std::optional<Value> value;
     int rc = sqlite3_step(select);
@@ -679,16 +684,17 @@ void PersistentStore::BeginTransaction() {
 }
 
 // A write refused inside the transaction fails it as a whole.
-void PersistentStore::CommitTransaction() {
+bool PersistentStore::CommitTransaction() {
   std::lock_guard lock(impl_->mutex);
-  if (impl_->transactionDepth == 0 || --impl_->transactionDepth > 0) return;
+  if (impl_->transactionDepth == 0 || --impl_->transactionDepth > 0) return true;
   const bool refused = impl_->RefusedSinceBegin();
   if (!refused && (sqlite3_get_autocommit(impl_->db) ||
                    sqlite3_exec(impl_->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK))
-    return;
+    return true;
   Log::Error("save file: a group of changes could not be saved and was dropped: " +
-             std::string(sqlite3_errmsg(impl_->db)));
+             (refused ? impl_->problem : std::string(sqlite3_errmsg(impl_->db))));
   impl_->Undo();
+  return false;
 }
 
 void PersistentStore::RollbackTransaction() {
@@ -700,6 +706,13 @@ void PersistentStore::RollbackTransaction() {
 
 std::optional<StoredValue> PersistentStore::Get(std::string_view key) const {
   auto value = impl_->Find(key);
+  if (!value) return std::nullopt;
+  return StoredValue{std::string(key), std::move(*value)};
+}
+
+std::optional<StoredValue> PersistentStore::Saved(std::string_view key) const {
+  std::lock_guard lock(impl_->mutex);
+  auto value = impl_->FindInFile(key);
   if (!value) return std::nullopt;
   return StoredValue{std::string(key), std::move(*value)};
 }

@@ -6,6 +6,7 @@
 #include "foundation/OtherExtentions.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuSounds.h"
+#include "persistence/Data_Container.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "persistence/PlayerPrefsSubHandler.h"
@@ -59,6 +60,8 @@ void VehicleSelection::OnEnable() {
   if (!vehiclesUnlocked.empty()) vehiclesUnlocked[0] = true;
   for (std::size_t v = 0; v < lockImages.size() && v < vehiclesUnlocked.size(); ++v)
     OtherExtentions::SetActive(lockImages[v], !vehiclesUnlocked[v]);
+  // A car that became owned while the screen was away (a prize) must not still offer BUY.
+  UpdateButtons();
 }
 
 void VehicleSelection::OnDisable() { garageVisit = false; }
@@ -126,23 +129,40 @@ void VehicleSelection::UpdateButtons() {
 
 void VehicleSelection::BuyVehicle() {
   MenuSounds::Click();
+  if (currentVehicle < 0 || currentVehicle > LastVehicle()) return;
+  // Ownership is asked of the save, not of the copy taken when the screen opened: a car
+  // won meanwhile is never sold.
+  if (PlayerPrefsHandler::VehicleOwned(currentVehicle)) {
+    MarkOwned(currentVehicle, currentVehicle);
+    ShowOwned();
+    return;
+  }
   const int price = At(prices, currentVehicle, 0);
-  if (coins < price || currentVehicle < 0 || currentVehicle > LastVehicle()) {
+  coins = PlayerPrefsSubHandler::Coins();
+  if (coins < price) {
     OtherExtentions::SetActive(notEnoughCashPanel, true);
     return;
   }
-  vehiclesUnlocked[currentVehicle] = true;
-  keys::vehicle.Set(currentVehicle, true);
-  coins -= price;
-  PlayerPrefsSubHandler::SetCoins(coins);
+  const int vehicle = currentVehicle;
+  const bool bought =
+      Data_Container::AllOrNothing("the purchase of vehicle " + std::to_string(vehicle), [&] {
+        keys::vehicle.Set(vehicle, true);
+        Data_Container::CoinsAddition(-price);
+        if (vehicle == kAchievementVehicle && !keys::achievementClaimed.Get(2))
+          keys::achievementAvailable.Set(2, true);
+      });
+  coins = PlayerPrefsSubHandler::Coins();
   ShowCoins();
-  OtherExtentions::SetActive(buyButton, false);
-  OtherExtentions::SetActive(selectButton, true);
+  if (!bought) return;
+  vehiclesUnlocked[vehicle] = true;
+  ShowOwned();
+  MenuSounds::Purchase();
+}
+
+void VehicleSelection::ShowOwned() {
+  UpdateButtons();
   if (currentVehicle < static_cast<int>(lockImages.size()))
     OtherExtentions::SetActive(lockImages[currentVehicle], false);
-  MenuSounds::Purchase();
-  if (currentVehicle == kAchievementVehicle && !keys::achievementClaimed.Get(2))
-    keys::achievementAvailable.Set(2, true);
 }
 
 void VehicleSelection::CloseNotEnoughCashPanel() {

@@ -63,6 +63,7 @@ class VehicleSelection : public engine::Component {
   void Highlight(int index);
   void ReturnToTitle();
   void UpdateButtons();
+  void ShowOwned();
   void ShowCoins();
 };
 

@@ -530,6 +530,10 @@ TEST_F(StoreTest, RefusedChangesAreKeptAndSavedOnceTheFileTakesThemAgain) {
     EXPECT_FALSE(store->DeleteKey("Coins"));
     EXPECT_FALSE(store->SetInt("Coins", 300));
     EXPECT_FALSE(store->SetInt("Locked", 1));
+    EXPECT_EQ(store->GetInt("Coins"), 300);
+    ASSERT_TRUE(store->Saved("Coins"));
+    EXPECT_EQ(std::get<std::int32_t>(store->Saved("Coins")->value), 100) << "the file's own";
+    EXPECT_FALSE(store->Saved("Name"));
     EXPECT_TRUE(store->HasPendingWrites());
     EXPECT_NE(store->WriteProblem().find("database or disk is full"), std::string::npos);
     // The game plays on with what it wrote.
@@ -564,14 +568,14 @@ TEST_F(StoreTest, AGroupOfChangesWithARefusedOneIsDroppedWhole) {
     store->BeginTransaction();
     store->SetInt("Coins", 500);
     store->SetInt("Locked", 1);
-    store->CommitTransaction();
+    EXPECT_FALSE(store->CommitTransaction());
     EXPECT_FALSE(store->HasKey("Coins"));
     EXPECT_FALSE(store->HasKey("Locked"));
     EXPECT_FALSE(store->HasPendingWrites());
     EXPECT_TRUE(Log::CapturedContains("a group of changes could not be saved and was dropped"));
     store->BeginTransaction();
     store->SetInt("Coins", 700);
-    store->CommitTransaction();
+    EXPECT_TRUE(store->CommitTransaction());
   }
   EXPECT_EQ(OpenOrFail(file)->GetInt("Coins"), 700);
 }
