@@ -166,10 +166,10 @@ bool LevelIsIn() {
 
 bool MenuIsUp() { return game::MainMenu::Instance() != nullptr; }
 
-// The mixer is open for the life of one windowed run.
+// The speakers are open for the life of one windowed run.
 struct Speakers {
   explicit Speakers(bool open) {
-    if (open) engine::AudioBackend::OpenSdl();
+    if (open) engine::AudioBackend::OpenSpeakers();
   }
   ~Speakers() { engine::AudioBackend::SetCurrent(nullptr); }
   Speakers(const Speakers&) = delete;

@@ -94,6 +94,7 @@ struct Noise {
   float toBrightness;
   float attack = 0.002f;
   std::uint32_t seed = 1u;
+  float release = 0.01f;
 };
 
 // A mono mix in floats, rendered to 16 bits at the end.
@@ -121,7 +122,7 @@ class Track {
       const float brightness =
           noise.fromBrightness + (noise.toBrightness - noise.fromBrightness) * (t / seconds);
       filtered += brightness * (source.Next() - filtered);
-      out += noise.gain * Envelope(t, seconds, noise.attack, 0.01f, noise.decay) * filtered;
+      out += noise.gain * Envelope(t, seconds, noise.attack, noise.release, noise.decay) * filtered;
     });
   }
 
@@ -326,6 +327,71 @@ Synth::Samples Beep(int note, float seconds) {
   return track.ToSamples();
 }
 
+Synth::Samples Gunshot() {
+  Track track(0.2f);
+  track.Add(0.0f, 0.2f, Noise{0.7f, 0.035f, 0.95f, 0.2f, 0.0005f, 41u});
+  track.Add(0.0f, 0.12f, Tone{Wave::Sine, 190.0f, 55.0f, 0.5f, 0.035f, 0.001f});
+  track.Add(0.0f, 0.03f, Tone{Wave::Square, 2400.0f, 700.0f, 0.15f, 0.008f, 0.0005f, 0.005f});
+  return track.ToSamples();
+}
+
+Synth::Samples MissileLaunch() {
+  Track track(0.7f);
+  track.Add(0.0f, 0.7f, Noise{0.6f, 0.3f, 0.15f, 0.7f, 0.03f, 43u});
+  track.Add(0.0f, 0.7f, Tone{Wave::Saw, 140.0f, 420.0f, 0.12f, 0.35f, 0.02f, 0.1f});
+  track.Add(0.0f, 0.15f, Tone{Wave::Sine, 120.0f, 50.0f, 0.4f, 0.05f});
+  return track.ToSamples();
+}
+
+// A steady rocket hiss, held without fades so it loops while a missile flies.
+Synth::Samples MissileFlight() {
+  Track track(1.0f);
+  track.Add(0.0f, 1.0f, Noise{0.45f, 0.0f, 0.3f, 0.3f, 0.0f, 47u, 0.0f});
+  track.Add(0.0f, 1.0f, Tone{Wave::Triangle, 330.0f, 330.0f, 0.08f, 0.0f, 0.0f, 0.0f});
+  track.Tremolo(9, 0.25f);
+  return track.ToSamples(true);
+}
+
+Synth::Samples BulletHit() {
+  Track track(0.14f);
+  track.Add(0.0f, 0.14f, Noise{0.55f, 0.025f, 0.9f, 0.3f, 0.0005f, 53u});
+  track.Add(0.0f, 0.1f, Tone{Wave::Triangle, 1900.0f, 1500.0f, 0.3f, 0.025f, 0.0005f});
+  return track.ToSamples();
+}
+
+// Tyres scrubbing: rough noise and a wavering squeal, whole cycles in one second for the loop.
+Synth::Samples Skid() {
+  Track track(1.0f);
+  track.Add(0.0f, 1.0f, Noise{0.35f, 0.0f, 0.45f, 0.45f, 0.0f, 59u, 0.0f});
+  track.Add(0.0f, 1.0f, Tone{Wave::Triangle, 950.0f, 950.0f, 0.2f, 0.0f, 0.0f, 0.0f});
+  track.Add(0.0f, 1.0f, Tone{Wave::Sine, 1430.0f, 1430.0f, 0.08f, 0.0f, 0.0f, 0.0f});
+  track.Tremolo(7, 0.4f);
+  return track.ToSamples(true);
+}
+
+Synth::Samples Impact() {
+  Track track(0.4f);
+  track.Add(0.0f, 0.4f, Noise{0.7f, 0.07f, 0.5f, 0.05f, 0.0005f, 61u});
+  track.Add(0.0f, 0.3f, Tone{Wave::Sine, 120.0f, 45.0f, 0.6f, 0.08f, 0.001f});
+  track.Add(0.02f, 0.2f, Noise{0.3f, 0.04f, 0.8f, 0.4f, 0.001f, 67u});
+  return track.ToSamples();
+}
+
+Synth::Samples Thump() {
+  Track track(0.3f);
+  track.Add(0.0f, 0.3f, Tone{Wave::Sine, 95.0f, 38.0f, 0.7f, 0.07f, 0.002f});
+  track.Add(0.0f, 0.2f, Noise{0.3f, 0.04f, 0.2f, 0.05f, 0.001f, 71u});
+  return track.ToSamples();
+}
+
+Synth::Samples NitrousBurst() {
+  Track track(0.9f);
+  track.Add(0.0f, 0.9f, Noise{0.6f, 0.35f, 0.3f, 0.9f, 0.02f, 73u});
+  track.Add(0.0f, 0.9f, Tone{Wave::Saw, 300.0f, 900.0f, 0.08f, 0.4f, 0.02f, 0.2f});
+  track.Add(0.0f, 0.12f, Tone{Wave::Sine, 140.0f, 70.0f, 0.35f, 0.05f});
+  return track.ToSamples();
+}
+
 // Quick coin ticks, whole in one second so it loops while a tally counts.
 Synth::Samples CoinsCounting() {
   Track track(1.0f);
@@ -354,6 +420,14 @@ const std::map<std::string, std::function<Synth::Samples()>>& Recipes() {
       {"explosion", [] { return Explosion(1.4f, 0.8f); }},
       {"engine_loop", EngineLoop},
       {"nitrous", Nitrous},
+      {"gunshot", Gunshot},
+      {"missile_launch", MissileLaunch},
+      {"missile_flight", MissileFlight},
+      {"bullet_hit", BulletHit},
+      {"skid", Skid},
+      {"impact", Impact},
+      {"thump", Thump},
+      {"nitrous_burst", NitrousBurst},
       {"music_menu",
        [] {
          return RenderSong({0.125f,

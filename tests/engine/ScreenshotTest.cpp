@@ -380,10 +380,11 @@ TEST_F(WindowedGameTest, ShotsWritesEveryScreenWithoutADisplay) {
     EXPECT_EQ(image->width, 640) << entry.path();
     EXPECT_GT(Colours(*image), 8) << entry.path() << " shows nothing";
   }
-  std::sort(names.begin(), names.end());
-  for (const char* screen : {"01-consent.png", "03-title.png", "17-hud-desert.png", "24-win.png",
-                             "27-coinrun.png", "30-ad.png", "31-save-warning.png"})
-    EXPECT_NE(std::find(names.begin(), names.end(), screen), names.end()) << screen;
+  for (const std::string screen :
+       {"consent", "title", "hud-desert", "win", "coinrun", "ad", "save-warning"})
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+      return name.ends_with("-" + screen + ".png");
+    })) << screen;
 }
 
 TEST_F(WindowedGameTest, AScenarioScreenshotDrawsWhereTheScriptHasGot) {
