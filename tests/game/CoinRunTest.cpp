@@ -158,6 +158,22 @@ TEST_F(CoinRunTest, CompletingTalliesTheRunTheRewardAndTheTotal) {
   EXPECT_EQ(keys::gameEarnings.Get(), 800) << "the run's coins and the reward";
 }
 
+// A quit while the tallies count must not keep the unlock and lose the reward.
+TEST_F(CoinRunTest, TheFinishSavesTheUnlockAndTheRewardAtOnce) {
+  game::PlayerPrefsHandler::SetSelectedLevelWRTEnv(1);  // the newest open level
+  GameManager& run = Load(3, 1000);
+  Collect(run, 1);
+  Frames(10);
+  run.levelReward = 500;
+  const int unlocked = game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv();
+  run.MissionComplete();
+  EXPECT_EQ(game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv(), unlocked + 1);
+  ASSERT_LT(run.coins, 1100) << "a coin is still counting up";
+  EXPECT_EQ(keys::coins.Get(), run.coins + 500) << "the reward with the coins counted so far";
+  Seconds(2.0);
+  EXPECT_EQ(keys::coins.Get(), 1600) << "the coin still counting up keeps the reward";
+}
+
 TEST_F(CoinRunTest, AnEmptyRunTalliesZeroAtOnceAndLeavesTheWallet) {
   GameManager& run = Load(3, 700);
   run.MissionComplete();
