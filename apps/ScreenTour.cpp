@@ -72,6 +72,11 @@ void Load(const std::string& scene) {
   Frames(2);
 }
 
+bool FullScreenAd() {
+  return adnetwork::SimulatedAdNetwork::First().IsShowing() ||
+         adnetwork::SimulatedAdNetwork::Mediation().IsShowing();
+}
+
 // Banners are up on every screen after the consent screen once they have loaded.
 void BannersUp() {
   if (game::ShowAdsController* ads = game::ShowAdsController::Instance()) {
@@ -172,6 +177,15 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Screens() {
                    "levelSelectionPanel");
        }},
       {"shop", [] { MenuPanel({"shopButton"}, "inventoryPannel"); }},
+      {"shop-no-coins",
+       [] {
+         MenuPanel({"shopButton", "buyHealthButton"}, "errorPannel");
+       }},
+      {"garage-buy",
+       [] {
+         MenuPanel({"playButton", "levelsModeBtn", "environmentBtn0", "nextButton", "buyButton"},
+                   "notEnoughCashPanel");
+       }},
       {"settings", [] { MenuPanel({"settingsButton"}, "settingsPanel"); }},
       {"daily", [] { MenuPanel({"dailyRewardButton"}, "dailyRewardPanel"); }},
       {"timed",
@@ -245,8 +259,7 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Screens() {
          Until(
              [ads] {
                ads->ShowInterstitialAd(true, false);
-               return adnetwork::SimulatedAdNetwork::First().IsShowing() ||
-                      adnetwork::SimulatedAdNetwork::Mediation().IsShowing();
+               return FullScreenAd();
              },
              "a full-screen ad");
          Wait(1.0);
@@ -278,8 +291,12 @@ const std::vector<std::string>& ScreenNames() {
 std::string OpenScreen(const std::string& name) {
   for (const auto& [screen, open] : Screens()) {
     if (screen != name) continue;
+    // Full-screen ads close by themselves once their countdown is over, but on the ad's own
+    // screen.
+    adnetwork::SimulatedAdNetwork::SetAutoClose(true);
     try {
       open();
+      if (name != "ad") Until([] { return !FullScreenAd(); }, "the full-screen ad closing");
     } catch (const NotUp& missing) {
       return name + ": " + missing.what + " never came up";
     }

@@ -124,11 +124,8 @@ void MainMenu::OnClaimPrizeDailyRewards(int day) {
       break;
     case 4:
       keys::coinsMode.Set(true);
-      if (engine::Button* button = coinsMode.get()) {
-        button->interactable = true;
-        if (button->gameObject().childCount() > 0)
-          button->gameObject().GetChild(0).SetActive(false);
-      }
+      if (engine::Button* button = coinsMode.get()) button->interactable = true;
+      OtherExtentions::SetActive(cashModeBtnContainerToDisable, false);
       break;
     case 5:
       Credit(20000);
