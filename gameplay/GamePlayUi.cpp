@@ -213,6 +213,7 @@ void AddSurvivalResult(const UiLayout& layout, const UiLayout::Request& request)
   auto& result = request.object->AddComponent<LevelFailControllerSurvivalMode>();
   result.killsText = Widget<engine::Text>(layout, "killsText", request.object);
   result.totalRewardText = Widget<engine::Text>(layout, "totalRewardText", request.object);
+  result.sumText = Widget<engine::Text>(layout, "survivalSumText", request.object);
   for (const std::string& name : request.settings.Texts("oobjectsToDisable"))
     result.oobjectsToDisable.emplace_back(layout.Find(name, request.object));
 }

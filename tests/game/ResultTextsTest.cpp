@@ -37,6 +37,15 @@ TEST_F(ResultTextsTest, GameOverSaysWhyAndWhatTheRunGotTo) {
   EXPECT_NE(stats.find("YOUR COINS"), std::string::npos) << stats;
 }
 
+TEST_F(ResultTextsTest, TheSurvivalResultShowsHowItsRewardAddsUp) {
+  ASSERT_TRUE(LoadGamePlay({.mode = 1}));
+  state()->enemiesKilled = 2;
+  controller()->LevelFail();
+  Seconds(6.0);
+  auto* sum = engine::FindObject("survivalSumText")->GetComponent<engine::Text>();
+  EXPECT_EQ(sum->text, "150 x 2 kills = 300");
+}
+
 TEST_F(ResultTextsTest, TheWelcomeGiftSaysWhatItHolds) {
   ASSERT_TRUE(LoadGamePlay({.tutorialCompleted = false}));
   Frames(2);
