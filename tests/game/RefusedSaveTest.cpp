@@ -1,6 +1,7 @@
 // A change that moves coins together with anything else lands whole or not at all: with the
 // save refusing to change "Coins", no goods, win or claim is kept without its coins.
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 
 #include "apps/PlayCommand.h"
@@ -27,6 +28,8 @@ struct RefusedCase {
   const char* goods;  // the key that must stay as it was
   int goodsBefore;
 };
+
+std::ostream& operator<<(std::ostream& out, const RefusedCase& c) { return out << c.name; }
 
 class RefusedChangeTest : public MenuTest, public ::testing::WithParamInterface<RefusedCase> {
  protected:
