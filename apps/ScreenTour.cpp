@@ -177,6 +177,15 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Screens() {
                    "levelSelectionPanel");
        }},
       {"shop", [] { MenuPanel({"shopButton"}, "inventoryPannel"); }},
+      {"shop-no-coins",
+       [] {
+         MenuPanel({"shopButton", "buyHealthButton"}, "errorPannel");
+       }},
+      {"garage-buy",
+       [] {
+         MenuPanel({"playButton", "levelsModeBtn", "environmentBtn0", "nextButton", "buyButton"},
+                   "notEnoughCashPanel");
+       }},
       {"settings", [] { MenuPanel({"settingsButton"}, "settingsPanel"); }},
       {"daily", [] { MenuPanel({"dailyRewardButton"}, "dailyRewardPanel"); }},
       {"timed",

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/OtherExtentions.h"
+#include "frontend/ChoiceLook.h"
 #include "frontend/GlobalAudioPlayer.h"
 #include "persistence/Data_Container.h"
 #include "persistence/PlayerPrefsHandler.h"
@@ -21,6 +22,13 @@ void InventoryController::UpdateUi() {
   Show(missilesTxt, PlayerPrefsHandler::MissileCount());
   Show(bulletsTxt, PlayerPrefsHandler::BulletCount());
   Show(nosTxt, PlayerPrefsHandler::NosCount());
+  const Data_Container* wallet = Data_Container::Instance();
+  const int coins = wallet ? wallet->Coins() : 0;
+  const std::array<int, 4> prices{coinsToPurchaseHealth, coinsToPurchaseMissiles,
+                                  coinsToPurchaseBullets, coinsToPurchaseNOS};
+  for (std::size_t i = 0; i < buyButtons.size(); ++i)
+    if (engine::Image* button = buyButtons[i].get())
+      button->color = prices[i] < coins ? buyColours[i] : kUnaffordable;
 }
 
 template <class Count, class SetCount>

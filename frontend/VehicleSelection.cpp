@@ -4,6 +4,7 @@
 
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
+#include "frontend/ChoiceLook.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuSounds.h"
 #include "persistence/Data_Container.h"
@@ -33,12 +34,12 @@ void VehicleSelection::Awake() {
   currentVehicle = StoredSelection();
 }
 
-// The first opening shows the player's car as a browse to it would.
+// The first opening shows the player's car as a browse to it would (the enable has set its
+// buttons).
 void VehicleSelection::Start() {
   Highlight(currentVehicle);
   OtherExtentions::SetActive(prevButton, currentVehicle != 0);
   OtherExtentions::SetActive(nextButton, currentVehicle != LastVehicle());
-  UpdateButtons();
 }
 
 int VehicleSelection::StoredSelection() const {
@@ -123,8 +124,18 @@ void VehicleSelection::UpdateButtons() {
   const bool owned = At(vehiclesUnlocked, currentVehicle, false);
   OtherExtentions::SetActive(selectButton, owned);
   OtherExtentions::SetActive(buyButton, !owned);
-  if (engine::Text* text = priceText.get(); text && !owned)
-    text->text = std::to_string(At(prices, currentVehicle, 0));
+  if (owned) return;
+  const int price = At(prices, currentVehicle, 0);
+  if (engine::Text* text = priceText.get()) text->text = std::to_string(price);
+  ShowAffordable(price);
+}
+
+void VehicleSelection::ShowAffordable(int price) {
+  engine::GameObject* buy = buyButton.get();
+  auto* image = buy ? buy->GetComponent<engine::Image>() : nullptr;
+  if (!image) return;
+  if (!buyColour_) buyColour_ = image->color;
+  image->color = PlayerPrefsSubHandler::Coins() < price ? kUnaffordable : *buyColour_;
 }
 
 void VehicleSelection::BuyVehicle() {

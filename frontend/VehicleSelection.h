@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ class VehicleSelection : public engine::Component {
   void UpdateButtons();
   void ShowOwned();
   void ShowCoins();
+  void ShowAffordable(int price);
+
+  // The buy button's own colour: a car the coins do not cover greys it.
+  std::optional<engine::Color> buyColour_;
 };
 
 }  // namespace game

@@ -257,6 +257,7 @@ const std::map<std::string, UiLayout::Attach>& Components() {
   static const std::map<std::string, UiLayout::Attach> components{
       {"SceneLoader", LayoutComponents::AttachSceneLoader},
       {"InventoryController", LayoutComponents::AttachInventory},
+      {"UpdateCoinBar", LayoutComponents::AttachCoinBar},
       {"AdCaller", AddAdCaller},
       {"HealthRecoveryPannel", AddRecoveryPanel},
       {"PausePannelSettings", AddPauseSettings},
