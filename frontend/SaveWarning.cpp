@@ -23,11 +23,12 @@ SaveWarning& SaveWarning::Create() {
   engine::RectTransform::AddTo(root, {0, 0}, {1, 1}, {0, 0});
 
   auto& banner = engine::GameObject::Create("saveWarning", &root);
-  engine::RectTransform::AddTo(banner, {0.5f, 0.95f}, {0.5f, 0.95f}, {1500, 70});
+  // Clear of the ad banners across the top and, on the title, between its name and PLAY.
+  engine::RectTransform::AddTo(banner, {0.5f, 0.64f}, {0.5f, 0.64f}, {1500, 60});
   banner.AddComponent<engine::Image>().color = {0.55f, 0.05f, 0.05f, 0.9f};
   auto& text = banner.AddComponent<engine::Text>();
   text.color = engine::Color::White();
-  text.fontSize = 30;
+  text.fontSize = 26;
   banner.SetActive(false);
 
   auto& warning = root.AddComponent<SaveWarning>();
