@@ -42,7 +42,9 @@ int SavedInt(std::string_view key, int fallback) {
 
 int SaveRefusals(std::ostream& err, std::string_view command) {
   const int dropped = engine::StoreTransaction::Dropped();
-  const engine::PersistentStore& store = engine::Engine::Current().store();
+  engine::PersistentStore& store = engine::Engine::Current().store();
+  // A last try for what still waits: the disk may have room again.
+  if (store.HasPendingWrites()) store.RetryPendingWrites();
   if (dropped == 0 && !store.HasPendingWrites()) return 0;
   err << "carcombat " << command << ": the save refused changes of this run";
   if (dropped > 0) err << " (" << dropped << " dropped whole)";
@@ -102,7 +104,9 @@ int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& 
   AddNotificationScenarioCommands();
   engine::ScenarioRunner::Options scenario;
   scenario.maxSeconds = maxSeconds;
-  return engine::ScenarioRunner(std::cout).RunFile(script, scenario);
+  const int code = engine::ScenarioRunner(std::cout).RunFile(script, scenario);
+  const int refused = SaveRefusals(std::cerr, "script");
+  return code != 0 ? code : refused;
 }
 
 int RunGame(std::unique_ptr<engine::PersistentStore>, const RunOptions& options) {

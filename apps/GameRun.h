@@ -30,7 +30,8 @@ int SavedInt(std::string_view key, int fallback = 0);
 // wait for a retry. 0 otherwise.
 int SaveRefusals(std::ostream& err, std::string_view command);
 
-// Runs a scenario script on the given save; returns the runner's exit code.
+// Runs a scenario script on the given save; returns the runner's exit code, or 4 (with a
+// line on stderr) when every expectation held but the save refused a change of the run.
 int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& options,
               const std::filesystem::path& script, double maxSeconds);
 

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "apps/GameRun.h"
 #include "apps/PlayCommand.h"
@@ -32,3 +33,8 @@ constexpr int kNoDisplay = 4;
 int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOptions& run,
                 const std::optional<PlayOptions>& play, const WindowOptions& window,
                 std::ostream& err);
+
+// Shows why a windowed run cannot start (the save is in use, say) in the window, with a QUIT
+// button, until the player closes it, or, with a screenshot asked for, shoots it. Exit 1, or
+// kNoDisplay when no window can be opened.
+int ShowStartProblem(const std::string& problem, const WindowOptions& window);

@@ -86,11 +86,21 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
                "A screenshot run starts at the consent screen, as a plain start does");
 }
 
-std::unique_ptr<engine::PersistentStore> OpenStore(const CommonOptions& options) {
+// A run that would open a window says why it cannot start in a window message too: a
+// player who started it from the desktop sees no terminal.
+std::unique_ptr<engine::PersistentStore> OpenStore(const CommonOptions& options,
+                                                   bool windowed = false) {
   if (!options.dataDir.empty()) engine::Paths::SetDataDirOverride(options.dataDir);
   std::string error;
   auto store = engine::PersistentStore::Open(engine::Paths::StoreFile(), &error);
-  if (!store) std::cerr << "carcombat: " << error << "\n";
+  if (store) return store;
+  std::cerr << "carcombat: " << error << "\n";
+  if (windowed) {
+    WindowOptions window;
+    if (!options.screenshot.empty()) window.screenshot = options.screenshot;
+    window.frames = options.frames;
+    ShowStartProblem(error, window);
+  }
   return store;
 }
 
@@ -262,7 +272,10 @@ int main(int argc, char** argv) {
     const int code = RunShots(tourRun, shotsDir, *size, std::cout, std::cerr);
     return code == kNoDisplay ? 1 : code;
   }
-  auto store = OpenStore(options);
+  const bool windowed = !options.headless && !prefs->parsed() && !notificationsCommand->parsed() &&
+                        !script->parsed() && !career->parsed() &&
+                        !(play->parsed() && playOptions.bot);
+  auto store = OpenStore(options, windowed);
   if (!store) return 1;
   if (prefs->parsed()) return RunPrefsCommand(*store, prefsArgs, std::cout, std::cerr);
   if (notificationsCommand->parsed())

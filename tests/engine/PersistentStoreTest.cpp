@@ -424,12 +424,12 @@ TEST_F(StoreTest, HandEditedRowsReadAsMissingWithoutLoggingTheirValues) {
     store->SetInt("Good", 1);
   }
   MakeDatabase(file,
-               "INSERT INTO prefs VALUES('TextInInt', 0, 'hunter2');"
-               "INSERT INTO prefs VALUES('WideInt', 0, 3000000000);"
-               "INSERT INTO prefs VALUES('OddKind', 9, 'hunter2');"
-               "INSERT INTO prefs VALUES('TextInFloat', 1, 'hunter2');"
-               "INSERT INTO prefs VALUES('HugeFloat', 1, 1e300);"
-               "INSERT INTO prefs VALUES('NumberInString', 2, 12);");
+               "INSERT INTO prefs(key, kind, value) VALUES('TextInInt', 0, 'hunter2');"
+               "INSERT INTO prefs(key, kind, value) VALUES('WideInt', 0, 3000000000);"
+               "INSERT INTO prefs(key, kind, value) VALUES('OddKind', 9, 'hunter2');"
+               "INSERT INTO prefs(key, kind, value) VALUES('TextInFloat', 1, 'hunter2');"
+               "INSERT INTO prefs(key, kind, value) VALUES('HugeFloat', 1, 1e300);"
+               "INSERT INTO prefs(key, kind, value) VALUES('NumberInString', 2, 12);");
   auto store = OpenOrFail(file);
   ASSERT_TRUE(store);
   for (const char* key :

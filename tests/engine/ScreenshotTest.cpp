@@ -17,6 +17,7 @@
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/PersistentStore.h"
 #include "engine/render/PngFile.h"
 #include "engine/web/ContentServer.h"
 
@@ -116,6 +117,23 @@ TEST_F(WindowedGameTest, ScreenshotOfTheMenuShowsTheTitlePanel) {
   EXPECT_GT(bright, 300) << "no title";
   const std::uint8_t* corner = image.At(5, 700);
   EXPECT_LT(corner[0], 60) << "the title panel is not up";
+}
+
+// A second windowed copy says why it stops in its window, not only on the terminal.
+TEST_F(WindowedGameTest, SaveInUseIsShownInTheWindow) {
+  if (!Xvfb()) GTEST_SKIP() << "xvfb-run is not on PATH (apt-get install xvfb xauth)";
+  const auto holder = engine::PersistentStore::Open(dir_ / "prefs.db");
+  ASSERT_TRUE(holder);
+  const fs::path shot = dir_ / "in-use.png";
+  EXPECT_EQ(Run("xvfb-run -a", "--screenshot \"" + shot.string() + "\" --frames 5"), 1);
+  EXPECT_NE(Output().find("is in use by another process"), std::string::npos) << Output();
+  const auto read = engine::PngFile::Read(shot);
+  ASSERT_TRUE(read) << "no window was shown";
+  int bright = 0;  // the white title and message on the dark screen
+  for (int y = 150; y < 400; y += 2)
+    for (int x = 140; x < 1140; x += 2)
+      if (read->At(x, y)[0] > 200 && read->At(x, y)[1] > 200) ++bright;
+  EXPECT_GT(bright, 300) << "no message";
 }
 
 TEST_F(WindowedGameTest, ScreenshotOfALevelShowsTheWorldAndTheHud) {
