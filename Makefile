@@ -61,9 +61,11 @@ gcc-sanitize: setup
 fuzz: setup san-build
 	@bash tools/fuzz/run $(SAN_BUILD)/bin $(FUZZ_SECONDS)
 
-# The long crash test: KILLS random kills of a process writing to a save.
+# The long crash test: KILLS random kills of a process writing to a save, then as many of
+# the menu while it buys.
 crash-test: build
 	@$(BUILD)/bin/carcombat_crash_test --writer $(BUILD)/bin/carcombat_crash_writer --kills $(KILLS)
+	@$(BUILD)/bin/carcombat_crash_test --buyer $(BUILD)/bin/carcombat_crash_buyer --kills $(KILLS)
 
 monkey: build
 	@$(BUILD)/bin/carcombat monkey --headless --seconds $(MONKEY_SECONDS) --seed $(MONKEY_SEED)

@@ -40,6 +40,11 @@ ShowAdsController* Policy() { return ShowAdsController::Instance(); }
 
 }  // namespace
 
+AdmobAdsController::AdmobAdsController()
+    : adPosition(adnetwork::BannerPosition::TopRight),
+      adPosition_2(adnetwork::BannerPosition::TopLeft),
+      adPosition_InSingleMode(adnetwork::BannerPosition::TopCenter) {}
+
 bool AdmobAdsController::IsInternetAvailable() { return ShowAdsController::IsInternetAvailable(); }
 
 void AdmobAdsController::Awake() {
@@ -59,9 +64,10 @@ void AdmobAdsController::Start() {
   InitializeGoogleMobileAdsConsent();
 }
 
+// The form's question is the consent panel's, which holds the game while it asks; the flow
+// itself does not freeze it, since a launch that cannot ask goes on and would stay frozen.
 void AdmobAdsController::InitializeGoogleMobileAdsConsent() {
   Log("Google Mobile Ads gathering consent.");
-  engine::Time::SetTimeScale(0.0f);
   Log("Gathering consent.");
   if (Network().CanRequestAds()) InitializeGoogleMobileAds();
   Network().GatherConsent(OnMainThread<std::string>([](std::string error) {
@@ -71,7 +77,6 @@ void AdmobAdsController::InitializeGoogleMobileAdsConsent() {
       Log("Google Mobile Ads consent updated: Obtained");
     if (Network().CanRequestAds())
       if (auto* self = AdmobAdsController::Instance()) self->InitializeGoogleMobileAds();
-    engine::Time::SetTimeScale(1.0f);
   }));
 }
 
@@ -102,14 +107,24 @@ void AdmobAdsController::OnInitialised(bool ok) {
 
 // ---- banners ----
 
+bool AdmobAdsController::DualBanner() const {
+  return Policy() && Policy()->bannerCountType == BannerCountType::DualBanner;
+}
+
+// The second banner is made first: the first one shows as soon as it is made, and brings the
+// second along only if it is already there.
 void AdmobAdsController::RequestBannerAd() {
   DestroyBannerAd();
+  if (DualBanner()) {
+    Network().CreateBanner(2, adPosition_2);
+    bannerView_2 = true;
+  }
   RequestBannerAdSafeNullCheck();
-  if (Policy() && Policy()->bannerCountType == BannerCountType::DualBanner) bannerView_2 = true;
 }
 
 void AdmobAdsController::RequestBannerAdSafeNullCheck() {
   if (bannerView) return;
+  Network().CreateBanner(1, DualBanner() ? adPosition : adPosition_InSingleMode);
   bannerView = true;
   ShowBannerAd();
 }
@@ -127,11 +142,8 @@ void AdmobAdsController::ShowBannerAd() {
     return;
   }
   Network().ShowBanner(1);
-  if (auto* ads = Policy()) {
-    ads->ShowBlackBarBannerCanvas();
-    if (ads->bannerCountType == BannerCountType::DualBanner && bannerView_2)
-      Network().ShowBanner(2);
-  }
+  if (auto* ads = Policy()) ads->ShowBlackBarBannerCanvas();
+  if (DualBanner() && bannerView_2) Network().ShowBanner(2);
 }
 
 void AdmobAdsController::HideBannerAd() {

@@ -12,7 +12,8 @@
 
 namespace adnetwork {
 enum class AdFormat;
-}
+enum class BannerPosition;
+}  // namespace adnetwork
 
 namespace game {
 
@@ -36,6 +37,7 @@ class AdmobAdsController : public Singleton<AdmobAdsController> {
   // Ids come from the settings; they are never logged.
   std::string _appId, appOpenAd_id, _bannerID, _bannerID_2, _interstitialID, _rewarded_id;
   BannerSize adSize_InSingleMode = BannerSize::SmartBanner;
+  adnetwork::BannerPosition adPosition, adPosition_2, adPosition_InSingleMode;
   bool bannerView = false, bannerView_2 = false;
   bool interstitialAd = false, rewardedInterstitialAd = false, _appOpenAd = false;
   engine::Event<> OnInterstitialAdClosedEvent, OnInterstitialAdLoadedEvent;
@@ -44,6 +46,7 @@ class AdmobAdsController : public Singleton<AdmobAdsController> {
   double _expireTime = 0.0;     // engine real time
   bool isFirstAppOpenAdShown = false;
 
+  AdmobAdsController();
   static bool IsInternetAvailable();
   void InitializeGoogleMobileAdsConsent();
   void InitializeGoogleMobileAds();
@@ -80,6 +83,7 @@ class AdmobAdsController : public Singleton<AdmobAdsController> {
 
  private:
   void OnInitialised(bool ok);
+  bool DualBanner() const;
   bool IsAvailable(adnetwork::AdFormat format, void (AdmobAdsController::*load)());
   void LoadFullScreen(adnetwork::AdFormat format, const std::string& unitId,
                       bool AdmobAdsController::*handle,

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace game {
 namespace {
@@ -37,12 +38,19 @@ AdsToShowFlagStruct ReadEntry(const Json& entry) {
 
 std::optional<AdsToShowFlagStructList> AdsToShowFlagStructList::Parse(std::string_view body,
                                                                       std::string* error) {
+  if (body.size() > kMaxBytes) {
+    if (error) *error = "the table is larger than " + std::to_string(kMaxBytes) + " bytes";
+    return std::nullopt;
+  }
   try {
     const Json table = Json::parse(body);
     if (!table.is_object()) throw std::invalid_argument("the table is not a JSON object");
     AdsToShowFlagStructList list;
     if (auto ids = table.find("AdIds"); ids != table.end()) {
       if (!ids->is_array()) throw std::invalid_argument("\"AdIds\" is not an array");
+      if (ids->size() > kMaxEntries)
+        throw std::invalid_argument("the table has more than " + std::to_string(kMaxEntries) +
+                                    " entries");
       for (const Json& entry : *ids) list.AdIds.push_back(ReadEntry(entry));
     }
     return list;

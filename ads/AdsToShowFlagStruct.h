@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +24,16 @@ struct AdsToShowFlagStruct {
 };
 
 struct AdsToShowFlagStructList {
+  // The table holds one entry per game of the studio: anything far larger is not the table,
+  // and reading it would cost hundreds of megabytes.
+  static constexpr std::size_t kMaxBytes = 256 * 1024;
+  static constexpr std::size_t kMaxEntries = 256;
+
   std::vector<AdsToShowFlagStruct> AdIds;
 
   // The table as downloaded: {"AdIds": [entry, ...]}. Members not listed above are ignored; a
-  // body that is not JSON, or a listed member of the wrong type, gives nothing, with *error
-  // saying why (never quoting the body).
+  // body that is not JSON, a listed member of the wrong type, or a table past the bounds above
+  // gives nothing, with *error saying why (never quoting the body).
   static std::optional<AdsToShowFlagStructList> Parse(std::string_view body, std::string* error);
 };
 

@@ -202,7 +202,10 @@ bool ApplovinAdsController::DualBanner() const {
 void ApplovinAdsController::RequestBannerAd() {
   if (!IsInternetAvailable()) return;
   const int banners = DualBanner() ? 2 : 1;
-  for (int banner = 1; banner <= banners; ++banner)
+  for (int banner = 1; banner <= banners; ++banner) {
+    Network().CreateBanner(banner, !DualBanner() ? adnetwork::BannerPosition::TopCenter
+                                   : banner == 1 ? adnetwork::BannerPosition::TopLeft
+                                                 : adnetwork::BannerPosition::TopRight);
     Network().Load(AdFormat::Banner, banner == 1 ? BannerAdUnitId_1 : BannerAdUnitId_2,
                    OnMainThread<std::string>([banner](std::string error) {
                      if (!error.empty()) {
@@ -213,6 +216,7 @@ void ApplovinAdsController::RequestBannerAd() {
                      WithSelf([banner](auto& self) { self.ShowBannerAdIndividual(banner); });
                      Log("Banner ad loaded");
                    }));
+  }
 }
 
 void ApplovinAdsController::ShowBannerAdIndividual(int banner) { Network().ShowBanner(banner); }

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/web/WebRequest.h"
+#include "foundation/DownloadFailure.h"
 #include "foundation/GameDebugExtensions.h"
 
 namespace game {
@@ -46,7 +47,7 @@ engine::Routine ChartboostManager::ReadPromotion() {
                          ? ChartBoostCredentials::Parse(request->text(), &error)
                          : std::nullopt;
   if (!credentials) {
-    GameDebugExtensions::LogError("House promotion: " + error, this, true);
+    LogDownloadFailure("House promotion: " + error, request->result(), this);
     co_return;
   }
   firstChartboostImageFlag = credentials->FirstGameBundleID != engine::Application::Identifier();
@@ -64,7 +65,7 @@ engine::Routine ChartboostManager::DownloadPicture() {
   const engine::WebRequest* pending = request.get();
   co_await engine::Wait::Until([pending] { return pending->isDone(); });
   if (request->result() != engine::WebResult::Success) {
-    GameDebugExtensions::LogError("House promotion picture: " + request->error(), this, true);
+    LogDownloadFailure("House promotion picture: " + request->error(), request->result(), this);
     co_return;
   }
   if (ChartboostImage) ChartboostImage->picture = request->texture();

@@ -1,5 +1,6 @@
 #include "ads/IDFAConsentStatusController.h"
 
+#include "ads/SetUserAccessValueForAdNetworkds.h"
 #include "engine/Settings.h"
 #include "packages/analytics/GameAnalytics.h"
 
@@ -27,7 +28,9 @@ void IDFAConsentStatusController::Start() {
   });
 }
 
+// Events leave the device only with the player's yes; they are kept here either way.
 void IDFAConsentStatusController::InitializeAnalytics() {
+  GameAnalytics::SetEnabledEventSubmission(SetUserAccessValueForAdNetworkds::DataSharingAllowed());
   GameAnalytics::Initialize(engine::Settings::Get("analyticsGameKey"),
                             engine::Settings::Get("analyticsSecretKey"));
 }

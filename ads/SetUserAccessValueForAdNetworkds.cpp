@@ -4,6 +4,8 @@
 #include "engine/Time.h"
 #include "foundation/GameDebugExtensions.h"
 #include "frontend/SceneLoader.h"
+#include "packages/adnetwork/SimulatedAdNetwork.h"
+#include "packages/analytics/GameAnalytics.h"
 #include "persistence/PersistentKeys.h"
 
 namespace game {
@@ -12,6 +14,7 @@ void SetUserAccessValueForAdNetworkds::Awake() {
   engine::Application::SetSleepTimeout(engine::Application::kNeverSleep);
   if (keys::isConsentSetted.Get()) {
     engine::Time::SetTimeScale(1.0f);
+    ShareAnswer();
     PostUserAction();
     return;
   }
@@ -36,7 +39,23 @@ void SetUserAccessValueForAdNetworkds::Answer(int consentValue) {
   engine::Time::SetTimeScale(1.0f);
   keys::isConsentSetted.Set(true);
   keys::consentValue.Set(consentValue);
+  ShareAnswer();
   PostUserAction();
+}
+
+bool SetUserAccessValueForAdNetworkds::DataSharingAllowed() {
+  return keys::isConsentSetted.Get() && keys::consentValue.Get() == 1;
+}
+
+void SetUserAccessValueForAdNetworkds::ShareAnswer() {
+  const bool yes = DataSharingAllowed();
+  adnetwork::SimulatedAdNetwork::First().SetUserConsent(yes);
+  adnetwork::SimulatedAdNetwork::Mediation().SetUserConsent(yes);
+  analytics::GameAnalytics::SetEnabledEventSubmission(yes);
+  GameDebugExtensions::Log(yes ? "Consent given: personalised ads, analytics uploaded"
+                               : "Consent refused: non-personalised ads, analytics kept on "
+                                 "this device",
+                           true);
 }
 
 void SetUserAccessValueForAdNetworkds::PostUserAction() {

@@ -18,6 +18,8 @@ class SetUserAccessValueForAdNetworkds : public Singleton<SetUserAccessValueForA
   // Hides the panel and starts the loader, from the main-thread queue (so a platform callback
   // may call it too).
   void PostUserAction();
+  // The player said yes: ads may be personalised and analytics may leave the device.
+  static bool DataSharingAllowed();
 
  protected:
   void Awake() override;
@@ -25,6 +27,9 @@ class SetUserAccessValueForAdNetworkds : public Singleton<SetUserAccessValueForA
 
  private:
   void Answer(int consentValue);
+  // Hands the stored answer to the ad networks (which wait for it before any request) and to
+  // analytics.
+  static void ShareAnswer();
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/web/WebRequest.h"
+#include "foundation/DownloadFailure.h"
 #include "foundation/GameDebugExtensions.h"
 
 namespace game {
@@ -42,22 +43,27 @@ void ShowAdsFlag_ServerDownload::Update() {
 
 engine::Routine ShowAdsFlag_ServerDownload::ReadJsonDataForAdIds() {
   if (!IsInternetAvailable()) co_return;
-  auto request = engine::WebRequest::Get(serverUrlForLinks + getUTCTime());
+  // Read on the transfer's thread: a large table never stalls a frame.
+  auto request = engine::WebRequest::GetRead<AdsToShowFlagStructList>(
+      serverUrlForLinks + getUTCTime(),
+      [](std::string_view body,
+         std::string& error) -> std::shared_ptr<const AdsToShowFlagStructList> {
+        auto table = AdsToShowFlagStructList::Parse(body, &error);
+        return table ? std::make_shared<const AdsToShowFlagStructList>(std::move(*table)) : nullptr;
+      });
   // A raw pointer: the frame keeps the request alive, and a condition that owns part of it
   // trips up the compiler's coroutine temporaries.
   const engine::WebRequest* pending = request.get();
   co_await engine::Wait::Until([pending] { return pending->isDone(); });
   if (request->result() != engine::WebResult::Success) {
-    GameDebugExtensions::LogError("Ad flag table download failed: " + request->error(), this, true);
+    LogDownloadFailure((request->result() == engine::WebResult::DataProcessingError
+                            ? "Ad flag table could not be read: "
+                            : "Ad flag table download failed: ") +
+                           request->error(),
+                       request->result(), this);
     co_return;
   }
-  std::string error;
-  auto table = AdsToShowFlagStructList::Parse(request->text(), &error);
-  if (!table) {
-    GameDebugExtensions::LogError("Ad flag table could not be read: " + error, this, true);
-    co_return;
-  }
-  adsToShowFlagStructList = std::move(*table);
+  adsToShowFlagStructList = *request->content<AdsToShowFlagStructList>();
   StartCoroutine(SettingGameAdIdsToDataBaseCoroutine());
 }
 

@@ -19,6 +19,7 @@
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/PlayerBot.h"
 #include "persistence/Constants.h"
+#include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "persistence/PlayerPrefsSubHandler.h"
 
@@ -149,6 +150,7 @@ int PickVehicle(Pilot& pilot, nlohmann::ordered_json& bought) {
     if (Wide(PlayerPrefsSubHandler::Coins()) - garage->prices[v] < kAmmunitionReserve) continue;
     pilot.Press("vehicleThumb" + std::to_string(v));
     pilot.Press("buyButton");
+    if (!PlayerPrefsHandler::VehicleOwned(v)) break;  // the save refused the purchase
     bought["vehicle"] = v;
     best = v;
     break;
@@ -180,7 +182,7 @@ nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int in
   pilot.Screen("mainPanel", "screen: title");
   engine.Tick(kFrameSeconds);  // the menu puts the policy up on its first frame
   if (Shown("policyPanel")) pilot.Press("acceptPolicyButton");
-  const int coinsAtMenu = PlayerPrefsSubHandler::Coins();
+  const int coinsAtMenu = SavedInt(game::keys::coins.name);
   nlohmann::ordered_json bought = Shop(pilot);
   pilot.Press("playButton");
   pilot.Screen("modePanel", "screen: mode");
@@ -190,14 +192,14 @@ nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int in
   pilot.Press("environmentBtn" + std::to_string(environment));
   pilot.Screen("vehicleSelectionPanel", "screen: garage");
   const int vehicle = PickVehicle(pilot, bought);
-  totals.spent += Wide(coinsAtMenu) - PlayerPrefsSubHandler::Coins();
+  totals.spent += Wide(coinsAtMenu) - SavedInt(game::keys::coins.name);
   pilot.Press("selectButton");
   pilot.Screen("levelSelectionPanel", "screen: levels");
   const int level = PlayerPrefsHandler::SelectedLevelWRTEnv();
   pilot.Press("levelPlayButton");
   pilot.Screen("sceneLoader", "screen: loading");
 
-  const int coinsBefore = PlayerPrefsSubHandler::Coins();
+  const int coinsBefore = SavedInt(game::keys::coins.name);
   const double start = engine.time().realtime;
   pilot.Until([] { return game::GameObjectsContainer::Instance() != nullptr; }, "GamePlay");
   if (career.progress) *career.progress << "screen: level\n";
@@ -220,11 +222,12 @@ nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int in
       "the end of the level", career.maxSecondsPerLevel + kScreenSeconds);
   if (career.progress) *career.progress << "screen: result\n";
   const auto* controller = game::GameController::Instance();
-  const int reward = controller ? controller->totalReward : 0;
+  // What the save holds: a win it refused paid nothing.
+  const int reward = controller && controller->rewardPaid ? controller->totalReward : 0;
   LeaveLevel(pilot, outcome);
   pilot.Until([] { return game::MainMenu::Instance() != nullptr; }, "MainMenu");
 
-  const int coinsAfter = PlayerPrefsSubHandler::Coins();
+  const int coinsAfter = SavedInt(game::keys::coins.name);
   ++totals.played;
   if (outcome == Outcome::Win) ++totals.won;
   totals.earned += Wide(coinsAfter) - coinsBefore;
@@ -241,8 +244,8 @@ nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int in
           {"totalReward", reward},
           {"coins_before", coinsBefore},
           {"coins_after", coinsAfter},
-          {"bullets_left", PlayerPrefsHandler::BulletCount()},
-          {"missiles_left", PlayerPrefsHandler::MissileCount()},
+          {"bullets_left", SavedInt(game::keys::bulletCount.name)},
+          {"missiles_left", SavedInt(game::keys::missileCount.name)},
           {"sim_seconds", engine.time().realtime - start}};
 }
 
@@ -269,8 +272,10 @@ int RunCareer(std::unique_ptr<engine::PersistentStore> store, const RunOptions& 
   Pilot pilot(engine, career.progress);
   Totals totals;
   try {
-    for (int index = 0; index < career.levels; ++index)
+    for (int index = 0; index < career.levels; ++index) {
       out << PlayOneLevel(engine, pilot, index, career, totals).dump() << "\n";
+      if (const int refused = SaveRefusals(err, "career")) return refused;
+    }
   } catch (const ScreenTimeout& timeout) {
     err << "carcombat career: " << timeout.what << " did not come up in time\n";
     return 3;

@@ -19,6 +19,7 @@ struct CareerOptions {
 // ammunition when it runs low and a better vehicle when the coins allow, walks title, mode,
 // arena, garage and level grid, lets the bot play, and comes back to the menu. Prints one
 // JSON line per level and a last one with the totals. Exit 0 when every level finished, 3
-// when a screen did not come up in time.
+// when a screen did not come up in time, 4 (after the level's line) once the save refused a
+// change.
 int RunCareer(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
               const CareerOptions& career, std::ostream& out, std::ostream& err);

@@ -7,12 +7,14 @@
 #include "apps/GameScenes.h"
 #include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
+#include "apps/ShotsCommand.h"
 #include "combat/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "engine/StoreTransaction.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/scenario/ScenarioRunner.h"
 #include "frontend/SaveWarning.h"
@@ -30,6 +32,25 @@ void StartServices(const RunOptions& options) {
   adnetwork::AddScenarioSwitches();
   analytics::GameAnalytics::AddScenarioCheck();
   if (options.analyticsFile) analytics::GameAnalytics::SetEventsFile(*options.analyticsFile);
+}
+
+int SavedInt(std::string_view key, int fallback) {
+  const auto saved = engine::Engine::Current().store().Saved(key);
+  return saved && saved->kind() == engine::ValueKind::Integer ? std::get<std::int32_t>(saved->value)
+                                                              : fallback;
+}
+
+int SaveRefusals(std::ostream& err, std::string_view command) {
+  const int dropped = engine::StoreTransaction::Dropped();
+  engine::PersistentStore& store = engine::Engine::Current().store();
+  // A last try for what still waits: the disk may have room again.
+  if (store.HasPendingWrites()) store.RetryPendingWrites();
+  if (dropped == 0 && !store.HasPendingWrites()) return 0;
+  err << "carcombat " << command << ": the save refused changes of this run";
+  if (dropped > 0) err << " (" << dropped << " dropped whole)";
+  if (store.HasPendingWrites()) err << " and still refuses some: " << store.WriteProblem();
+  err << "; the figures above are what it holds\n";
+  return 4;
 }
 
 namespace {
@@ -58,8 +79,7 @@ std::optional<std::string> SwitchBot(const std::vector<std::string>& words, std:
 
 // "rewarded-ads on|off": whether the ad policy lets rewarded videos play (the stand-in pays
 // them out on the next frame).
-std::optional<std::string> SwitchRewardedAds(const std::vector<std::string>& words,
-                                             std::ostream&) {
+std::optional<std::string> SwitchRewardedAds(const std::vector<std::string>& words, std::ostream&) {
   if (words[0] != "on" && words[0] != "off")
     return "rewarded-ads takes on or off, not '" + words[0] + "'";
   game::ShowAdsController* ads = game::ShowAdsController::Instance();
@@ -71,6 +91,7 @@ std::optional<std::string> SwitchRewardedAds(const std::vector<std::string>& wor
 void AddScenarioCommands() {
   engine::ScenarioRunner::AddCommand("bot", {1, 1, false, SwitchBot});
   engine::ScenarioRunner::AddCommand("rewarded-ads", {1, 1, false, SwitchRewardedAds});
+  AddScreenshotScenarioCommand();
 }
 
 }  // namespace
@@ -83,7 +104,9 @@ int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& 
   AddNotificationScenarioCommands();
   engine::ScenarioRunner::Options scenario;
   scenario.maxSeconds = maxSeconds;
-  return engine::ScenarioRunner(std::cout).RunFile(script, scenario);
+  const int code = engine::ScenarioRunner(std::cout).RunFile(script, scenario);
+  const int refused = SaveRefusals(std::cerr, "script");
+  return code != 0 ? code : refused;
 }
 
 int RunGame(std::unique_ptr<engine::PersistentStore>, const RunOptions& options) {

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/PersistentStore.h"
 
@@ -19,7 +21,17 @@ struct RunOptions {
 // seed and the game's scenes.
 void StartServices(const RunOptions& options);
 
-// Runs a scenario script on the given save; returns the runner's exit code.
+// What the save file holds for an integer key, without changes it refused: what a run
+// reports, so its figures are what the next launch finds.
+int SavedInt(std::string_view key, int fallback = 0);
+
+// Exit code 4, with a line on `err`, once the save has refused a change of this run: one
+// that moved coins with other values is dropped whole (a purchase, a level's win), others
+// wait for a retry. 0 otherwise.
+int SaveRefusals(std::ostream& err, std::string_view command);
+
+// Runs a scenario script on the given save; returns the runner's exit code, or 4 (with a
+// line on stderr) when every expectation held but the save refused a change of the run.
 int RunScript(std::unique_ptr<engine::PersistentStore> store, const RunOptions& options,
               const std::filesystem::path& script, double maxSeconds);
 

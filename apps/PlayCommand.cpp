@@ -19,6 +19,7 @@
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/Constants.h"
 #include "persistence/Data_Container.h"
+#include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "persistence/PlayerPrefsSubHandler.h"
 
@@ -176,11 +177,13 @@ Payout Leave(engine::Engine& engine, Outcome outcome, int coinsBefore) {
     engine.Tick(kFrameSeconds);
     return payout;
   }
-  // Coins picked up on the way, before the level's reward is paid on leaving.
-  Payout payout{0, game::PlayerPrefsSubHandler::Coins() - coinsBefore};
+  // Coins picked up on the way; a win's reward is in the wallet since the win.
+  Payout payout{0, SavedInt(game::keys::coins.name) - coinsBefore};
   auto* controller = game::GameController::Instance();
+  if (controller && controller->rewardPaid) payout.pickedUp -= controller->totalReward;
   if (controller && outcome != Outcome::Timeout) {
-    payout.totalReward = controller->totalReward;
+    // A win the save refused paid nothing.
+    payout.totalReward = controller->rewardPaid ? controller->totalReward : 0;
     if (outcome == Outcome::Win)
       controller->MainMenuPressedOnLevelWin();
     else
@@ -241,9 +244,10 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
       {"totalReward", payout.totalReward},
       {"coins_before", coinsBefore},
       {"coins_picked_up", payout.pickedUp},
-      {"coins_after", game::PlayerPrefsSubHandler::Coins()},
+      {"coins_after", SavedInt(game::keys::coins.name)},
       {"unlock_before", unlockBefore},
-      {"unlock_after", game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnvFunc(play.env)},
+      {"unlock_after", SavedInt(game::keys::unlockLevelWRTEnv.Name(play.env),
+                                game::keys::unlockLevelWRTEnv.fallback)},
       {"stunts", driver ? driver->stuntsStarted : 0},
       {"damage_taken", std::lround(cars.damageTaken)},
       {"hp_left", std::lround(cars.playerHp)},
@@ -254,5 +258,5 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
       {"sim_seconds", engine.time().realtime},
       {"frames", engine.time().frameCount}};
   out << line.dump() << "\n";
-  return outcome == Outcome::Timeout ? 3 : 0;
+  return outcome == Outcome::Timeout ? 3 : SaveRefusals(err, "play");
 }

@@ -61,6 +61,6 @@ void StoreSelections(const PlayOptions& play);
 
 // Plays one level headless with the bot at the wheel and prints one JSON line with the
 // outcome. Exit 0 when the run finished, 2 on bad options, 3 when it did not finish within
-// maxSeconds of simulated time.
+// maxSeconds of simulated time, 4 when the save refused a change of the run.
 int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
             const PlayOptions& play, std::ostream& out, std::ostream& err);

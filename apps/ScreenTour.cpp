@@ -72,6 +72,11 @@ void Load(const std::string& scene) {
   Frames(2);
 }
 
+bool FullScreenAd() {
+  return adnetwork::SimulatedAdNetwork::First().IsShowing() ||
+         adnetwork::SimulatedAdNetwork::Mediation().IsShowing();
+}
+
 // Banners are up on every screen after the consent screen once they have loaded.
 void BannersUp() {
   if (game::ShowAdsController* ads = game::ShowAdsController::Instance()) {
@@ -100,13 +105,16 @@ void MenuPanel(const std::vector<std::string>& taps, const std::string& panel) {
   Wait(0.5);
 }
 
-// A level of the selection with the bot at the wheel, some seconds into the fight.
-void Level(int mode, int env, double seconds = 8.0, bool tutorialDone = true) {
-  game::keys::isTutorialCompleted.Set(tutorialDone);
+// A level of the selection with the bot at the wheel, some seconds into the fight; on a
+// first run ever the gift waits for its claim instead (the bot would take it).
+void Level(int mode, int env, double seconds = 8.0, bool firstRun = false) {
+  game::keys::isTutorialCompleted.Set(!firstRun);
   StoreSelections({.mode = mode, .env = env, .level = 0, .vehicle = 0});
-  auto& bot = engine::GameObject::Create("tourBot");
-  engine::DontDestroyOnLoad(bot);
-  bot.AddComponent<game::PlayerBot>();
+  if (!firstRun) {
+    auto& bot = engine::GameObject::Create("tourBot");
+    engine::DontDestroyOnLoad(bot);
+    bot.AddComponent<game::PlayerBot>();
+  }
   Load(game::Constants::gamePlayName);
   Until(
       [] {
@@ -129,7 +137,7 @@ void Lost(int mode, const std::string& panel) {
   StopTheBot();
   game::GameController::Instance()->LevelFail();
   Until([&] { return Shown(panel); }, panel);
-  Wait(1.0);
+  Wait(3.0);  // the survival result counts up before its buttons show
 }
 
 void CoinRun() {
@@ -169,6 +177,15 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Screens() {
                    "levelSelectionPanel");
        }},
       {"shop", [] { MenuPanel({"shopButton"}, "inventoryPannel"); }},
+      {"shop-no-coins",
+       [] {
+         MenuPanel({"shopButton", "buyHealthButton"}, "errorPannel");
+       }},
+      {"garage-buy",
+       [] {
+         MenuPanel({"playButton", "levelsModeBtn", "environmentBtn0", "nextButton", "buyButton"},
+                   "notEnoughCashPanel");
+       }},
       {"settings", [] { MenuPanel({"settingsButton"}, "settingsPanel"); }},
       {"daily", [] { MenuPanel({"dailyRewardButton"}, "dailyRewardPanel"); }},
       {"timed",
@@ -187,7 +204,7 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Screens() {
        }},
       {"gift",
        [] {
-         Level(0, 0, 1.0, false);
+         Level(0, 0, 1.0, true);
          Until([] { return Shown("rewardPannel"); }, "rewardPannel");
        }},
       {"hud-desert", [] { Level(0, 0); }},
@@ -230,7 +247,7 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Screens() {
       {"coinrun-fail",
        [] {
          CoinRun();
-         game::GameManager::instance()->MissionFail(0);
+         game::GameManager::instance()->MissionFail(1);  // time's up, the one way a run fails
          Wait(4.0);
        }},
       {"ad",
@@ -242,8 +259,7 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Screens() {
          Until(
              [ads] {
                ads->ShowInterstitialAd(true, false);
-               return adnetwork::SimulatedAdNetwork::First().IsShowing() ||
-                      adnetwork::SimulatedAdNetwork::Mediation().IsShowing();
+               return FullScreenAd();
              },
              "a full-screen ad");
          Wait(1.0);
@@ -275,8 +291,12 @@ const std::vector<std::string>& ScreenNames() {
 std::string OpenScreen(const std::string& name) {
   for (const auto& [screen, open] : Screens()) {
     if (screen != name) continue;
+    // Full-screen ads close by themselves once their countdown is over, but on the ad's own
+    // screen.
+    adnetwork::SimulatedAdNetwork::SetAutoClose(true);
     try {
       open();
+      if (name != "ad") Until([] { return !FullScreenAd(); }, "the full-screen ad closing");
     } catch (const NotUp& missing) {
       return name + ": " + missing.what + " never came up";
     }

@@ -19,6 +19,7 @@
 #include "engine/render/UiRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -151,21 +152,24 @@ bool PumpEvents(engine::Window& window, Renderers& renderers, Foreground& foregr
   return open;
 }
 
-// A screenshot counts its frames from the moment the player's car is in the level (or the
-// menu is up), so it shows play rather than the loading screen; a level that never loads is
-// shot all the same.
+// A screenshot counts its frames from the first frame of play: the player's car is in the
+// level and the level's loading screen has gone (or the menu is up); a level that never loads
+// is shot all the same.
 bool LevelIsIn() {
   const auto* registry = game::GameObjectsContainer::Instance();
   const auto* coinRun = game::GameManager::instance();
-  return (registry && registry->player.get()) || (coinRun && coinRun->vehicleObj.get());
+  if (coinRun && coinRun->vehicleObj.get()) return true;
+  if (!registry || !registry->player.get()) return false;
+  const auto* loader = registry->AssetsLoader.get();
+  return !loader || !loader->gameObject().activeInHierarchy();
 }
 
 bool MenuIsUp() { return game::MainMenu::Instance() != nullptr; }
 
-// The mixer is open for the life of one windowed run.
+// The speakers are open for the life of one windowed run.
 struct Speakers {
   explicit Speakers(bool open) {
-    if (open) engine::AudioBackend::OpenSdl();
+    if (open) engine::AudioBackend::OpenSpeakers();
   }
   ~Speakers() { engine::AudioBackend::SetCurrent(nullptr); }
   Speakers(const Speakers&) = delete;
@@ -206,6 +210,11 @@ void DrawFrame(engine::Window& window, Renderers& renderers) {
 
 }  // namespace
 
+void UseDesktopHelpers() {
+  engine::Application::SetLinkOpener(std::make_shared<engine::XdgLinkOpener>());
+  engine::DesktopNotifications::SetNotifier(std::make_shared<engine::NotifySendNotifier>());
+}
+
 int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOptions& run,
                 const std::optional<PlayOptions>& play, const WindowOptions& options,
                 std::ostream& err) {
@@ -223,8 +232,7 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
   window->RefreshSize();  // the new engine reset the screen size
   StartServices(run);
   // A screenshot run stays off the desktop.
-  if (!options.screenshot)
-    engine::DesktopNotifications::SetNotifier(std::make_shared<engine::NotifySendNotifier>());
+  if (!options.screenshot) UseDesktopHelpers();
   RegisterLaunchScene();
   if (play) StoreSelections(*play);
   TuneToDevice(options);
@@ -266,4 +274,63 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
     window->Swap();
   }
   return 0;
+}
+
+namespace {
+
+// The problem in words on a dark screen, and a button that ends the run.
+void BuildStartProblem(const std::string& problem) {
+  auto& canvas = engine::GameObject::Create("startProblemCanvas");
+  canvas.AddComponent<engine::Canvas>();
+  engine::RectTransform::AddTo(canvas, {0, 0}, {1, 1}, {0, 0});
+  canvas.AddComponent<engine::Image>().color = {0.08f, 0.09f, 0.12f, 1.0f};
+  const auto label = [&canvas](const char* name, glm::vec2 at, glm::vec2 size) -> engine::Text& {
+    auto& object = engine::GameObject::Create(name, &canvas);
+    engine::RectTransform::AddTo(object, at, at, size);
+    auto& text = object.AddComponent<engine::Text>();
+    text.color = engine::Color::White();
+    return text;
+  };
+  engine::Text& title = label("startProblemTitle", {0.5f, 0.72f}, {1600, 100});
+  title.text = "CAR COMBAT CANNOT START";
+  title.fontSize = 64;
+  engine::Text& body = label("startProblemText", {0.5f, 0.5f}, {1500, 260});
+  body.text = problem;
+  body.fontSize = 34;
+
+  auto& quit = engine::GameObject::Create("startProblemQuit", &canvas);
+  engine::RectTransform::AddTo(quit, {0.5f, 0.25f}, {0.5f, 0.25f}, {420, 120});
+  quit.AddComponent<engine::Image>().sprite = "btn_grey";
+  quit.AddComponent<engine::Button>().onClick.AddListener([] { engine::Application::Quit(); });
+  auto& caption = engine::GameObject::Create("startProblemQuitLabel", &quit);
+  engine::RectTransform::AddTo(caption, {0, 0}, {1, 1}, {0, 0});
+  auto& text = caption.AddComponent<engine::Text>();
+  text.text = "QUIT";
+  text.fontSize = 40;
+  text.color = engine::Color::White();
+}
+
+}  // namespace
+
+int ShowStartProblem(const std::string& problem, const WindowOptions& options) {
+  const auto window = engine::Window::Open({}, nullptr);
+  if (!window) return kNoDisplay;
+  engine::Engine engine;  // a throwaway store: the save is what could not be had
+  window->RefreshSize();
+  BuildStartProblem(problem);
+  Renderers renderers;
+  Foreground foreground;
+  for (int frame = 1; !engine::Application::IsQuitRequested(); ++frame) {
+    if (!PumpEvents(*window, renderers, foreground)) break;
+    renderers.input.BeginFrame();
+    engine.Tick(options.screenshot ? kScreenshotStep : window->PaceFrame());
+    DrawFrame(*window, renderers);
+    if (options.screenshot && frame >= options.frames) {
+      engine::PngFile::Write(*options.screenshot, window->pixelWidth(), window->pixelHeight(),
+                             window->ReadPixels());
+      break;
+    }
+    window->Swap();
+  }
+  return 1;
 }

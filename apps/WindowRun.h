@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "apps/GameRun.h"
 #include "apps/PlayCommand.h"
@@ -20,6 +21,10 @@ struct WindowOptions {
   bool showFps = false;
 };
 
+// Links and notifications go to the desktop's own helpers (xdg-open, notify-send), started
+// without a shell; until then they are only logged, as headless runs and tests keep them.
+void UseDesktopHelpers();
+
 // Starts at the menu, or plays the chosen level, in a window until it is closed (or the
 // screenshot is taken). Exit 0 when done, 1 when the screenshot cannot be written, 2 on bad
 // options, kNoDisplay (with the store untouched) when no window can be opened; the reason
@@ -28,3 +33,8 @@ constexpr int kNoDisplay = 4;
 int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOptions& run,
                 const std::optional<PlayOptions>& play, const WindowOptions& window,
                 std::ostream& err);
+
+// Shows why a windowed run cannot start (the save is in use, say) in the window, with a QUIT
+// button, until the player closes it, or, with a screenshot asked for, shoots it. Exit 1, or
+// kNoDisplay when no window can be opened.
+int ShowStartProblem(const std::string& problem, const WindowOptions& window);

@@ -14,6 +14,7 @@
 #include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
+#include "apps/ShotsCommand.h"
 #include "apps/UiCheckCommand.h"
 #include "apps/WindowRun.h"
 #include "engine/Paths.h"
@@ -85,11 +86,21 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
                "A screenshot run starts at the consent screen, as a plain start does");
 }
 
-std::unique_ptr<engine::PersistentStore> OpenStore(const CommonOptions& options) {
+// A run that would open a window says why it cannot start in a window message too: a
+// player who started it from the desktop sees no terminal.
+std::unique_ptr<engine::PersistentStore> OpenStore(const CommonOptions& options,
+                                                   bool windowed = false) {
   if (!options.dataDir.empty()) engine::Paths::SetDataDirOverride(options.dataDir);
   std::string error;
   auto store = engine::PersistentStore::Open(engine::Paths::StoreFile(), &error);
-  if (!store) std::cerr << "carcombat: " << error << "\n";
+  if (store) return store;
+  std::cerr << "carcombat: " << error << "\n";
+  if (windowed) {
+    WindowOptions window;
+    if (!options.screenshot.empty()) window.screenshot = options.screenshot;
+    window.frames = options.frames;
+    ShowStartProblem(error, window);
+  }
   return store;
 }
 
@@ -183,6 +194,13 @@ int main(int argc, char** argv) {
   uiCheck->add_option("--size", uiCheckSize,
                       "Window size WxH (default 1280x720, 1920x1080, 2400x1080 and 2048x1536)");
 
+  auto* shots = app.add_subcommand(
+      "shots", "Write a PNG of every screen a player can reach (under Xvfb without a display)");
+  std::string shotsDir;
+  std::string shotsSize = "1280x720";
+  shots->add_option("dir", shotsDir, "Folder for the pictures")->required()->check(kNotEmpty);
+  shots->add_option("--size", shotsSize, "Window size WxH (default 1280x720)");
+
   auto* run = app.add_subcommand("run", "Start the game (the default)");
   app.require_subcommand(0, 1);
 
@@ -236,23 +254,28 @@ int main(int argc, char** argv) {
     if (!save) return 1;
     return RunMonkey(std::move(save), monkeyRun, monkeyOptions, std::cout);
   }
-  if (uiCheck->parsed()) {
-    std::vector<glm::vec2> sizes = UiCheckSizes();
-    if (!uiCheckSize.empty()) {
-      const std::optional<glm::vec2> size = ParseWindowSize(uiCheckSize);
-      if (!size) {
-        std::cerr << "carcombat: --size takes WxH, such as 1280x720, not '" << uiCheckSize << "'\n";
-        return 2;
-      }
-      sizes = {*size};
+  if (uiCheck->parsed() || shots->parsed()) {
+    const std::string& asked = uiCheck->parsed() ? uiCheckSize : shotsSize;
+    const std::optional<glm::vec2> size = ParseWindowSize(asked);
+    if (!asked.empty() && !size) {
+      std::cerr << "carcombat: --size takes WxH, such as 1280x720, not '" << asked << "'\n";
+      return 2;
     }
-    RunOptions check;
-    check.headless = true;
-    check.seed = options.seed;
-    if (!options.settingsFile.empty()) check.settingsFile = options.settingsFile;
-    return RunUiCheck(check, sizes, std::cout);
+    // Throwaway saves, one per screen.
+    RunOptions tourRun;
+    tourRun.headless = true;
+    tourRun.seed = options.seed;
+    if (!options.settingsFile.empty()) tourRun.settingsFile = options.settingsFile;
+    if (uiCheck->parsed())
+      return RunUiCheck(tourRun, size ? std::vector<glm::vec2>{*size} : UiCheckSizes(), std::cout);
+    if (const std::optional<int> code = RerunUnderXvfb(argc, argv)) return *code;
+    const int code = RunShots(tourRun, shotsDir, *size, std::cout, std::cerr);
+    return code == kNoDisplay ? 1 : code;
   }
-  auto store = OpenStore(options);
+  const bool windowed = !options.headless && !prefs->parsed() && !notificationsCommand->parsed() &&
+                        !script->parsed() && !career->parsed() &&
+                        !(play->parsed() && playOptions.bot);
+  auto store = OpenStore(options, windowed);
   if (!store) return 1;
   if (prefs->parsed()) return RunPrefsCommand(*store, prefsArgs, std::cout, std::cerr);
   if (notificationsCommand->parsed())
@@ -263,7 +286,15 @@ int main(int argc, char** argv) {
   runOptions.seed = options.seed;
   runOptions.analyticsFile = AnalyticsFile();
   if (!options.settingsFile.empty()) runOptions.settingsFile = options.settingsFile;
-  if (script->parsed()) return RunScript(std::move(store), runOptions, scriptFile, maxSeconds);
+  if (script->parsed()) {
+    if (ScriptTakesScreenshots(scriptFile)) {
+      store.reset();  // the run under Xvfb opens the save itself
+      if (const std::optional<int> code = RerunUnderXvfb(argc, argv)) return *code;
+      store = OpenStore(options);
+      if (!store) return 1;
+    }
+    return RunScript(std::move(store), runOptions, scriptFile, maxSeconds);
+  }
   if (career->parsed()) {
     runOptions.headless = true;
     return RunCareer(std::move(store), runOptions, careerOptions, std::cout, std::cerr);

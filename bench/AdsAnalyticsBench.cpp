@@ -43,7 +43,20 @@ void BM_FlagTableParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * table.size()));
 }
-BENCHMARK(BM_FlagTableParse)->Arg(1)->Arg(50)->Arg(500);
+BENCHMARK(BM_FlagTableParse)->Arg(1)->Arg(50)->Arg(256);  // 256: the most a table may list
+
+// A 2 MB table of empty entries (it once cost 387 MB and a stall at every retry): refused
+// before it is parsed.
+void BM_FlagTableTooLarge(benchmark::State& state) {
+  std::string table = R"({"AdIds": [{})";
+  while (table.size() < 2 * 1024 * 1024) table += ",{}";
+  table += "]}";
+  for (auto _ : state) {
+    auto parsed = game::AdsToShowFlagStructList::Parse(table, nullptr);
+    benchmark::DoNotOptimize(parsed);
+  }
+}
+BENCHMARK(BM_FlagTableTooLarge);
 
 // The policy's answer to a panel asking for an interstitial inside the minimum gap: what every
 // panel opening costs when no ad is due.

@@ -41,9 +41,12 @@ void CoinsPickUp::Start() {
 
 void CoinsPickUp::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject().CompareTag(Constants::playerTag)) return;
-  Data_Container::CoinsAddition(coinsToPick);
-  CountForAchievements(PlayCount::PickUps);
-  CountForAchievements(PlayCount::Coins, coinsToPick);
+  const int coins = coinsToPick;
+  Data_Container::AllOrNothing("a coin pick-up", [coins] {
+    Data_Container::CoinsAddition(coins);
+    CountForAchievements(PlayCount::PickUps);
+    CountForAchievements(PlayCount::Coins, coins);
+  });
   OtherExtentions::SetActive(coinsParticleEffect, true);
   if (audioSource && pickUpSound) {
     audioSource->clip = pickUpSound;

@@ -82,7 +82,7 @@ void IndicatorPanel::StopTransitions(engine::Transform& target) {
   const auto found = running_.find(&target.gameObject());
   if (found == running_.end()) return;
   StopCoroutine(found->second);
-  running_.erase(found);
+  found->second = {};  // the entry stays for the next transition, as in Run
 }
 
 void IndicatorPanel::SlideTransition(engine::Transform& target, glm::vec3 startPos,

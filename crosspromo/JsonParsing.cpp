@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/web/WebRequest.h"
+#include "foundation/DownloadFailure.h"
 #include "foundation/GameDebugExtensions.h"
 
 namespace game {
@@ -73,7 +74,7 @@ engine::Routine JsonParsing::ReadDataFromURL() {
   std::string error = Fetched(*request);
   auto links = error.empty() ? Credentials::Parse(request->text(), &error) : std::nullopt;
   if (!links) {
-    GameDebugExtensions::LogError("More-games links: " + error, this, true);
+    LogDownloadFailure("More-games links: " + error, request->result(), this);
     co_return;
   }
   for (std::size_t i = 0; i < links->Gameurl.size(); ++i)
@@ -88,7 +89,7 @@ engine::Routine JsonParsing::ReadDataFromURLForNameAndDescription() {
   std::string error = Fetched(*request);
   auto names = error.empty() ? NamesAndDescription::Parse(request->text(), &error) : std::nullopt;
   if (!names) {
-    GameDebugExtensions::LogError("More-games names: " + error, this, true);
+    LogDownloadFailure("More-games names: " + error, request->result(), this);
     co_return;
   }
   for (std::size_t i = 0; i < names->GameName.size(); ++i) {
@@ -109,8 +110,8 @@ engine::Routine JsonParsing::DownloadImages() {
     const engine::WebRequest* pending = request.get();
     co_await engine::Wait::Until([pending] { return pending->isDone(); });
     if (const std::string error = Fetched(*request); !error.empty())
-      GameDebugExtensions::LogError("More-games icon " + std::to_string(i + 1) + ": " + error, this,
-                                    true);
+      LogDownloadFailure("More-games icon " + std::to_string(i + 1) + ": " + error,
+                         request->result(), this);
     else if (i < GameImageArray.size() && GameImageArray[i])
       GameImageArray[i]->picture = request->texture();
   }

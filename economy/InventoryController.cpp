@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/OtherExtentions.h"
+#include "frontend/ChoiceLook.h"
 #include "frontend/GlobalAudioPlayer.h"
 #include "persistence/Data_Container.h"
 #include "persistence/PlayerPrefsHandler.h"
@@ -21,6 +22,13 @@ void InventoryController::UpdateUi() {
   Show(missilesTxt, PlayerPrefsHandler::MissileCount());
   Show(bulletsTxt, PlayerPrefsHandler::BulletCount());
   Show(nosTxt, PlayerPrefsHandler::NosCount());
+  const Data_Container* wallet = Data_Container::Instance();
+  const int coins = wallet ? wallet->Coins() : 0;
+  const std::array<int, 4> prices{coinsToPurchaseHealth, coinsToPurchaseMissiles,
+                                  coinsToPurchaseBullets, coinsToPurchaseNOS};
+  for (std::size_t i = 0; i < buyButtons.size(); ++i)
+    if (engine::Image* button = buyButtons[i].get())
+      button->color = prices[i] < coins ? buyColours[i] : kUnaffordable;
 }
 
 template <class Count, class SetCount>
@@ -29,10 +37,14 @@ void InventoryController::Buy(int price, int bundle, Count count, SetCount setCo
   const int coins = wallet ? wallet->Coins() : 0;
   // Having exactly the price is not enough.
   if (wallet && price < coins) {
-    OtherExtentions::SetActive(succesPannel, true);
-    setCount(count() + bundle);
-    GlobalAudioPlayer::PlaySFX("Success");
-    wallet->SetCoins(coins - price);
+    const bool bought = Data_Container::AllOrNothing("a bundle purchase", [&] {
+      setCount(count() + bundle);
+      wallet->SetCoins(coins - price);
+    });
+    if (bought) {
+      OtherExtentions::SetActive(succesPannel, true);
+      GlobalAudioPlayer::PlaySFX("Success");
+    }
   } else {
     OtherExtentions::SetActive(errorPannel, true);
   }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include "engine/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -11,6 +14,10 @@ class InventoryController : public engine::Component {
  public:
   engine::Ref<engine::Text> healthTxt, missilesTxt, bulletsTxt, nosTxt;
   engine::Ref<engine::GameObject> errorPannel, succesPannel;
+  // The buy buttons of health kits, missiles, bullets and nitrous, and their colours: a
+  // bundle the coins do not cover is shown greyed (a tap still says where coins come from).
+  std::array<engine::Ref<engine::Image>, 4> buyButtons;
+  std::array<engine::Color, 4> buyColours;
   int coinsToPurchaseHealth = 0;
   int coinsToPurchaseMissiles = 0;
   int coinsToPurchaseBullets = 0;

@@ -41,12 +41,14 @@ void Store::RewardUser() {
                         {v3Count, v3Target, 10000, keys::video3Count, reward3Text},
                         {v4Count, v4Target, 15000, keys::video4Count, reward4Text}};
   const Goal& goal = goals[currentReward - 2];
-  if (++goal.count >= goal.target) {
-    goal.count = 0;
-    Data_Container::CoinsAddition(goal.coins);
-  }
+  const int count = goal.count + 1 >= goal.target ? 0 : goal.count + 1;
+  // The goal's count and the coins it pays land together.
+  const bool saved = Data_Container::AllOrNothing("a video goal's reward", [&] {
+    if (count == 0) Data_Container::CoinsAddition(goal.coins);
+    goal.key.Set(count);
+  });
+  if (saved) goal.count = count;
   Show(goal.text, Progress(goal.count, goal.target));
-  goal.key.Set(goal.count);
 }
 
 void Store::OpenStore() {

@@ -47,17 +47,22 @@ void WatchVideoStore::UpdateTotalWatchedVideosCountText() {
       text->text = std::to_string(numberOfvideo[i]);
 }
 
+// A tap that shows no video says why.
 void WatchVideoStore::WatchVideoBtnClicked(int value) {
-  if (IsInternetAvailable())
-    ShowRewardedAd(value);
-  else if (erroPanel)
-    erroPanel->SetActive(true);
+  const bool online = IsInternetAvailable();
+  if (online && ShowRewardedAd(value)) return;
+  if (!erroPanel) return;
+  if (auto* text = erroPanel->GetComponentInChildren<engine::Text>(true))
+    text->text =
+        online ? "NO VIDEO TO WATCH RIGHT NOW: TRY AGAIN IN A MINUTE" : "NO INTERNET CONNECTION";
+  erroPanel->SetActive(true);
 }
 
-void WatchVideoStore::ShowRewardedAd(int rewardedAdId) {
-  if (!IsInternetAvailable()) return;
+bool WatchVideoStore::ShowRewardedAd(int rewardedAdId) {
+  if (!IsInternetAvailable()) return false;
   Data_Container::currentRewardedAdId = rewardedAdId;
-  if (auto* ads = ShowAdsController::Instance()) ads->ShowRewardedAd(false);
+  auto* ads = ShowAdsController::Instance();
+  return ads && ads->ShowRewardedAd(false);
 }
 
 void WatchVideoStore::WatchVideoSuccess(int videoNo) {
@@ -66,12 +71,15 @@ void WatchVideoStore::WatchVideoSuccess(int videoNo) {
     GameDebugExtensions::LogWarning("No watch-video slot " + std::to_string(videoNo), this, true);
     return;
   }
-  SetWatchedVideo(videoNo, GetWatchedVideo(videoNo) + 1);
-  if (GetWatchedVideo(videoNo) >= numberOfvideo[slot]) {
-    if (auto* wallet = Data_Container::Instance())
-      wallet->SetCoins(wallet->Coins() + watchVideoReward[slot]);
-    SetWatchedVideo(videoNo, 0);
-  }
+  // The count and the coins it pays land together.
+  Data_Container::AllOrNothing("a watch-video reward", [&] {
+    SetWatchedVideo(videoNo, GetWatchedVideo(videoNo) + 1);
+    if (GetWatchedVideo(videoNo) >= numberOfvideo[slot]) {
+      if (auto* wallet = Data_Container::Instance())
+        wallet->SetCoins(wallet->Coins() + watchVideoReward[slot]);
+      SetWatchedVideo(videoNo, 0);
+    }
+  });
   if (engine::Text* text = At(watchedVideosCountText, slot))
     text->text = std::to_string(GetWatchedVideo(videoNo));
 }

@@ -1,278 +1,35 @@
 #include "engine/PersistentStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
-#include <cfloat>
-#include <chrono>
-#include <cmath>
 #include <cstring>
-#include <ctime>
-#include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
-#include <thread>
 #include <type_traits>
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/SaveFileLock.h"
+#include "engine/SaveFormat.h"
+#include "engine/SaveRecovery.h"
 
 namespace engine {
 namespace {
 
-using Value = std::variant<std::int32_t, float, std::string>;
+using savefile::Value;
 
 // Long enough to ride out a previous instance that is still shutting down, short enough
 // that a player starting a second copy gets an answer straight away.
 constexpr int kBusyTimeoutMs = 2000;
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-    "WITHOUT ROWID";
-
-enum class Verdict { Ok, Damaged, InUse, Failed };
-
-struct Attempt {
-  Verdict verdict = Verdict::Failed;
-  sqlite3* db = nullptr;
-  std::string reason;
-};
-
-Verdict Classify(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_OK:
-      return Verdict::Ok;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-      return Verdict::Damaged;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return Verdict::InUse;
-    default:
-      return Verdict::Failed;
-  }
-}
-
-Attempt Fail(sqlite3* db, int rc) {
-  Attempt attempt{Classify(rc), nullptr, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
-  if (attempt.verdict == Verdict::Ok) attempt.verdict = Verdict::Failed;
-  sqlite3_close_v2(db);
-  return attempt;
-}
-
-Attempt Damaged(sqlite3* db, std::string reason) {
-  sqlite3_close_v2(db);
-  return {Verdict::Damaged, nullptr, std::move(reason)};
-}
-
 const char* Text(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
   return text ? text : "";
 }
-
-struct Column {
-  std::string name;
-  std::string type;
-  bool notNull;
-  bool primaryKey;
-};
-
-// Returns SQLITE_OK with `columns` empty when the table does not exist.
-int ReadColumns(sqlite3* db, std::vector<Column>& columns) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &stmt, nullptr);
-  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    columns.push_back({Text(stmt, 1), Text(stmt, 2), sqlite3_column_int(stmt, 3) != 0,
-                       sqlite3_column_int(stmt, 5) != 0});
-    rc = SQLITE_OK;
-  }
-  sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-bool IsOurLayout(const std::vector<Column>& columns) {
-  return columns.size() == 3 && columns[0].name == "key" && SameName(columns[0].type, "TEXT") &&
-         columns[0].primaryKey && columns[1].name == "kind" &&
-         SameName(columns[1].type, "INTEGER") && columns[1].notNull && !columns[1].primaryKey &&
-         columns[2].name == "value" && !columns[2].primaryKey;
-}
-
-int CountSchemaEntries(sqlite3* db, int& count) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &stmt, nullptr);
-  if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    count = sqlite3_column_int(stmt, 0);
-    rc = SQLITE_OK;
-  }
-  sqlite3_finalize(stmt);
-  return rc;
-}
-
-// Checks and shape come first, while the file is only read: a damaged file must be moved
-// aside byte for byte as it was found, so whatever is left in it can still be rescued.
-Attempt TryOpen(const std::string& path) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(
-      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) return Fail(db, rc);
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  // Until the file has passed its checks, closing must not fold the -wal file into it or
-  // delete it.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  // Held for the connection's lifetime, so a second copy of the game cannot write
-  // underneath this one; with WAL it also keeps the index in our own memory, not in a
-  // shared -shm file.
-  rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return Fail(db, rc);
-
-  sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-  if (rc != SQLITE_OK) return Fail(db, rc);
-  rc = sqlite3_step(check);
-  std::string verdict = rc == SQLITE_ROW ? Text(check, 0) : "";
-  sqlite3_finalize(check);
-  if (rc != SQLITE_ROW) return Fail(db, rc);
-  if (verdict != "ok") return Damaged(db, "integrity check failed: " + verdict);
-
-  std::vector<Column> columns;
-  if ((rc = ReadColumns(db, columns)) != SQLITE_OK) return Fail(db, rc);
-  bool fresh = columns.empty();
-  if (fresh) {
-    int entries = 0;
-    if ((rc = CountSchemaEntries(db, entries)) != SQLITE_OK) return Fail(db, rc);
-    if (entries > 0) return Damaged(db, "it holds tables this game does not know");
-  } else if (!IsOurLayout(columns)) {
-    return Damaged(db, "its table has an unexpected layout");
-  }
-
-  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
-    rc = sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Fail(db, rc);
-  }
-  if (fresh && (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
-    return Fail(db, rc);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  return {Verdict::Ok, db, {}};
-}
-
-// A new save is made beside its place and renamed into it once its table is in, so that a
-// kill while it is made never leaves an empty or half-made save where the game looks.
-Attempt CreateFresh(const std::filesystem::path& path) {
-  namespace fs = std::filesystem;
-  const std::string draft = path.string() + ".new";
-  std::error_code ec;
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(draft + suffix, ec);
-  Attempt made = TryOpen(draft);
-  if (made.verdict != Verdict::Ok) return made;
-  sqlite3_close_v2(made.db);  // folds the -wal into the file
-  fs::rename(draft, path, ec);
-  if (ec) return {Verdict::Failed, nullptr, "cannot put the new save in place: " + ec.message()};
-  return TryOpen(path.string());
-}
-
-std::string TimeStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%S", &local);
-  return buffer;
-}
-
-// The -wal file goes too: it may hold the newest writes, and SQLite deletes a -wal it finds
-// next to a new empty file. The companions keep SQLite's naming, so the moved-aside set
-// still opens as one database. The database itself may be missing (an orphaned -wal).
-bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside,
-               std::string& problem) {
-  namespace fs = std::filesystem;
-  const std::string base = file.string() + ".corrupt-" + TimeStamp();
-  std::error_code ec;
-  aside = base;
-  for (int n = 2; fs::exists(aside, ec) || fs::exists(aside.string() + "-wal", ec); ++n) {
-    if (n > 1000) {
-      problem = "no free name to move it to";
-      return false;
-    }
-    aside = base + "-" + std::to_string(n);
-  }
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-    const fs::path from = file.string() + suffix;
-    if (!fs::exists(from, ec)) continue;
-    fs::rename(from, aside.string() + suffix, ec);
-    if (ec) {
-      problem = "moving " + from.string() + ": " + ec.message();
-      return false;
-    }
-  }
-  return true;
-}
-
-// SQLite takes an empty file for a new database, and deletes a -wal file that has no
-// database beside it; either would drop a save without a word, so they count as damaged.
-std::string Leftovers(const std::filesystem::path& file) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::exists(file, ec)) return fs::file_size(file, ec) == 0 && !ec ? "it is empty" : "";
-  if (fs::exists(file.string() + "-wal", ec)) return "its -wal file was left without it";
-  return "";
-}
-
-// One process holds a save at a time. SQLite's own locks cannot promise that: two processes
-// opening the same new file together can each block the other until both give up. An
-// advisory lock on a file beside the save, taken before SQLite opens it, queues them.
-class FileLock {
- public:
-  FileLock() = default;
-  FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FileLock& operator=(FileLock&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~FileLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  // Waits up to `timeoutMs` for the lock. False with the reason in `problem` otherwise.
-  bool Acquire(const std::filesystem::path& path, int timeoutMs, bool& busy, std::string& problem) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-      problem =
-          std::string("cannot open its lock file ") + path.string() + ": " + std::strerror(errno);
-      return false;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) {
-        problem = std::string("cannot lock ") + path.string() + ": " + std::strerror(errno);
-        return false;
-      }
-      if (std::chrono::steady_clock::now() >= deadline) {
-        busy = true;
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-  }
-
- private:
-  int fd_ = -1;
-};
 
 void Report(std::string* error, const std::string& message) {
   if (error)
@@ -293,12 +50,12 @@ const char* NonNull(std::string_view text) { return text.data() ? text.data() : 
 struct PersistentStore::Impl {
   sqlite3* db = nullptr;
   std::filesystem::path file;
-  FileLock lock;
+  SaveFileLock lock;
+  std::int64_t saveId = 0;  // seeds the entries' checksums
   std::mutex mutex;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* select = nullptr;
   sqlite3_stmt* remove = nullptr;
-  sqlite3_stmt* has = nullptr;
   sqlite3_stmt* list = nullptr;
   sqlite3_stmt* clear = nullptr;
   int transactionDepth = 0;
@@ -314,19 +71,55 @@ struct PersistentStore::Impl {
   std::string problem;
 
   ~Impl() {
-    for (sqlite3_stmt* stmt : {upsert, select, remove, has, list, clear}) sqlite3_finalize(stmt);
+    ReportLostAtClose();
+    for (sqlite3_stmt* stmt : {upsert, select, remove, list, clear}) sqlite3_finalize(stmt);
     sqlite3_close_v2(db);
+  }
+
+  // The last chance for changes the file refused: what is still kept now goes with the
+  // process, so it is said, key by key, rather than dropped without a word.
+  void ReportLostAtClose() {
+    if (!Failing() || transactionDepth > 0) return;
+    Flush();
+    if (!Failing()) {
+      Log::Info("save file: the changes that could not be saved are saved now");
+      return;
+    }
+    std::string keys;
+    for (const auto& [key, value] : pending) {
+      if (keys.size() > 200) {
+        keys += ", ...";
+        break;
+      }
+      keys += (keys.empty() ? "'" : ", '") + Log::ForLine(key) + "'";
+    }
+    if (clearPending)
+      keys = keys.empty() ? "clearing all entries" : "clearing all entries, " + keys;
+    Log::Error("save file: " + std::to_string(pending.size() + (clearPending ? 1 : 0)) +
+               " change(s) could not be saved and are lost: " + keys + " (" + problem + ")");
+  }
+
+  // A full disk may only be full of the -wal file: folding it into the save and cutting it
+  // back can make the room the change needs.
+  int StepMakingRoom(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    if ((rc & 0xff) != SQLITE_FULL || !sqlite3_get_autocommit(db)) return rc;
+    sqlite3_reset(stmt);
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+        SQLITE_OK)
+      return rc;
+    return sqlite3_step(stmt);
   }
 
   int Prepare() {
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&upsert,
-         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
-        {&select, "SELECT kind, value FROM prefs WHERE key = ?1"},
+         "INSERT INTO prefs(key, kind, value, sum) VALUES(?1, ?2, ?3, ?4) "
+         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value, "
+         "sum = excluded.sum"},
+        {&select, "SELECT kind, value, sum FROM prefs WHERE key = ?1"},
         {&remove, "DELETE FROM prefs WHERE key = ?1"},
-        {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
-        {&list, "SELECT key, kind, value FROM prefs ORDER BY key"},
+        {&list, "SELECT key, kind, value, sum FROM prefs ORDER BY key"},
         {&clear, "DELETE FROM prefs"},
     };
     for (auto [stmt, sql] : statements) {
@@ -346,11 +139,10 @@ struct PersistentStore::Impl {
       problem = "the store is not open";
       return false;
     }
-    const int rc = sqlite3_step(stmt);
+    const int rc = StepMakingRoom(stmt);
+    if (rc != SQLITE_DONE) problem = sqlite3_errmsg(db);
     sqlite3_reset(stmt);
-    if (rc == SQLITE_DONE) return true;
-    problem = sqlite3_errmsg(db);
-    return false;
+    return rc == SQLITE_DONE;
   }
 
   bool Apply(std::string_view key, const std::optional<Value>& value) {
@@ -361,6 +153,7 @@ struct PersistentStore::Impl {
     if (!upsert) return Run(upsert);
     BindKey(upsert, key);
     sqlite3_bind_int(upsert, 2, static_cast<int>(value->index()));
+    sqlite3_bind_int64(upsert, 4, savefile::Checksum(saveId, key, *value));
     std::visit(
         [this](const auto& v) {
           using T = std::decay_t<decltype(v)>;
@@ -442,56 +235,36 @@ struct PersistentStore::Impl {
       Log::Info("save file: the changes that could not be saved are saved now");
   }
 
-  // The file can be edited by hand, so a row whose value does not fit its kind reads as
-  // missing rather than as a wrong number.
-  static std::optional<Value> Decode(sqlite3_stmt* stmt, int kindColumn, int valueColumn) {
-    const int type = sqlite3_column_type(stmt, valueColumn);
-    switch (sqlite3_column_int(stmt, kindColumn)) {
-      case static_cast<int>(ValueKind::Integer): {
-        if (type != SQLITE_INTEGER) break;
-        const sqlite3_int64 v = sqlite3_column_int64(stmt, valueColumn);
-        if (v < std::numeric_limits<std::int32_t>::min() ||
-            v > std::numeric_limits<std::int32_t>::max())
-          break;
-        return Value(std::in_place_index<0>, static_cast<std::int32_t>(v));
-      }
-      case static_cast<int>(ValueKind::Float): {
-        // SQLite turns NaN into NULL on the way in.
-        if (type == SQLITE_NULL)
-          return Value(std::in_place_index<1>, std::numeric_limits<float>::quiet_NaN());
-        if (type != SQLITE_FLOAT) break;
-        const double v = sqlite3_column_double(stmt, valueColumn);
-        if (std::isfinite(v) && std::fabs(v) > FLT_MAX) break;
-        return Value(std::in_place_index<1>, static_cast<float>(v));
-      }
-      case static_cast<int>(ValueKind::String): {
-        if (type != SQLITE_TEXT) break;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, valueColumn));
-        return Value(
-            std::in_place_index<2>,
-            std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, valueColumn))));
-      }
-      default:
-        break;
-    }
-    return std::nullopt;
-  }
+  // Keys already reported as unreadable: screens read some every frame.
+  std::set<std::string, std::less<>> reported;
 
-  static void WarnUnreadable(std::string_view key) {
+  // The file can be edited by hand or damaged, so a row whose value does not fit its kind,
+  // or does not match its checksum, reads as missing rather than as a wrong value.
+  std::optional<Value> Decode(sqlite3_stmt* stmt, int first, std::string_view key) {
+    std::optional<Value> value;
+    const savefile::Reading reading = savefile::Decode(stmt, first, saveId, key, value);
+    if (reading == savefile::Reading::Sound || !reported.emplace(key).second) return value;
     Log::Warning("save file: entry '" + Log::ForLine(key) +
-                 "' holds a value that does not match its kind; ignoring it");
+                 (reading == savefile::Reading::WrongKind
+                      ? "' holds a value that does not match its kind; ignoring it"
+                      : "' is damaged (its checksum does not match); reading it as missing"));
+    return value;
   }
 
   std::optional<Value> Find(std::string_view key) {
     std::lock_guard guard(mutex);
     if (auto it = pending.find(key); it != pending.end()) return it->second;
-    if (clearPending || !select) return std::nullopt;
+    if (clearPending) return std::nullopt;
+    return FindInFile(key);
+  }
+
+  std::optional<Value> FindInFile(std::string_view key) {
+    if (!select) return std::nullopt;
     BindKey(select, key);
     std::optional<Value> value;
     int rc = sqlite3_step(select);
     if (rc == SQLITE_ROW) {
-      value = Decode(select, 0, 1);
-      if (!value) WarnUnreadable(key);
+      value = Decode(select, 0, key);
     } else if (rc != SQLITE_DONE) {
       Log::Error("save file: could not read '" + Log::ForLine(key) + "': " + sqlite3_errmsg(db));
     }
@@ -518,7 +291,16 @@ std::unique_ptr<PersistentStore> PersistentStore::Open(const std::filesystem::pa
     }
   }
 
-  FileLock lock;
+  // Checked first: SQLite would only say "unable to open database file" once it cannot
+  // make the -wal file.
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (::access(folder.c_str(), W_OK) != 0) {
+    Report(error, "cannot write in the save folder " + folder.string() + " (" +
+                      std::strerror(errno) + "); the save and the files beside it live there");
+    return nullptr;
+  }
+
+  SaveFileLock lock;
   bool busy = false;
   std::string problem;
   if (!lock.Acquire(path.string() + ".lock", kBusyTimeoutMs, busy, problem)) {
@@ -527,36 +309,25 @@ std::unique_ptr<PersistentStore> PersistentStore::Open(const std::filesystem::pa
     return nullptr;
   }
 
-  std::string leftovers = Leftovers(path);
-  Attempt attempt = !leftovers.empty()     ? Attempt{Verdict::Damaged, nullptr, leftovers}
-                    : fs::exists(path, ec) ? TryOpen(path.string())
-                                           : CreateFresh(path);
-  if (attempt.verdict == Verdict::Damaged) {
-    fs::path aside;
-    if (!MoveAside(path, aside, problem)) {
-      Report(error, "save file " + path.string() + " is damaged (" + attempt.reason +
-                        ") and could not be moved aside: " + problem);
-      return nullptr;
-    }
-    Log::Error("save file " + path.string() + " was damaged (" + attempt.reason +
-               "); moved it to " + aside.string() + " and started a fresh one");
-    attempt = CreateFresh(path);
-  }
-
+  savefile::Opened attempt = savefile::OpenSave(path, kBusyTimeoutMs);
   switch (attempt.verdict) {
-    case Verdict::Ok:
+    case savefile::Verdict::Ok:
       break;
-    case Verdict::InUse:
+    case savefile::Verdict::InUse:
       Report(error, InUseMessage(path));
       return nullptr;
-    case Verdict::Damaged:
-    case Verdict::Failed:
+    case savefile::Verdict::Newer:
+      Report(error, "save file " + path.string() + ": " + attempt.reason +
+                        "; it is left untouched: update the game to play on with it");
+      return nullptr;
+    case savefile::Verdict::Failed:
       Report(error, "cannot open save file " + path.string() + ": " + attempt.reason);
       return nullptr;
   }
 
   auto impl = std::make_unique<Impl>();
   impl->db = attempt.db;
+  impl->saveId = attempt.saveId;
   impl->file = path;
   impl->lock = std::move(lock);
   if (impl->Prepare() != SQLITE_OK) {
@@ -571,8 +342,11 @@ std::unique_ptr<PersistentStore> PersistentStore::InMemory() {
   int rc =
       sqlite3_open_v2(":memory:", &impl->db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(impl->db, kCreateTable, nullptr, nullptr, nullptr);
+  int upgraded = 0;
+  if (rc == SQLITE_OK)
+    rc = savefile::BringUpToDate(impl->db, {.format = 0, .fresh = true, .damage = {}}, upgraded);
   if (rc == SQLITE_OK) rc = impl->Prepare();
+  if (rc == SQLITE_OK) impl->saveId = savefile::ReadSaveId(impl->db).value_or(0);
   // Only running out of memory gets here; the store then keeps nothing rather than crash.
   if (rc != SQLITE_OK)
     Log::Error(std::string("cannot create an in-memory store: ") +
@@ -607,19 +381,8 @@ bool PersistentStore::SetString(std::string_view key, std::string_view value) {
   return impl_->Change(key, Value(std::in_place_index<2>, std::string(value)));
 }
 
-bool PersistentStore::HasKey(std::string_view key) const {
-  std::lock_guard lock(impl_->mutex);
-  if (auto it = impl_->pending.find(key); it != impl_->pending.end()) return it->second.has_value();
-  sqlite3_stmt* stmt = impl_->has;
-  if (impl_->clearPending || !stmt) return false;
-  impl_->BindKey(stmt, key);
-  const int rc = sqlite3_step(stmt);
-  sqlite3_reset(stmt);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    Log::Error("save file: could not look up '" + Log::ForLine(key) +
-               "': " + sqlite3_errmsg(impl_->db));
-  return rc == SQLITE_ROW;
-}
+// A damaged entry is not there, as its reads say.
+bool PersistentStore::HasKey(std::string_view key) const { return impl_->Find(key).has_value(); }
 
 bool PersistentStore::DeleteKey(std::string_view key) { return impl_->Change(key, std::nullopt); }
 
@@ -636,16 +399,17 @@ void PersistentStore::BeginTransaction() {
 }
 
 // A write refused inside the transaction fails it as a whole.
-void PersistentStore::CommitTransaction() {
+bool PersistentStore::CommitTransaction() {
   std::lock_guard lock(impl_->mutex);
-  if (impl_->transactionDepth == 0 || --impl_->transactionDepth > 0) return;
+  if (impl_->transactionDepth == 0 || --impl_->transactionDepth > 0) return true;
   const bool refused = impl_->RefusedSinceBegin();
   if (!refused && (sqlite3_get_autocommit(impl_->db) ||
                    sqlite3_exec(impl_->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK))
-    return;
+    return true;
   Log::Error("save file: a group of changes could not be saved and was dropped: " +
-             std::string(sqlite3_errmsg(impl_->db)));
+             (refused ? impl_->problem : std::string(sqlite3_errmsg(impl_->db))));
   impl_->Undo();
+  return false;
 }
 
 void PersistentStore::RollbackTransaction() {
@@ -661,6 +425,13 @@ std::optional<StoredValue> PersistentStore::Get(std::string_view key) const {
   return StoredValue{std::string(key), std::move(*value)};
 }
 
+std::optional<StoredValue> PersistentStore::Saved(std::string_view key) const {
+  std::lock_guard lock(impl_->mutex);
+  auto value = impl_->FindInFile(key);
+  if (!value) return std::nullopt;
+  return StoredValue{std::string(key), std::move(*value)};
+}
+
 std::vector<StoredValue> PersistentStore::List() const {
   std::lock_guard lock(impl_->mutex);
   std::map<std::string, Value> entries;
@@ -669,10 +440,8 @@ std::vector<StoredValue> PersistentStore::List() const {
   while (stmt && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const char* text = Text(stmt, 0);
     std::string key(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-    if (auto value = Impl::Decode(stmt, 1, 2))
+    if (auto value = impl_->Decode(stmt, 1, key))
       entries.emplace(std::move(key), std::move(*value));
-    else
-      Impl::WarnUnreadable(key);
   }
   if (stmt) sqlite3_reset(stmt);
   if (rc != SQLITE_DONE)

@@ -58,12 +58,15 @@ class PersistentStore {
 
   // Writes between Begin and Commit reach the file together or not at all: a crash in between
   // loses them all. A pair inside another joins the outer one. Rollback drops the writes of
-  // the outermost pair.
+  // the outermost pair. Commit is false when the file refused a part and the lot was dropped.
   void BeginTransaction();
-  void CommitTransaction();
+  bool CommitTransaction();
   void RollbackTransaction();
 
   std::optional<StoredValue> Get(std::string_view key) const;
+  // What the file itself holds for the key, without the refused changes kept for a retry:
+  // what the next launch reads if they never land.
+  std::optional<StoredValue> Saved(std::string_view key) const;
   std::vector<StoredValue> List() const;  // sorted by key
 
   // Empty for an in-memory store.

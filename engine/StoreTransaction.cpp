@@ -1,8 +1,14 @@
 #include "engine/StoreTransaction.h"
 
+#include "engine/Static.h"
 #include "engine/StoreAccess.h"
 
 namespace engine {
+namespace {
+
+Static<int> dropped{0};
+
+}  // namespace
 
 StoreTransaction::StoreTransaction() : store_(CurrentStore()) { store_.BeginTransaction(); }
 
@@ -10,10 +16,14 @@ StoreTransaction::~StoreTransaction() {
   if (open_) store_.RollbackTransaction();
 }
 
-void StoreTransaction::Commit() {
-  if (!open_) return;
+bool StoreTransaction::Commit() {
+  if (!open_) return true;
   open_ = false;
-  store_.CommitTransaction();
+  if (store_.CommitTransaction()) return true;
+  ++dropped.get();
+  return false;
 }
+
+int StoreTransaction::Dropped() { return dropped.get(); }
 
 }  // namespace engine

@@ -13,7 +13,12 @@ class StoreTransaction {
   StoreTransaction& operator=(const StoreTransaction&) = delete;
   ~StoreTransaction();
 
-  void Commit();
+  // False when the file refused a part and the whole step was dropped. A step inside another
+  // joins it and answers true: the outer one lands or drops the lot.
+  bool Commit();
+
+  // Steps dropped since the engine started, so a run can say its save fell behind.
+  static int Dropped();
 
  private:
   PersistentStore& store_;

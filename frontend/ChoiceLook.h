@@ -6,6 +6,9 @@
 
 namespace game {
 
+// The face of a buy button whose price the coins do not cover.
+inline constexpr engine::Color kUnaffordable{0.32f, 0.33f, 0.36f, 1.0f};
+
 // A choice button's face: its sprite, and a highlight colour while it is the chosen one (the
 // window draws buttons as tinted panels).
 inline void ShowChoice(engine::Image& image, bool chosen, const std::string& chosenSprite,

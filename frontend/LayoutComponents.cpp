@@ -81,11 +81,18 @@ void LayoutComponents::AttachInventory(const UiLayout& layout, const UiLayout::R
                                                    {"buyMissilesButton", missiles},
                                                    {"buyBulletsButton", bullets},
                                                    {"buyNOSButton", nos}};
-  for (const auto& [name, bundle] : labels)
-    if (engine::GameObject* button = layout.Find(name, request.object))
-      if (auto* label = button->GetComponentInChildren<engine::Text>(true))
-        label->text =
-            "+" + std::to_string(bundle.size) + "   " + std::to_string(bundle.price) + " COINS";
+  for (std::size_t at = 0; at < std::size(labels); ++at) {
+    const auto& [name, bundle] = labels[at];
+    engine::GameObject* button = layout.Find(name, request.object);
+    if (!button) continue;
+    if (auto* label = button->GetComponentInChildren<engine::Text>(true))
+      label->text =
+          "+" + std::to_string(bundle.size) + "   " + std::to_string(bundle.price) + " COINS";
+    if (auto* image = button->GetComponent<engine::Image>()) {
+      shop.buyButtons[at] = image;
+      shop.buyColours[at] = image->color;
+    }
+  }
 }
 
 void LayoutComponents::AttachCoinBar(const UiLayout&, const UiLayout::Request& request) {

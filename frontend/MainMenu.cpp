@@ -124,11 +124,8 @@ void MainMenu::OnClaimPrizeDailyRewards(int day) {
       break;
     case 4:
       keys::coinsMode.Set(true);
-      if (engine::Button* button = coinsMode.get()) {
-        button->interactable = true;
-        if (button->gameObject().childCount() > 0)
-          button->gameObject().GetChild(0).SetActive(false);
-      }
+      if (engine::Button* button = coinsMode.get()) button->interactable = true;
+      OtherExtentions::SetActive(cashModeBtnContainerToDisable, false);
       break;
     case 5:
       Credit(20000);
@@ -140,8 +137,11 @@ void MainMenu::OnClaimPrizeDailyRewards(int day) {
         showroom->MarkOwned(0, kSixthDayVehicles);
       break;
     case 7:
-      Credit(50000);
-      PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(kAllLevelsOpen);
+      if (!Data_Container::AllOrNothing("the day 7 prize", [] {
+            Credit(50000);
+            PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(kAllLevelsOpen);
+          }))
+        break;
       if (auto* levels = engine::FindObjectOfType<LevelSelection>()) levels->CheckUnlockLevels();
       break;
     default:

@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "frontend/ChoiceLook.h"
 #include "frontend/ListenerSettings.h"
 #include "frontend/SoundManager.h"
@@ -13,8 +14,12 @@
 namespace game {
 namespace {
 
+// A switch reads on from halfway up, and says so in its label.
 void SetSwitch(engine::Scrollbar* toggle, float value) {
-  if (toggle) toggle->SetValueWithoutNotify(value);
+  if (!toggle) return;
+  toggle->SetValueWithoutNotify(value);
+  if (auto* state = toggle->gameObject().GetComponentInChildren<engine::Text>(true))
+    state->text = value >= 0.5f ? "ON" : "OFF";
 }
 
 void Show(engine::GameObject* panel, bool shown) {

@@ -4,8 +4,10 @@
 
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
+#include "frontend/ChoiceLook.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuSounds.h"
+#include "persistence/Data_Container.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "persistence/PlayerPrefsSubHandler.h"
@@ -32,12 +34,12 @@ void VehicleSelection::Awake() {
   currentVehicle = StoredSelection();
 }
 
-// The first opening shows the player's car as a browse to it would.
+// The first opening shows the player's car as a browse to it would (the enable has set its
+// buttons).
 void VehicleSelection::Start() {
   Highlight(currentVehicle);
   OtherExtentions::SetActive(prevButton, currentVehicle != 0);
   OtherExtentions::SetActive(nextButton, currentVehicle != LastVehicle());
-  UpdateButtons();
 }
 
 int VehicleSelection::StoredSelection() const {
@@ -59,6 +61,8 @@ void VehicleSelection::OnEnable() {
   if (!vehiclesUnlocked.empty()) vehiclesUnlocked[0] = true;
   for (std::size_t v = 0; v < lockImages.size() && v < vehiclesUnlocked.size(); ++v)
     OtherExtentions::SetActive(lockImages[v], !vehiclesUnlocked[v]);
+  // A car that became owned while the screen was away (a prize) must not still offer BUY.
+  UpdateButtons();
 }
 
 void VehicleSelection::OnDisable() { garageVisit = false; }
@@ -120,29 +124,56 @@ void VehicleSelection::UpdateButtons() {
   const bool owned = At(vehiclesUnlocked, currentVehicle, false);
   OtherExtentions::SetActive(selectButton, owned);
   OtherExtentions::SetActive(buyButton, !owned);
-  if (engine::Text* text = priceText.get(); text && !owned)
-    text->text = std::to_string(At(prices, currentVehicle, 0));
+  if (owned) return;
+  const int price = At(prices, currentVehicle, 0);
+  if (engine::Text* text = priceText.get()) text->text = std::to_string(price);
+  ShowAffordable(price);
+}
+
+void VehicleSelection::ShowAffordable(int price) {
+  engine::GameObject* buy = buyButton.get();
+  auto* image = buy ? buy->GetComponent<engine::Image>() : nullptr;
+  if (!image) return;
+  if (!buyColour_) buyColour_ = image->color;
+  image->color = PlayerPrefsSubHandler::Coins() < price ? kUnaffordable : *buyColour_;
 }
 
 void VehicleSelection::BuyVehicle() {
   MenuSounds::Click();
+  if (currentVehicle < 0 || currentVehicle > LastVehicle()) return;
+  // Ownership is asked of the save, not of the copy taken when the screen opened: a car
+  // won meanwhile is never sold.
+  if (PlayerPrefsHandler::VehicleOwned(currentVehicle)) {
+    MarkOwned(currentVehicle, currentVehicle);
+    ShowOwned();
+    return;
+  }
   const int price = At(prices, currentVehicle, 0);
-  if (coins < price || currentVehicle < 0 || currentVehicle > LastVehicle()) {
+  coins = PlayerPrefsSubHandler::Coins();
+  if (coins < price) {
     OtherExtentions::SetActive(notEnoughCashPanel, true);
     return;
   }
-  vehiclesUnlocked[currentVehicle] = true;
-  keys::vehicle.Set(currentVehicle, true);
-  coins -= price;
-  PlayerPrefsSubHandler::SetCoins(coins);
+  const int vehicle = currentVehicle;
+  const bool bought =
+      Data_Container::AllOrNothing("the purchase of vehicle " + std::to_string(vehicle), [&] {
+        keys::vehicle.Set(vehicle, true);
+        Data_Container::CoinsAddition(-price);
+        if (vehicle == kAchievementVehicle && !keys::achievementClaimed.Get(2))
+          keys::achievementAvailable.Set(2, true);
+      });
+  coins = PlayerPrefsSubHandler::Coins();
   ShowCoins();
-  OtherExtentions::SetActive(buyButton, false);
-  OtherExtentions::SetActive(selectButton, true);
+  if (!bought) return;
+  vehiclesUnlocked[vehicle] = true;
+  ShowOwned();
+  MenuSounds::Purchase();
+}
+
+void VehicleSelection::ShowOwned() {
+  UpdateButtons();
   if (currentVehicle < static_cast<int>(lockImages.size()))
     OtherExtentions::SetActive(lockImages[currentVehicle], false);
-  MenuSounds::Purchase();
-  if (currentVehicle == kAchievementVehicle && !keys::achievementClaimed.Get(2))
-    keys::achievementAvailable.Set(2, true);
 }
 
 void VehicleSelection::CloseNotEnoughCashPanel() {

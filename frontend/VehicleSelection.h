@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,12 @@ class VehicleSelection : public engine::Component {
   void Highlight(int index);
   void ReturnToTitle();
   void UpdateButtons();
+  void ShowOwned();
   void ShowCoins();
+  void ShowAffordable(int price);
+
+  // The buy button's own colour: a car the coins do not cover greys it.
+  std::optional<engine::Color> buyColour_;
 };
 
 }  // namespace game

@@ -78,6 +78,8 @@ class GameController : public engine::Component, public LevelRewardTarget {
   // Kills and outcome.
   int totalReward = 0;
   bool adWatched = false;
+  // The win's reward is in the save, with the win's unlock.
+  bool rewardPaid = false;
   std::vector<engine::Ref<weapons::WeaponLauncher>> weaponLaunchers;
   // The pause button's delayed freeze; resuming or leaving cancels it.
   engine::RoutineHandle pauseFreeze;

@@ -89,9 +89,23 @@ void FillResult(GameController& controller, const UI& ui, int enemiesKilled) {
   Write(ui.totalKillTextLW, std::to_string(enemiesKilled));
   controller.totalReward = enemiesKilled * kRewardPerKill + kWinBaseReward;
   Write(ui.totalRewardGainTextLW, std::to_string(controller.totalReward));
+  Write(ui.rewardSumTextLW,
+        std::to_string(kWinBaseReward) + " + " + std::to_string(kRewardPerKill) + " x " +
+            std::to_string(enemiesKilled) + " kills = " + std::to_string(controller.totalReward));
   Write(ui.get3XCoinsBaseTextLW,
         std::to_string(controller.totalReward) + " X " + std::to_string(kRewardMultiplier));
   Write(ui.get3XCoinsFinalTextLW, std::to_string(controller.totalReward * kRewardMultiplier));
+}
+
+// A lost level pays nothing: the panel says what the run got to and what the wallet holds.
+void ShowLossStats(const UI& ui) {
+  const GameStateHandler* state = GameStateHandler::Instance();
+  const Data_Container* wallet = Data_Container::Instance();
+  if (!state) return;
+  Write(ui.gameOverStatsText, "KILLS " + std::to_string(state->enemiesKilled) + " / " +
+                                  std::to_string(state->totalEnimiesToKill) +
+                                  "   NO LEVEL REWARD   YOUR COINS " +
+                                  std::to_string(wallet ? wallet->Coins() : 0));
 }
 
 // Only winning the last unlocked level opens the next one; replays unlock nothing.
@@ -138,11 +152,15 @@ void Unpause(GameController& controller) {
   if (GameStateHandler* state = GameStateHandler::Instance()) state->isGamePaused = false;
 }
 
-void CreditReward(const GameController& controller) {
-  // The video already paid the tripled reward.
-  if (controller.adWatched) return;
-  Data_Container::CoinsAddition(controller.totalReward);
-  CountForAchievements(PlayCount::Coins, controller.totalReward);
+// The reward lands in the same save step as the unlock, at the win, so a kill or a quit on
+// the win panel can keep neither or both; leaving the panel pays nothing more.
+void SaveWin(GameController& controller) {
+  controller.rewardPaid = Data_Container::AllOrNothing("the level's win and its reward", [&] {
+    UnlockNextLevel();
+    CountForAchievements(PlayCount::Wins);
+    Data_Container::CoinsAddition(controller.totalReward);
+    CountForAchievements(PlayCount::Coins, controller.totalReward);
+  });
 }
 
 void Pause(GameController& controller, GameObjectsContainer& registry) {
@@ -263,8 +281,7 @@ engine::Routine GameController::LevelWin() {
   state->isLevelWinCalledFlag = true;
   SetTimeScale(kWinTimeScale);
   if (!state->isLevelFailedCalledFlag) {
-    UnlockNextLevel();
-    CountForAchievements(PlayCount::Wins);
+    SaveWin(*this);
     OtherExtentions::SetActive(registry->ui.gameWinPanel, true);
     OtherExtentions::SetActive(registry->ui.gamePlayHud, false);
   }
@@ -282,6 +299,13 @@ void GameController::LevelFail() {
     return;
   }
   state->isLevelFailedCalledFlag = true;
+  // As at a win: the recovery panel goes, and its slow motion with it, or the result would
+  // wait minutes behind a frozen panel.
+  if (engine::GameObject* panel = registry->ui.recoverHealthPannel.get();
+      panel && panel->activeSelf()) {
+    panel->SetActive(false);
+    SetTimeScale(1.0f);
+  }
   OtherExtentions::SetActive(registry->ui.gamePlayHud, false);
   OtherExtentions::SetActive(registry->ui.indicationCanvas, false);
   if (SoundMangerGP* sound = registry->soundManagerGp.get()) sound->PlayLevelFailSound();
@@ -309,6 +333,7 @@ engine::Routine GameController::LevelFailCoroutine() {
     OtherExtentions::SetActive(registry->ui.gameOverPanelSurvivalMode, true);
     SetTimeScale(1.0f);
   } else {
+    ShowLossStats(registry->ui);
     OtherExtentions::SetActive(registry->ui.gameOverPanel, true);
     SetTimeScale(0.0f);
   }
@@ -320,7 +345,6 @@ void GameController::MainMenuPressedOnLevelWin() {
   Unpause(*this);
   SetTimeScale(1.0f);
   LoadScene(Constants::mainMenuName);
-  CreditReward(*this);
 }
 
 void GameController::RetryPressedOnLevelWin() {
@@ -328,14 +352,12 @@ void GameController::RetryPressedOnLevelWin() {
   SetTimeScale(1.0f);
   LoadMainMenuOrReload();
   Unpause(*this);
-  CreditReward(*this);
 }
 
 void GameController::NextPressedOnLevelWin() {
   SetTimeScale(1.0f);
   SelectNextLevel();
   Unpause(*this);
-  CreditReward(*this);
   LoadMainMenuOrReload();
 }
 
@@ -346,15 +368,23 @@ void GameController::ShowRewardedAdLevelWinPannel() {
 }
 
 void GameController::RewardedAdCallBack() {
-  // The pending id outlives the video, so a stray second payout must not triple again.
-  if (adWatched) {
-    GameDebugExtensions::LogWarning("The level reward was already tripled", this, true);
+  // The pending id outlives the video, so a stray second payout must not triple again, and
+  // one before the win's reward was saved has nothing to triple.
+  if (adWatched || !rewardPaid) {
+    GameDebugExtensions::LogWarning(
+        adWatched ? "The level reward was already tripled" : "No saved level reward to triple",
+        this, true);
     return;
   }
+  // The single reward is in the wallet since the win: the video adds the other two.
+  const int extra = totalReward * (kRewardMultiplier - 1);
+  if (!Data_Container::AllOrNothing("the tripled level reward", [extra] {
+        Data_Container::CoinsAddition(extra);
+        CountForAchievements(PlayCount::Coins, extra);
+      }))
+    return;
   adWatched = true;
   totalReward *= kRewardMultiplier;
-  Data_Container::CoinsAddition(totalReward);
-  CountForAchievements(PlayCount::Coins, totalReward);
   if (const GameObjectsContainer* registry = GameObjectsContainer::Instance()) {
     Write(registry->ui.totalRewardGainTextLW, std::to_string(totalReward));
     OtherExtentions::SetActive(registry->ui.watchVideo3xButton, false);

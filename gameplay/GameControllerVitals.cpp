@@ -143,7 +143,10 @@ void GameController::IsNearToDieDangerHealthZone() {
   GameStateHandler* state = GameStateHandler::Instance();
   GameObjectsContainer* registry = GameObjectsContainer::Instance();
   if (!state || !registry) return;
-  if (state->recoveryHealthPanelPopUpFlag) return;
+  // Over a result screen the panel would freeze it and cover its buttons.
+  if (state->recoveryHealthPanelPopUpFlag || state->isLevelWinCalledFlag ||
+      state->isLevelFailedCalledFlag)
+    return;
   state->recoveryHealthPanelPopUpFlag = true;
   OtherExtentions::SetActive(registry->ui.recoverHealthPannel, true);
   OtherExtentions::SetActive(registry->ui.playerControlsPanel, false);

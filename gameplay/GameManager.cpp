@@ -13,6 +13,7 @@
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/Constants.h"
+#include "persistence/Data_Container.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
 
@@ -144,7 +145,7 @@ engine::Routine GameManager::CoinsCounter() {
     SetLabel(coinsTextGameplay, std::to_string(coins));
     co_await engine::Wait::Seconds(waitTemp);
   }
-  keys::coins.Set(coins);
+  keys::coins.Set(coins + (rewardBanked ? levelReward : 0));
 }
 
 void GameManager::CalculateGameTime() {
@@ -172,6 +173,9 @@ void GameManager::MissionFail(int reason) {
       missionFailPanel->GetChild(0).childCount() > 0)
     if (auto* title = missionFailPanel->GetChild(0).GetChild(0).GetComponent<engine::Text>())
       title->text = "Time's Up";
+  // The run is lost: the music steps back for the fail stinger.
+  ScaleMusic(0.5f);
+  PlayClip(&SoundManager::levelFailClip);
   StartCoroutine(FailScreen());
   coinsEarned = coins - startCoins;
   AddEarnings(coinsEarned);
@@ -191,13 +195,18 @@ void GameManager::MissionComplete() {
   PlayClip(&SoundManager::levelCompleteClip);
   StopCoroutine(countdown);
 
-  int unlocked = PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv();
-  if (unlocked < kHighestUnlock && currentLevel >= unlocked)
-    PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(++unlocked);
-  if (unlocked == 14 && !Claimed(6))
-    MakeAvailable(6);
-  else if (unlocked == 4 && !Claimed(4))
-    MakeAvailable(4);
+  // The unlock and the level reward land together at the finish, so a quit while the tallies
+  // count keeps both; the tallies only show them.
+  rewardBanked = Data_Container::AllOrNothing("the coin run's finish and its reward", [this] {
+    int unlocked = PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv();
+    if (unlocked < kHighestUnlock && currentLevel >= unlocked)
+      PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(++unlocked);
+    if (unlocked == 14 && !Claimed(6))
+      MakeAvailable(6);
+    else if (unlocked == 4 && !Claimed(4))
+      MakeAvailable(4);
+    keys::coins.Set(coins + levelReward);
+  });
 
   for (const auto& star : stars) SetStar(star, starGrey, false);
   ScaleMusic(0.5f);
@@ -224,7 +233,7 @@ engine::Routine GameManager::CompleteScreen() {
   co_await Tally(coinsEarnedText, "Coins Earned: ", coinsEarned);
   co_await Tally(levelCompleteRewardText, "Level Complete Reward: ", levelReward);
   co_await Tally(coinsTextGameComplete, "Total Coins: ", total);
-  keys::coins.Set(total);
+  if (rewardBanked) keys::coins.Set(total);
   levelEarning = coinsEarned + levelReward;
   AddEarnings(levelEarning);
   resultStored = true;

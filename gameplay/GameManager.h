@@ -64,6 +64,7 @@ class GameManager : public engine::Component {
   int levelReward = 0;
   int levelEarning = 0;
   bool resultStored = false;  // the complete screen has counted up and stored the new total
+  bool rewardBanked = false;  // the finish's unlock and level reward are in the save
   glm::vec3 velocity{0.0f};
 
   void MissionFail(int reason);

@@ -8,7 +8,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "foundation/WaitAndDisable.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SoundMangerGP.h"
 #include "gameplay/ContentLibrary.h"
@@ -25,7 +24,6 @@ namespace game {
 namespace {
 
 constexpr int kEnvironments = 4;
-constexpr float kOpeningShotSeconds = 3.0f;
 
 void AddCameras(GameObjectsContainer& registry) {
   auto& rig = engine::GameObject::Create("mainCameraChaseScript");
@@ -36,19 +34,6 @@ void AddCameras(GameObjectsContainer& registry) {
   camera.AddComponent<engine::AudioListener>();
 }
 
-// The opening fly-by of each environment, off until the level starts it.
-void AddOpeningCutScenes(GameObjectsContainer& registry) {
-  auto& holder = engine::GameObject::Create("OpeningCutScenes");
-  for (int environment = 0; environment < kEnvironments; ++environment) {
-    auto& shot =
-        engine::GameObject::Create("OpeningCutScene" + std::to_string(environment), &holder);
-    shot.AddComponent<engine::Camera>();
-    shot.AddComponent<WaitAndDisable>().waitTime = kOpeningShotSeconds;
-    shot.SetActive(false);
-    registry.cutScenesGamesObjects.emplace_back(&shot);
-  }
-}
-
 void TakeFromLayout(const UiLayout& layout, GameObjectsContainer& registry) {
   registry.AssetsLoader = layout.FindComponent<SceneLoader>("AssetsLoader");
   registry.particleRewardOnHealthPickUp = layout.Find("particleRewardOnHealthPickUp");
@@ -56,6 +41,11 @@ void TakeFromLayout(const UiLayout& layout, GameObjectsContainer& registry) {
       layout.Find("particleRewardOnMoneyBriefcasePickUp");
   registry.particleMoneyOnKill = layout.Find("particleMoneyOnKill");
   registry.particleMoneyUpwords = layout.Find("particleMoneyUpwords");
+  // Each environment's opening: a card naming the arena among the HUD's pop-ups, so the
+  // chase camera shows the car from the first frame.
+  for (int environment = 0; environment < kEnvironments; ++environment)
+    registry.cutScenesGamesObjects.emplace_back(
+        layout.Find("OpeningCutScene" + std::to_string(environment)));
   for (const std::string& name : layout.settings().Texts("gameObjectsToDisableInFreeMode"))
     registry.gameObjectsToDisableInFreeMode.emplace_back(layout.Find(name));
 }
@@ -99,7 +89,6 @@ void BuildGamePlayScene(engine::Scene&) {
   registry.soundManagerGp =
       &engine::GameObject::Create("soundManagerGp").AddComponent<SoundMangerGP>();
   AddCameras(registry);
-  AddOpeningCutScenes(registry);
   auto& pickUpSound =
       engine::GameObject::Create("pickUpAudioSource").AddComponent<engine::AudioSource>();
   pickUpSound.playOnAwake = false;

@@ -25,8 +25,10 @@
 #include "gameplay/HoldButton.h"
 #include "gameplay/LevelFailControllerSurvivalMode.h"
 #include "gameplay/PausePannelSettings.h"
+#include "gameplay/PopUpQueue.h"
 #include "gameplay/RewardPannelController.h"
 #include "gameplay/RewardedItemPannel.h"
+#include "gameplay/TouchDrivingButtons.h"
 #include "gameplay/TutorialPannelController.h"
 #include "gameplay/UI.h"
 #include "gameplay/UiLayout.h"
@@ -118,6 +120,11 @@ const std::map<std::string, Action>& Actions() {
       {"SetHigh", OnPanel(&SettingPannel::SetHigh)},
       {"SetSound", OnPanel(&SettingPannel::SetSound)},
       {"Back", OnPanel(&SettingPannel::Back)},
+      // A panel's own close button (the first-level hints).
+      {"HideOwnPanel",
+       [](GameController&, engine::GameObject& button) {
+         if (engine::GameObject* panel = button.parent()) panel->SetActive(false);
+       }},
       {"PlayButtonClip",
        [](GameController&, engine::GameObject&) {
          if (SoundManagerAdvanced* clicks = SoundManagerAdvanced::Instance())
@@ -212,6 +219,7 @@ void AddSurvivalResult(const UiLayout& layout, const UiLayout::Request& request)
   auto& result = request.object->AddComponent<LevelFailControllerSurvivalMode>();
   result.killsText = Widget<engine::Text>(layout, "killsText", request.object);
   result.totalRewardText = Widget<engine::Text>(layout, "totalRewardText", request.object);
+  result.sumText = Widget<engine::Text>(layout, "survivalSumText", request.object);
   for (const std::string& name : request.settings.Texts("oobjectsToDisable"))
     result.oobjectsToDisable.emplace_back(layout.Find(name, request.object));
 }
@@ -220,6 +228,7 @@ void AddRewardPanel(const UiLayout& layout, const UiLayout::Request& request) {
   auto& panel = request.object->AddComponent<RewardPannelController>();
   panel.confetiObject = layout.Find("confetiObject", request.object);
   panel.claimButton = layout.Find("claimButton", request.object);
+  panel.contentsText = Widget<engine::Text>(layout, "giftContents", request.object);
 }
 
 void AddTutorialPanels(const UiLayout& layout, const UiLayout::Request& request) {
@@ -227,6 +236,21 @@ void AddTutorialPanels(const UiLayout& layout, const UiLayout::Request& request)
   tutorial.isTutorial = request.settings.Flag("isTutorial", false);
   for (const std::string& name : request.settings.Texts("pannelToEnable"))
     tutorial.pannelToEnable.emplace_back(layout.Find(name, request.object));
+}
+
+// The pop-ups are the layout's; the holders may live in another scene (the achievement
+// overlay of the run-long services).
+void AddPopUpQueue(const UiLayout& layout, const UiLayout::Request& request) {
+  auto& queue = request.object->AddComponent<PopUpQueue>();
+  for (const std::string& name : request.settings.Texts("popUps"))
+    queue.popUps.emplace_back(layout.Find(name));
+  for (const std::string& name : request.settings.Texts("holders"))
+    queue.holders.emplace_back(engine::FindGameObject(name));
+}
+
+void AddTouchDrivingButtons(const UiLayout& layout, const UiLayout::Request& request) {
+  request.object->AddComponent<TouchDrivingButtons>().buttons =
+      layout.Find(request.settings.Text("buttons", ""), request.object);
 }
 
 void AddAnimationEvent(const UiLayout&, const UiLayout::Request& request) {
@@ -246,6 +270,7 @@ const std::map<std::string, UiLayout::Attach>& Components() {
   static const std::map<std::string, UiLayout::Attach> components{
       {"SceneLoader", LayoutComponents::AttachSceneLoader},
       {"InventoryController", LayoutComponents::AttachInventory},
+      {"UpdateCoinBar", LayoutComponents::AttachCoinBar},
       {"AdCaller", AddAdCaller},
       {"HealthRecoveryPannel", AddRecoveryPanel},
       {"PausePannelSettings", AddPauseSettings},
@@ -258,6 +283,8 @@ const std::map<std::string, UiLayout::Attach>& Components() {
        }},
       {"TutorialPannelController", AddTutorialPanels},
       {"AnimationActionTrigger", AddAnimationEvent},
+      {"PopUpQueue", AddPopUpQueue},
+      {"TouchDrivingButtons", AddTouchDrivingButtons},
       {"IndicatorPanel", AddIndicatorPanel},
   };
   return components;
@@ -313,14 +340,15 @@ void GamePlayUi::Bind(const UiLayout& layout, UI& ui) {
       UI_FIELD(bossComingBar),
       UI_FIELD(enemiesComingBar)};
   static const std::pair<const char*, UI::Label UI::*> kLabels[] = {
-      UI_FIELD(healthCountText),      UI_FIELD(nosCountText),
-      UI_FIELD(bulletsCountText),     UI_FIELD(missilesCountText),
-      UI_FIELD(HealthInfoObjectText), UI_FIELD(coinsPickedUpObjectText),
-      UI_FIELD(totalKillText),        UI_FIELD(targetKillText),
-      UI_FIELD(killPopUpText),        UI_FIELD(DamageInfoObjectText),
-      UI_FIELD(rewardKillTextLW),     UI_FIELD(totalRewardGainTextLW),
-      UI_FIELD(totalKillTextLW),      UI_FIELD(get3XCoinsBaseTextLW),
-      UI_FIELD(get3XCoinsFinalTextLW)};
+      UI_FIELD(healthCountText),       UI_FIELD(nosCountText),
+      UI_FIELD(bulletsCountText),      UI_FIELD(missilesCountText),
+      UI_FIELD(HealthInfoObjectText),  UI_FIELD(coinsPickedUpObjectText),
+      UI_FIELD(totalKillText),         UI_FIELD(targetKillText),
+      UI_FIELD(killPopUpText),         UI_FIELD(DamageInfoObjectText),
+      UI_FIELD(rewardKillTextLW),      UI_FIELD(totalRewardGainTextLW),
+      UI_FIELD(totalKillTextLW),       UI_FIELD(get3XCoinsBaseTextLW),
+      UI_FIELD(get3XCoinsFinalTextLW), UI_FIELD(rewardSumTextLW),
+      UI_FIELD(gameOverStatsText)};
   for (const auto& [name, field] : kObjects) ui.*field = layout.Find(name);
   for (const auto& [name, field] : kLabels) ui.*field = layout.FindComponent<engine::Text>(name);
   ui.healthSlider = layout.FindComponent<engine::Slider>("healthSlider");

@@ -18,8 +18,17 @@ namespace {
 constexpr int kHealthRecoveryAdId = 10;
 constexpr int kCountdownSeconds = 10;
 
-// Back to play: the panel away, the controls back, full speed.
+bool RunIsOver(const GameStateHandler& state) {
+  return state.isLevelWinCalledFlag || state.isLevelFailedCalledFlag;
+}
+
+// Back to play: the panel away, the controls back, full speed. A won or lost run has its own
+// screen and time scale, which the controls must not cover.
 void ResumePlay(GameObjectsContainer& registry, GameStateHandler& state) {
+  if (RunIsOver(state)) {
+    OtherExtentions::SetActive(registry.ui.recoverHealthPannel, false);
+    return;
+  }
   engine::Time::SetTimeScale(1.0f);
   OtherExtentions::SetActive(registry.ui.recoverHealthPannel, false);
   OtherExtentions::SetActive(registry.ui.playerControlsPanel, true);
@@ -68,8 +77,7 @@ void HealthRecoveryPannel::HealthRecoveryCallBack() {
   gameObject().SetActive(false);
   GameObjectsContainer* registry = GameObjectsContainer::Instance();
   GameStateHandler* state = GameStateHandler::Instance();
-  // A won level has already taken the panel down and set its own time scale.
-  if (registry && state && !state->isLevelWinCalledFlag) ResumePlay(*registry, *state);
+  if (registry && state) ResumePlay(*registry, *state);
 }
 
 void HealthRecoveryPannel::CancelHealthFill() {

@@ -1,5 +1,6 @@
 #include "gameplay/PausePannelSettings.h"
 
+#include "frontend/ChoiceLook.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/PersistentKeys.h"
@@ -47,9 +48,9 @@ void PausePannelSettings::SelectTouchControl() {
 
 void PausePannelSettings::ShowChoice(bool steeringWheelChosen) const {
   if (engine::Image* wheel = steeringWheel.get())
-    wheel->sprite = steeringWheelChosen ? selectedSprite : nonSelectedSprite;
+    game::ShowChoice(*wheel, steeringWheelChosen, selectedSprite, nonSelectedSprite);
   if (engine::Image* touch = touchControlsImage.get())
-    touch->sprite = steeringWheelChosen ? nonSelectedSprite : selectedSprite;
+    game::ShowChoice(*touch, !steeringWheelChosen, selectedSprite, nonSelectedSprite);
 }
 
 }  // namespace game

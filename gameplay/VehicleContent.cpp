@@ -12,10 +12,14 @@
 #include "combat/MuzzleFlash.h"
 #include "combat/NitrousFlame.h"
 #include "combat/PickUpsHandler.h"
+#include "combat/PlacedSource.h"
 #include "combat/PlayerDead.h"
+#include "combat/ProjectileSound.h"
 #include "combat/RewardOnDeath.h"
 #include "combat/ShieldController.h"
+#include "combat/ShotSound.h"
 #include "combat/VehicleDamage.h"
+#include "combat/VehicleSounds.h"
 #include "combat/rocketController.h"
 #include "engine/Resources.h"
 #include "engine/physics/BoxCollider.h"
@@ -50,6 +54,7 @@ constexpr float kBalanceSpeed = 2.5f;
 constexpr float kRocketMass = 6500.0f;
 const char* const kRocketTag = "Bullet";
 constexpr float kMuzzleFlashSeconds = 0.08f;
+constexpr float kShotHeardWithin = 6.0f;  // metres a shot is heard at full volume
 
 // What differs between the player's car and an enemy's: tags and the names of the weapon
 // objects, which are named after the fields that point at them.
@@ -180,6 +185,9 @@ weapons::WeaponLauncher& AddLauncher(engine::GameObject& arms, const std::string
   flashing.duration = kMuzzleFlashSeconds;
   flashing.playOnAwake = false;
   object.AddComponent<MuzzleFlash>().flash = &flash;
+  const bool missiles = kind == weapons::WeaponLauncher::kMissiles;
+  AddPlacedSource(object, missiles ? "missile_launch" : "gunshot", false, kShotHeardWithin);
+  object.AddComponent<ShotSound>().clip = missiles ? "missile_launch" : "gunshot";
   return launcher;
 }
 
@@ -300,6 +308,7 @@ Template Build(const json& list, const ContentEntry& entry, const Role& role,
   AddDamage(*root, entry, role, shared);
   const Arms arms = AddWeapons(*root, entry.Child("weapons"), role, shared);
   AddNitrousFlames(*root);
+  VehicleSounds::AddTo(*root);
   root->AddComponent<PlayerConsumables>();
   root->AddComponent<BalanceCar>().speed = entry.Number("balanceSpeed", kBalanceSpeed);
   if (role.tag == Constants::playerTag)
@@ -352,6 +361,10 @@ std::shared_ptr<engine::GameObject> MakeRocket(engine::GameObject& explosion) {
 VehicleContent::Shared VehicleContent::MakeShared() {
   Shared shared{weapons::Bullet::CreateTemplate(), weapons::Missile::CreateTemplate(),
                 MakeExplosion(), nullptr};
+  shared.bullet->AddComponent<ProjectileSound>().landing = "BulletHit";
+  shared.missile->AddComponent<ProjectileSound>().landing = "Explosion";
+  // The missile hisses from launch to blast: its pooled copy is switched on and off with it.
+  AddPlacedSource(*shared.missile, "missile_flight", true, kShotHeardWithin).playOnAwake = true;
   shared.rocket = MakeRocket(*shared.explosion);
   return shared;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/StoreTransaction.h"
 #include "foundation/GameDebugExtensions.h"
 #include "persistence/CashModeTarget.h"
 #include "persistence/HealthRecoveryTarget.h"
@@ -64,6 +65,26 @@ void Data_Container::CoinsAddition(int coins) {
   keys::coins.Set(SaturatingAdd(keys::coins.Get(), coins));
 }
 
+bool Data_Container::AllOrNothing(std::string_view what, const std::function<void()>& change) {
+  engine::StoreTransaction step;
+  change();
+  if (step.Commit()) return true;
+  GameDebugExtensions::LogError("The save refused " + std::string(what) + "; none of it was kept",
+                                true);
+  if (Data_Container* hub = Instance()) {
+    hub->dropsSeen_ = engine::StoreTransaction::Dropped();
+    hub->onCoinsUpdate.Invoke();
+  }
+  return false;
+}
+
+void Data_Container::Update() {
+  const int drops = engine::StoreTransaction::Dropped();
+  if (drops == dropsSeen_) return;
+  dropsSeen_ = drops;
+  onCoinsUpdate.Invoke();
+}
+
 // Screens are looked up when the video pays; one closed meanwhile (a scene change) drops the
 // reward.
 void Data_Container::RewardedAdWatched() {
@@ -106,8 +127,10 @@ void Data_Container::DailyRewardCallBack(int day, int /*reward*/) {
   const auto prize = std::find_if(std::begin(kDailyPrizes), std::end(kDailyPrizes),
                                   [day](const DailyPrize& p) { return p.day == day; });
   if (prize == std::end(kDailyPrizes)) return;
-  if (prize->coins != 0) CoinsAddition(prize->coins);
-  for (const int vehicle : prize->vehicles) PlayerPrefsHandler::SetVehicleOwned(vehicle, true);
+  AllOrNothing("the day " + std::to_string(day) + " prize", [prize] {
+    if (prize->coins != 0) CoinsAddition(prize->coins);
+    for (const int vehicle : prize->vehicles) PlayerPrefsHandler::SetVehicleOwned(vehicle, true);
+  });
 }
 
 void Data_Container::TimeRewardCallBack(int index) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Static.h"
@@ -23,6 +26,11 @@ class Data_Container : public Singleton<Data_Container> {
   void SetCoins(int value);
   // Credits (or, negative, charges) through the instance. Saturates instead of wrapping.
   static void CoinsAddition(int coins);
+  // Runs a change that moves coins together with other saved values as one save step: all
+  // of it reaches the save, or none of it. When the save refuses a part, the step is dropped
+  // with a log line naming `what`, the coin counters are told the coins as they are again,
+  // and the answer is false.
+  static bool AllOrNothing(std::string_view what, const std::function<void()>& change);
 
   void RewardedAdWatched();
 
@@ -32,9 +40,15 @@ class Data_Container : public Singleton<Data_Container> {
   static void OnAchievementCallBack(int achievementId);
   static void AchievementAddProgress(int id, int countProgress);
 
+ protected:
+  // A save step dropped anywhere (a claim, say) may have moved coins the counters showed.
+  void Update() override;
+
  private:
   void Credit(int coins);
   void PayWatchVideoStore() const;
+
+  int dropsSeen_ = 0;
 };
 
 }  // namespace game

@@ -224,7 +224,11 @@ bool AchievementsControl::Claim(int id) {
   engine::Prefs::SetInt(Key("RewardClaimed", id), 1);
   PlayerPrefsSubHandler::SetCoins(
       static_cast<int>(std::min<std::int64_t>(coins, std::numeric_limits<int>::max())));
-  step.Commit();
+  if (!step.Commit()) {
+    GameDebugExtensions::LogWarning(
+        "The save refused the claim of achievement " + std::to_string(id), true);
+    return false;
+  }
   Notify(nullptr, id, false);
   return true;
 }

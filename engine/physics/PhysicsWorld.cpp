@@ -1,8 +1,12 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <glm/gtc/epsilon.hpp>
 
+#include "engine/BlockPool.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Static.h"
@@ -14,6 +18,30 @@ namespace engine::detail {
 namespace {
 
 Static<std::shared_ptr<PhysicsWorld>> current;
+
+// Bullet makes and drops small blocks all through a step (contact algorithms for new pairs,
+// islands, pair caches); they come from the engine's block pool instead of the heap. Bullet
+// frees by address alone, so each block carries its size in front of it.
+constexpr std::size_t kSizeHeader = 16;  // keeps the block's 16-byte alignment
+
+void* BulletAllocate(std::size_t bytes) {
+  auto* block = static_cast<std::byte*>(PoolAllocate(bytes + kSizeHeader));
+  *reinterpret_cast<std::size_t*>(block) = bytes;
+  return block + kSizeHeader;
+}
+
+void BulletFree(void* memory) {
+  if (!memory) return;
+  std::byte* block = static_cast<std::byte*>(memory) - kSizeHeader;
+  PoolFree(block, *reinterpret_cast<std::size_t*>(block) + kSizeHeader);
+}
+
+// Set before main, ahead of any Bullet object: a block must be freed by the allocator that
+// made it.
+const bool bulletUsesThePool = [] {
+  btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+  return true;
+}();
 
 constexpr int kBodyTag = 1;
 constexpr int kColliderTag = 2;

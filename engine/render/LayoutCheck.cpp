@@ -116,13 +116,16 @@ bool Contains(const Rect& outer, const Rect& inner) {
          inner.y + inner.height <= outer.y + outer.height + 0.5f;
 }
 
-// Designed to sit on the other: the layout names it, or one of its parents, in `sitsOn`.
+// Designed to sit on the other: the layout names it, or one of its parents, in the `sitsOn`
+// of the widget or of one of the widget's parents (a badge's label is part of the badge).
 bool SitsOn(const GameObject& top, const GameObject& under) {
-  const auto* layout = top.GetComponent<RectTransform>();
-  if (!layout || layout->sitsOn.empty()) return false;
-  for (const GameObject* at = &under; at; at = at->parent())
-    if (std::find(layout->sitsOn.begin(), layout->sitsOn.end(), at->name) != layout->sitsOn.end())
-      return true;
+  for (const GameObject* badge = &top; badge; badge = badge->parent()) {
+    const auto* layout = badge->GetComponent<RectTransform>();
+    if (!layout || layout->sitsOn.empty()) continue;
+    for (const GameObject* at = &under; at; at = at->parent())
+      if (std::find(layout->sitsOn.begin(), layout->sitsOn.end(), at->name) != layout->sitsOn.end())
+        return true;
+  }
   return false;
 }
 
@@ -313,8 +316,13 @@ std::vector<LayoutFinding> CheckLayout(glm::vec2 window) {
         findings.push_back({LayoutFinding::Kind::Covered, NameOf(under), NameOf(over), size});
         break;
       }
-      if (over.what != What::Picture && under.what != What::Picture)
-        findings.push_back({LayoutFinding::Kind::Overlap, NameOf(under), NameOf(over), size});
+      if (under.what == What::Picture) continue;
+      // A picture over part of a text or an icon (a banner over a title) hides that part.
+      if (over.what == What::Picture) {
+        findings.push_back({LayoutFinding::Kind::Covered, NameOf(under), NameOf(over), size});
+        break;
+      }
+      findings.push_back({LayoutFinding::Kind::Overlap, NameOf(under), NameOf(over), size});
     }
   }
   return findings;

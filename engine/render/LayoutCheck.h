@@ -22,7 +22,8 @@ struct LayoutFinding {
 //   sits inside the other (a label in its button) or one names the other in `sitsOn`;
 // - every text whose size, measured with the font the window draws it in, does not fit its
 //   box after wrapping at spaces as the window wraps it;
-// - every interactable control that a later drawn visible widget lies over.
+// - every interactable control that a later drawn visible widget lies over, and every text
+//   or icon that a later drawn picture lies over part of.
 // What an opaque picture drawn later hides whole is not visible.
 std::vector<LayoutFinding> CheckLayout(glm::vec2 window);
 

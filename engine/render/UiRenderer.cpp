@@ -464,6 +464,16 @@ struct UiRenderer::Impl {
     Box({handleX, rect.y, handleWidth, rect.height}, WidgetColour(widget, kHandle));
   }
 
+  // A bar that only shows a setting is a switch: lit with its knob right while on, dark with
+  // its knob left while off.
+  void DrawSwitch(const Rect& rect, bool on) {
+    Box(rect, kTrack);
+    const Rect track = Inset(rect, 3.0f);
+    if (on) Box(track, kFill);
+    const float knob = track.height;
+    Box({on ? track.x + track.width - knob : track.x, track.y, knob, track.height}, kHandle);
+  }
+
   // The text and, while it can be typed into, a caret after it.
   void DrawField(const InputField& field, const Rect& rect) {
     const Rect inside = Inset(rect, 8.0f);
@@ -510,8 +520,12 @@ struct UiRenderer::Impl {
       DrawBar(*slider, rect, range > 0.0f ? (slider->value() - slider->minValue()) / range : 1.0f,
               false);
     }
-    if (const auto* scrollbar = dynamic_cast<const Scrollbar*>(widget))
-      DrawBar(*scrollbar, rect, scrollbar->value(), true);
+    if (const auto* scrollbar = dynamic_cast<const Scrollbar*>(widget)) {
+      if (scrollbar->interactable)
+        DrawBar(*scrollbar, rect, scrollbar->value(), true);
+      else
+        DrawSwitch(rect, scrollbar->value() >= 0.5f);
+    }
     if (const auto* field = dynamic_cast<const InputField*>(widget)) DrawField(*field, rect);
     if (const auto* text = object.GetComponent<Text>(); text && text->isActiveAndEnabled()) {
       if (HasMeshEffect(object))

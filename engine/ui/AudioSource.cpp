@@ -16,12 +16,12 @@ namespace engine {
 
 void AudioSource::SetVolume(float volume) {
   volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-  if (playing_) AudioBackend::Current().SetVolume(this, HeardVolume());
+  if (playing_) AudioBackend::Current().SetVolume(this, MakeVoice());
 }
 
 void AudioSource::SetMute(bool muted) {
   mute = muted;
-  if (playing_) AudioBackend::Current().SetVolume(this, HeardVolume());
+  if (playing_) AudioBackend::Current().SetVolume(this, MakeVoice());
 }
 
 void AudioSource::SetSpatialBlend(float blend) {
@@ -42,13 +42,25 @@ bool AudioSource::CanPlay(const AudioClip* toPlay) const {
 
 // A 3D sound fades as 1 / distance beyond minDistance from the listener, measured when it
 // starts; the spatial blend mixes that with the flat volume.
-float AudioSource::HeardVolume() const {
-  if (mute) return 0.0f;
+float AudioSource::DistanceFade() const {
   const auto* listener = FindObjectOfType<AudioListener>();
-  if (spatialBlend_ <= 0.0f || !listener) return volume_;
+  if (spatialBlend_ <= 0.0f || !listener) return 1.0f;
   const float distance = glm::distance(transform().position(), listener->transform().position());
   const float rolloff = distance > minDistance ? std::max(minDistance, 0.0f) / distance : 1.0f;
-  return volume_ * (1.0f - spatialBlend_ + spatialBlend_ * rolloff);
+  return 1.0f - spatialBlend_ + spatialBlend_ * rolloff;
+}
+
+AudioBackend::Voice AudioSource::MakeVoice(float volumeScale) const {
+  AudioBackend::Voice voice;
+  voice.volume = mute ? 0.0f : volume_ * volumeScale;
+  voice.distanceFade = fade_;
+  voice.pitch = pitch;
+  voice.loop = loop;
+  voice.positioned = spatialBlend_ > 0.0f;
+  voice.position = transform().position();
+  voice.minDistance = minDistance;
+  voice.maxDistance = maxDistance;
+  return voice;
 }
 
 void AudioSource::Play() {
@@ -56,12 +68,16 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   time_ = 0.0f;
-  AudioBackend::Current().Play(this, clip->name, HeardVolume(), loop);
+  fade_ = DistanceFade();
+  AudioBackend::Current().Play(this, clip->name, MakeVoice());
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShotClip, float volumeScale) {
   if (!CanPlay(oneShotClip.get())) return;
-  AudioBackend::Current().PlayOneShot(oneShotClip->name, HeardVolume() * volumeScale);
+  AudioBackend::Voice voice = MakeVoice(volumeScale);
+  voice.distanceFade = DistanceFade();
+  voice.loop = false;
+  AudioBackend::Current().PlayOneShot(oneShotClip->name, voice);
   oneShots_.push_back({std::move(oneShotClip), volumeScale});
 }
 
@@ -90,7 +106,10 @@ void AudioSource::Update() {
     return;
   }
   time_ += Time::deltaTime();
-  if (time_ < clip->length) return;
+  if (time_ < clip->length) {
+    AudioBackend::Current().Move(this, MakeVoice());
+    return;
+  }
   if (loop && clip->length > 0.0f)
     time_ = std::fmod(time_, clip->length);
   else

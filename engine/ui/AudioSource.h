@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/ui/AudioClip.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ class AudioSource : public Component {
   };
 
   std::shared_ptr<const AudioClip> clip;
-  float pitch = 1.0f;
+  float pitch = 1.0f;  // playback speed; a playing source follows changes each frame
   bool loop = false;
   bool playOnAwake = true;
   bool mute = false;
@@ -30,7 +31,8 @@ class AudioSource : public Component {
   void SetVolume(float volume);
   void SetMute(bool muted);
   float spatialBlend() const { return spatialBlend_; }
-  // A fully 3D source (1) is heard at volume × minDistance / distance from the listener.
+  // A fully 3D source (1) is heard at volume × minDistance / distance from the listener; any
+  // 3D part places the sound, so the speakers pan it, and it follows its object as it plays.
   void SetSpatialBlend(float blend);  // 0 flat, 1 fully 3D; kept in 0..1
 
   // Starts `clip` from its beginning. Refused, with a warning, without a clip or while the
@@ -53,10 +55,12 @@ class AudioSource : public Component {
 
  private:
   bool CanPlay(const AudioClip* toPlay) const;
-  float HeardVolume() const;
+  float DistanceFade() const;
+  AudioBackend::Voice MakeVoice(float volumeScale = 1.0f) const;
 
   float volume_ = 1.0f;
   float spatialBlend_ = 0.0f;
+  float fade_ = 1.0f;  // the distance fade of what plays, as it started
   bool playing_ = false;
   bool paused_ = false;
   float time_ = 0.0f;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <map>
+#include <set>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -44,6 +45,28 @@ bool IsWebAddress(std::string_view url) {
   std::transform(head.begin(), head.end(), head.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return head.starts_with("http://") || head.starts_with("https://");
+}
+
+// Hosts that did not answer, said once each: starting offline is normal for a desktop game.
+Static<std::set<std::string>> unanswered{};
+
+// "host:port" of an address, without any user name or password in it.
+std::string HostOf(std::string_view url) {
+  const auto scheme = url.find("://");
+  if (scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+  url = url.substr(0, url.find_first_of("/?#"));
+  if (const auto at = url.rfind('@'); at != std::string_view::npos) url.remove_prefix(at + 1);
+  return std::string(url);
+}
+
+void NoteAnswer(const std::string& host, const WebReply& reply) {
+  if (reply.result != WebResult::ConnectionError) {
+    unanswered->erase(host);
+    return;
+  }
+  if (!unanswered->insert(host).second) return;
+  Log::Info("No connection to " + Log::ForLine(host) + " (" + Log::ForLine(reply.error) +
+            "); the game goes on without it and tries again later");
 }
 
 // A picture that is downloading or still shown somewhere, by address.
@@ -108,8 +131,9 @@ std::shared_ptr<WebRequest> WebRequest::Start(WebCall call, AnyReader read,
   ++inFlight.get();
   std::weak_ptr<MainThreadQueue> mainThread = Engine::Current().mainThreadHandle();
   const WebLimits limits = WebLimits::FromSettings();
-  auto deliver = [request, mainThread, read = std::move(read),
-                  landed = std::move(landed)](WebReply reply) {
+  // sent: the request went out (it was not refused here), so its failure says something.
+  auto deliver = [request, mainThread, read = std::move(read), landed = std::move(landed),
+                  host = HostOf(call.url)](WebReply reply, bool sent) {
     std::shared_ptr<const void> content;
     if (read && reply.result == WebResult::Success) {
       content = read(reply.body, reply.error);
@@ -118,17 +142,21 @@ std::shared_ptr<WebRequest> WebRequest::Start(WebCall call, AnyReader read,
     }
     // The engine may be gone by the time a transfer ends; then nobody waits for it.
     if (auto queue = mainThread.lock())
-      queue->Post([request, reply = std::move(reply), content, landed]() mutable {
+      queue->Post([request, reply = std::move(reply), content, landed, host, sent]() mutable {
+        if (sent) NoteAnswer(host, reply);
         request->Finish(std::move(reply), std::move(content));
         if (landed) landed(*request);
       });
   };
   if (Application::InternetReachability() == NetworkReachability::NotReachable)
-    deliver({WebResult::ConnectionError, 0, {}, "no network reachability"});
+    deliver({WebResult::ConnectionError, 0, {}, "no network reachability"}, false);
   else if (!IsWebAddress(call.url))
-    deliver({WebResult::ConnectionError, 0, {}, "only http and https addresses are fetched"});
+    deliver({WebResult::ConnectionError, 0, {}, "only http and https addresses are fetched"},
+            false);
   else
-    CurrentBackend().Fetch(call, limits, std::move(deliver));
+    CurrentBackend().Fetch(call, limits, [deliver = std::move(deliver)](WebReply reply) {
+      deliver(std::move(reply), true);
+    });
   return request;
 }
 

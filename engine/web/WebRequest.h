@@ -53,7 +53,8 @@ class WebBackend {
 };
 
 // One GET request. The transfer runs off the frame thread; its outcome lands on the main
-// thread at the start of a later frame, so a routine waits with Wait::Until(isDone).
+// thread at the start of a later frame, so a routine waits with Wait::Until(isDone). A host
+// that does not answer is logged once, at info level (offline is normal for a desktop game).
 class WebRequest {
  public:
   // Turns a body into what the caller wants, on the transfer's thread so that a frame never

@@ -33,6 +33,34 @@ engine::Text& Label(const std::string& name, engine::GameObject& parent, glm::ve
   return label;
 }
 
+constexpr float kBannerBottom = 0.92f;  // banners take the top 8% of the window
+constexpr float kBannerWidth = 0.3f;
+
+float LeftEdge(BannerPosition position) {
+  switch (position) {
+    case BannerPosition::TopLeft:
+      return 0.0f;
+    case BannerPosition::TopCenter:
+      return (1.0f - kBannerWidth) / 2.0f;
+    case BannerPosition::TopRight:
+      return 1.0f - kBannerWidth;
+  }
+  return 0.0f;
+}
+
+void Place(engine::GameObject& banner, BannerPosition position) {
+  auto* rect = banner.GetComponent<engine::RectTransform>();
+  const float left = LeftEdge(position);
+  if (rect->anchorMin.x == left) return;
+  rect->anchorMin = {left, kBannerBottom};
+  rect->anchorMax = {left + kBannerWidth, 1.0f};
+}
+
+// A card says when the player declined personalised ads.
+std::string Personalisation(const SimulatedAdNetwork& network) {
+  return network.PersonalisedAds() ? "" : " (non-personalised)";
+}
+
 SimulatedAdNetwork& Network(int index) {
   return index == 0 ? SimulatedAdNetwork::First() : SimulatedAdNetwork::Mediation();
 }
@@ -54,17 +82,18 @@ void AdScreen::Build() {
   // Banners first: a full-screen ad covers them.
   for (int network = 0; network < 2; ++network)
     for (int slot = 0; slot < 2; ++slot) {
-      const float left = slot == 0 ? 0.0f : 0.7f;
       auto& banner = Widget("banner_" + Network(network).name() + "_" + std::to_string(slot + 1),
-                            gameObject(), {left, 0.92f}, {left + 0.3f, 1.0f});
+                            gameObject(), {0.0f, kBannerBottom}, {kBannerWidth, 1.0f});
+      Place(banner, Network(network).PositionOf(slot + 1));
       // The stand-in banner opens nothing, so taps go through it to the screen below.
       auto& picture = banner.AddComponent<engine::Image>();
       picture.color = {0.95f, 0.8f, 0.2f, 1.0f};
       picture.raycastTarget = false;
-      Label("bannerLabel", banner, {0, 0}, {1, 1}, "Ad: play Monster Trucks", 24).color =
-          engine::Color::Black();
+      auto& label = Label("bannerLabel", banner, {0, 0}, {1, 1}, "", 24);
+      label.color = engine::Color::Black();
       banner.SetActive(false);
       banners_[network][slot] = &banner;
+      bannerLabels_[network][slot] = &label;
     }
 
   fullScreen_ = &Widget("fullScreenAd", gameObject(), {0, 0}, {1, 1});
@@ -100,13 +129,21 @@ void AdScreen::Update() {
     SimulatedAdNetwork& ads = Network(network);
     ads.Update();
     if (ads.IsShowing()) shown = &ads;
-    for (int slot = 0; slot < 2; ++slot)
-      banners_[network][slot]->SetActive(ads.IsBannerShown(slot + 1));
+    if (personalised_[network] != ads.PersonalisedAds()) {
+      personalised_[network] = ads.PersonalisedAds();
+      for (engine::Text* label : bannerLabels_[network])
+        label->text = "Ad" + Personalisation(ads) + ": play Monster Trucks";
+    }
+    for (int slot = 0; slot < 2; ++slot) {
+      engine::GameObject& banner = *banners_[network][slot];
+      banner.SetActive(ads.IsBannerShown(slot + 1));
+      if (banner.activeSelf()) Place(banner, ads.PositionOf(slot + 1));
+    }
   }
   fullScreen_->SetActive(shown != nullptr);
   if (!shown) return;
   const int left = static_cast<int>(std::ceil(shown->SecondsLeft()));
-  label_->text = "Ad from the " + shown->name() + " network";
+  label_->text = "Ad from the " + shown->name() + " network" + Personalisation(*shown);
   const bool rewarded = shown->ShowingFormat() == AdFormat::RewardedInterstitial;
   countdown_->text = left > 0 ? (rewarded ? "Reward in " : "Closes in ") + std::to_string(left)
                               : (rewarded ? "Tap X to collect your reward" : "Tap X to close");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/Component.h"
 
 namespace engine {
@@ -29,6 +31,8 @@ class AdScreen : public engine::Component {
   engine::Text* label_ = nullptr;
   engine::Button* close_ = nullptr;
   engine::GameObject* banners_[2][2] = {};  // network, slot
+  engine::Text* bannerLabels_[2][2] = {};
+  std::optional<bool> personalised_[2];  // what the banner labels say, per network
 };
 
 }  // namespace adnetwork

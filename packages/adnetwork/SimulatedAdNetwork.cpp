@@ -47,11 +47,26 @@ void SimulatedAdNetwork::Initialize(std::function<void(bool)> done) {
 }
 
 void SimulatedAdNetwork::GatherConsent(std::function<void(std::string)> done) {
-  After(behaviour.initSeconds, [this, done] {
-    if (behaviour.consentFormFails) return done("consent form unavailable");
-    canRequestAds_ = true;
-    done({});
-  });
+  if (behaviour.consentFormFails) {
+    After(behaviour.initSeconds, [done] { done("consent form unavailable"); });
+    return;
+  }
+  consentForms_.push_back(std::move(done));
+  if (personalised_) AnswerConsentForms();
+}
+
+void SimulatedAdNetwork::SetUserConsent(bool personalised) {
+  personalised_ = personalised;
+  AnswerConsentForms();
+}
+
+void SimulatedAdNetwork::AnswerConsentForms() {
+  for (auto& done : consentForms_)
+    After(behaviour.initSeconds, [this, done = std::move(done)] {
+      canRequestAds_ = true;
+      done({});
+    });
+  consentForms_.clear();
 }
 
 void SimulatedAdNetwork::Load(AdFormat format, const std::string& unitId,
@@ -119,12 +134,22 @@ void SimulatedAdNetwork::Complete(Showing ended) {
 
 void SimulatedAdNetwork::Destroy(AdFormat format) { loadedUntil_.erase(format); }
 
-void SimulatedAdNetwork::ShowBanner(int slot) { banners_[slot] = true; }
-void SimulatedAdNetwork::HideBanner(int slot) { banners_[slot] = false; }
+void SimulatedAdNetwork::CreateBanner(int slot, BannerPosition position) {
+  banners_[slot] = {false, position};
+}
+
+BannerPosition SimulatedAdNetwork::PositionOf(int slot) const {
+  const auto banner = banners_.find(slot);
+  if (banner != banners_.end() && banner->second.position) return *banner->second.position;
+  return slot == 1 ? BannerPosition::TopLeft : BannerPosition::TopRight;
+}
+
+void SimulatedAdNetwork::ShowBanner(int slot) { banners_[slot].shown = true; }
+void SimulatedAdNetwork::HideBanner(int slot) { banners_[slot].shown = false; }
 void SimulatedAdNetwork::DestroyBanner(int slot) { banners_.erase(slot); }
 bool SimulatedAdNetwork::IsBannerShown(int slot) const {
   const auto banner = banners_.find(slot);
-  return banner != banners_.end() && banner->second;
+  return banner != banners_.end() && banner->second.shown;
 }
 
 void SimulatedAdNetwork::Update() {

@@ -15,6 +15,7 @@
 namespace adnetwork {
 
 enum class AdFormat { Banner, Interstitial, RewardedInterstitial, AppOpen };
+enum class BannerPosition { TopLeft, TopCenter, TopRight };
 
 // How a simulated network behaves; tests and scenarios change it while the game runs.
 struct NetworkBehaviour {
@@ -65,9 +66,15 @@ class SimulatedAdNetwork {
   bool IsInitialized() const { return initialized_; }
 
   // The consent form (only the first network has one): done(empty) once the player's answer
-  // is known, done(error text) when the form could not be shown.
+  // is known, done(error text) when the form could not be shown. It has no window of its
+  // own: the game asks its player and passes the answer on (SetUserConsent), so the form
+  // waits until then.
   void GatherConsent(std::function<void(std::string)> done);
   bool CanRequestAds() const { return canRequestAds_; }
+  // The player's answer: ads may be requested, personalised only with consent. Ads served
+  // before an answer, or after a "no", are non-personalised.
+  void SetUserConsent(bool personalised);
+  bool PersonalisedAds() const { return personalised_.value_or(false); }
 
   // done(empty) when loaded, done(error text) when not.
   void Load(AdFormat format, const std::string& unitId, std::function<void(std::string)> done);
@@ -85,6 +92,10 @@ class SimulatedAdNetwork {
   // A full-screen ad's countdown stands still while the game is in the background.
   void SetAppPaused(bool paused);
 
+  // Banners are placed when they are made; one shown unplaced sits at the top left (slot 1)
+  // or right (slot 2).
+  void CreateBanner(int slot, BannerPosition position);
+  BannerPosition PositionOf(int slot) const;
   void ShowBanner(int slot);
   void HideBanner(int slot);
   void DestroyBanner(int slot);
@@ -103,6 +114,10 @@ class SimulatedAdNetwork {
     double at;
     std::function<void()> callback;
   };
+  struct Banner {
+    bool shown = false;
+    std::optional<BannerPosition> position;
+  };
   struct Showing {
     AdFormat format;
     double endsAt;
@@ -112,16 +127,19 @@ class SimulatedAdNetwork {
   double Now() const;
   void After(double seconds, std::function<void()> callback);
   void Complete(Showing showing);
+  void AnswerConsentForms();
   void RunOnNetworkThread(std::vector<std::function<void()>> batch);
   void Work(std::stop_token stop);
 
   std::string name_;
   bool initialized_ = false;
   bool canRequestAds_ = false;
+  std::optional<bool> personalised_;                            // the player's answer, once given
+  std::vector<std::function<void(std::string)>> consentForms_;  // waiting for the answer
   std::map<AdFormat, double> loadedUntil_;
   std::optional<Showing> showing_;
   std::optional<double> pausedAt_;
-  std::map<int, bool> banners_;
+  std::map<int, Banner> banners_;
   std::vector<Due> due_;
   std::mt19937 random_{20240611};
   int loadsRequested_ = 0;

@@ -61,6 +61,14 @@ bool Reachable() {
 
 double Now() { return engine::Time::realtimeSinceStartup(); }
 
+// A 4xx says the batch itself is unwelcome: sending it again cannot help. A timeout (408) or
+// "too many requests" (429) says try later.
+bool RefusedForGood(const engine::WebRequest& request) {
+  const long status = request.responseCode();
+  return request.result() == engine::WebResult::ProtocolError && status >= 400 && status < 500 &&
+         status != 408 && status != 429;
+}
+
 }  // namespace
 
 UploadSettings UploadSettings::FromSettings() {
@@ -173,6 +181,21 @@ void EventUploader::Appended(std::size_t lines) {
   }
 }
 
+std::uint64_t EventUploader::UnsentFrom(std::uint64_t fileSize) {
+  const EventUploader* uploader = current.get().get();
+  return uploader ? std::min(uploader->sent_, fileSize) : fileSize;
+}
+
+void EventUploader::Rolled(std::uint64_t from) {
+  EventUploader* uploader = current.get().get();
+  if (!uploader) return;
+  const auto moved = [from](std::uint64_t offset) { return offset > from ? offset - from : 0; };
+  uploader->sent_ = moved(uploader->sent_);
+  // An upload under way ends where its last line now stands.
+  uploader->batch_.end = moved(uploader->batch_.end);
+  SentRecord(uploader->file_).Save(uploader->sent_);
+}
+
 void EventUploader::OnApplicationPause(bool paused) {
   if (paused && pending_) flush_ = true;
 }
@@ -187,14 +210,22 @@ std::string EventUploader::Problem(const engine::WebRequest& request, std::size_
   return {};
 }
 
-bool EventUploader::Accepted() {
-  const std::string problem = Problem(*request_, batch_.count);
-  request_.reset();
+bool EventUploader::Settled() {
+  const auto request = std::move(request_);
+  const std::string problem = Problem(*request, batch_.count);
   if (problem.empty()) return true;
+  if (RefusedForGood(*request)) {
+    engine::Log::Warning("Analytics upload refused (" + engine::Log::ForLine(problem) + "); " +
+                         std::to_string(batch_.count) +
+                         " events set aside (kept in the events file, not sent again)");
+    return true;
+  }
   ++failures_;
-  engine::Log::Warning("Analytics upload failed (" + engine::Log::ForLine(problem) + "); " +
-                       std::to_string(batch_.count) + " events kept, next try in " +
-                       std::to_string(static_cast<int>(RetryDelay(failures_))) + " s");
+  // No connection is said once by the web layer: offline is normal.
+  if (request->result() != engine::WebResult::ConnectionError)
+    engine::Log::Warning("Analytics upload failed (" + engine::Log::ForLine(problem) + "); " +
+                         std::to_string(batch_.count) + " events kept, next try in " +
+                         std::to_string(static_cast<int>(RetryDelay(failures_))) + " s");
   return false;
 }
 
@@ -222,7 +253,7 @@ engine::Routine EventUploader::Run() {
         if (!Reachable()) co_await engine::Wait::Until(Reachable);
         request_ = engine::WebRequest::Post(settings_.url, batch_.body, "application/json");
         co_await engine::Wait::Until([this] { return request_->isDone(); });
-        if (!Accepted()) {
+        if (!Settled()) {
           co_await engine::Wait::RealSeconds(RetryDelay(failures_));
           continue;
         }

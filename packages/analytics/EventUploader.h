@@ -57,14 +57,20 @@ class SentRecord {
 };
 
 // Uploads the events file in batches: an upload waits for a full batch, a few seconds, or the
-// game leaving for the background; a failed one is retried with growing gaps and nothing moves
-// on until it is through. Transfers run off the frame thread; nothing here blocks a frame.
+// game leaving for the background; one that failed on the server's side or the network is
+// retried with growing gaps and nothing moves on until it is through, while one the server
+// refuses (4xx) is set aside. Transfers run off the frame thread; nothing here blocks a frame.
 class EventUploader : public engine::Component {
  public:
   // Made on first use, persistent; does nothing when the settings switch uploads off.
   static void Start(const std::filesystem::path& eventsFile);
   // New lines are in the events file.
   static void Appended(std::size_t lines);
+  // Where the events still to upload start in the events file: its size when there is no
+  // uploader (uploads off), so nothing is waiting.
+  static std::uint64_t UnsentFrom(std::uint64_t fileSize);
+  // The events file was rolled over: what stood at offset `from` now starts the fresh file.
+  static void Rolled(std::uint64_t from);
 
  protected:
   void OnApplicationPause(bool paused) override;
@@ -74,8 +80,9 @@ class EventUploader : public engine::Component {
   EventBatch NextBatch() const;
   // Empty when the answer is a receipt for all count events, else what went wrong.
   static std::string Problem(const engine::WebRequest& request, std::size_t count);
-  // Whether the upload under way went through; logs and counts a failure.
-  bool Accepted();
+  // Whether the upload under way is done with: taken, or refused for good (a 4xx, set aside
+  // with a log line). Anything else (5xx, no connection, no receipt) is counted, to retry.
+  bool Settled();
 
   UploadSettings settings_;
   std::filesystem::path file_;

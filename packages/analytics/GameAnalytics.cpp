@@ -15,9 +15,16 @@
 namespace analytics {
 namespace {
 
+// Like the log: 1 MiB a file, three old files kept.
+constexpr std::uint64_t kMaxFileBytes = 1 << 20;
+constexpr int kOldFiles = 3;
+// Events not uploaded yet that a fresh file takes over, at most (the newest are kept).
+constexpr std::uint64_t kMaxCarriedBytes = kMaxFileBytes / 2;
+
 struct SdkState {
   std::filesystem::path file;
   bool initialized = false;
+  bool submission = true;
   std::string gameKey;
   std::string secretKey;
   std::vector<ProgressionEvent> events;
@@ -57,11 +64,59 @@ bool EndsMidLine(const std::filesystem::path& file) {
   return in.get() != '\n';
 }
 
+// file.N beside it, as the log names its old files (analytics.1.jsonl).
+std::filesystem::path OldFile(const std::filesystem::path& file, int n) {
+  return file.parent_path() /
+         (file.stem().string() + "." + std::to_string(n) + file.extension().string());
+}
+
+// The events from `from` to the end, cut at a line start to the newest kMaxCarriedBytes.
+std::string Carried(const std::filesystem::path& file, std::uint64_t from, std::uint64_t size) {
+  std::uint64_t start = from;
+  if (size - from > kMaxCarriedBytes) start = size - kMaxCarriedBytes;
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(start));
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  if (start > from) {
+    const auto lineStart = text.find('\n');
+    text.erase(0, lineStart == std::string::npos ? text.size() : lineStart + 1);
+    engine::Log::Warning("Analytics: the events file is full; events never uploaded were dropped");
+  }
+  return text;
+}
+
+// Past kMaxFileBytes the file rolls over like the log: it becomes file.1 (file.1 file.2 ...,
+// the oldest dropped) and a fresh file carries on with the events not uploaded yet.
+void RollOver(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::uint64_t size = std::filesystem::file_size(file, error);
+  if (error || size < kMaxFileBytes) return;
+  const std::uint64_t from = EventUploader::UnsentFrom(size);
+  const std::string carried = Carried(file, from, size);
+  const std::filesystem::path fresh = file.string() + ".new";
+  {
+    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+    out << carried;
+    out.flush();
+    if (!out) {
+      engine::Log::Warning("Analytics: cannot roll the events file over; it keeps growing");
+      return;
+    }
+  }
+  std::filesystem::remove(OldFile(file, kOldFiles), error);
+  for (int n = kOldFiles - 1; n >= 1; --n)
+    std::filesystem::rename(OldFile(file, n), OldFile(file, n + 1), error);
+  std::filesystem::rename(file, OldFile(file, 1), error);
+  std::filesystem::rename(fresh, file, error);
+  EventUploader::Rolled(size - carried.size());
+}
+
 // Appends what waits; keeps it for the next event when the file can't take it.
 void Flush(SdkState& sdk) {
   if (!sdk.initialized || sdk.file.empty() || sdk.unwritten.empty()) return;
   std::error_code ignored;
   std::filesystem::create_directories(sdk.file.parent_path(), ignored);
+  RollOver(sdk.file);
   const bool torn = EndsMidLine(sdk.file);
   std::ofstream out(sdk.file, std::ios::app);
   // A cut-off line stays a damaged line of its own instead of swallowing the next event.
@@ -75,6 +130,14 @@ void Flush(SdkState& sdk) {
   }
   EventUploader::Appended(sdk.unwritten.size());
   sdk.unwritten.clear();
+}
+
+void StartUploads(const SdkState& sdk) {
+  if (sdk.file.empty()) return;
+  if (sdk.submission)
+    EventUploader::Start(sdk.file);
+  else
+    engine::Log::Info("Analytics events stay on this device: uploads are not allowed");
 }
 
 }  // namespace
@@ -122,11 +185,19 @@ void GameAnalytics::Initialize(std::string gameKey, std::string secretKey) {
   sdk.secretKey = std::move(secretKey);
   sdk.initialized = true;
   engine::Log::Info("Analytics initialised");
-  if (!sdk.file.empty()) EventUploader::Start(sdk.file);
+  StartUploads(sdk);
   Flush(sdk);
 }
 
 bool GameAnalytics::IsInitialized() { return state->initialized; }
+
+void GameAnalytics::SetEnabledEventSubmission(bool enabled) {
+  SdkState& sdk = state;
+  sdk.submission = enabled;
+  if (sdk.initialized) StartUploads(sdk);
+}
+
+bool GameAnalytics::IsEventSubmissionEnabled() { return state->submission; }
 
 void GameAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& progression01,
                                         const std::string& progression02,

@@ -24,11 +24,17 @@ class GameAnalytics {
  public:
   static void SetEventsFile(std::filesystem::path file);
   static const std::filesystem::path& EventsFile();
-  // "expect analytics-event STATUS P1 P2 P3" for scenario scripts: the events file holds that event.
+  // "expect analytics-event STATUS P1 P2 P3" for scenario scripts: the events file holds that
+  // event.
   static void AddScenarioCheck();
   // The keys identify the game to an upload service; they are kept, never logged or written.
   static void Initialize(std::string gameKey, std::string secretKey);
   static bool IsInitialized();
+  // Whether events are uploaded (on unless switched off): off, they are still written to the
+  // events file, and switching it on uploads what has gathered. The game decides it before the
+  // first upload.
+  static void SetEnabledEventSubmission(bool enabled);
+  static bool IsEventSubmissionEnabled();
   static void NewProgressionEvent(ProgressionStatus status, const std::string& progression01,
                                   const std::string& progression02,
                                   const std::string& progression03);

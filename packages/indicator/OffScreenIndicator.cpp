@@ -130,7 +130,7 @@ void OffScreenIndicator::Refresh() {
   DropLostTargets();
   AddNewTargets();
   const engine::Camera* camera = targetCamera ? targetCamera.get() : engine::Camera::main();
-  const Screen screen = ScreenNow();
+  const Screen& screen = ScreenNow();
   for (Tracked& tracked : tracked_) {
     if (screen.hudShown) {
       Place(tracked, camera, screen);
@@ -142,8 +142,13 @@ void OffScreenIndicator::Refresh() {
   }
 }
 
-OffScreenIndicator::Screen OffScreenIndicator::ScreenNow() const {
-  Screen screen;
+const OffScreenIndicator::Screen& OffScreenIndicator::ScreenNow() {
+  // Kept from frame to frame, so the list of blocked areas is not allocated again each time.
+  std::vector<engine::Rect> blocked = std::move(screen_.blocked);
+  blocked.clear();
+  screen_ = Screen{};
+  screen_.blocked = std::move(blocked);
+  Screen& screen = screen_;
   screen.window = WindowSize();
   screen.canvasSize = screen.window;
   screen.bounds = {0.0f, 0.0f, screen.window.x, screen.window.y};

@@ -75,7 +75,7 @@ class OffScreenIndicator : public engine::Component {
     std::vector<engine::Rect> blocked;  // window pixels
   };
 
-  Screen ScreenNow() const;
+  const Screen& ScreenNow();
   void Place(Tracked& tracked, const engine::Camera* camera, const Screen& screen);
   void Show(Panel& panel, Form from, Form to, bool animated = true);
   void Enter(Panel& panel, engine::GameObject& form);
@@ -83,6 +83,7 @@ class OffScreenIndicator : public engine::Component {
 
   engine::Ref<engine::GameObject> canvas_;
   std::vector<Tracked> tracked_;
+  Screen screen_;
 };
 
 }  // namespace indicator

@@ -101,10 +101,12 @@ bool DailyRewards::Claim() {
   engine::Prefs::SetInt(kDaysClaimedKey, day);
   engine::Prefs::SetString(kLastClaimKey, engine::WallClock::ToIsoDate(Today()));
   onClaimPrize.Invoke(day, reward);
-  step.Commit();
-  engine::Log::Info("DailyRewards: claimed day " + std::to_string(day));
+  const bool saved = step.Commit();
+  engine::Log::Info(saved ? "DailyRewards: claimed day " + std::to_string(day)
+                          : "DailyRewards: the save refused the claim of day " +
+                                std::to_string(day) + "; it is still open");
   onChanged.Invoke();
-  return true;
+  return saved;
 }
 
 }  // namespace rewards

@@ -73,7 +73,11 @@ bool TimedRewards::Claim(int index) {
   engine::Prefs::SetString(
       ReadyAtKey(index),
       WallClock::ToIso(WallClock::Now() + rewards[static_cast<std::size_t>(index)].cooldown));
-  step.Commit();
+  if (!step.Commit()) {
+    engine::Log::Warning("TimedRewards: the save refused the claim of reward " +
+                         std::to_string(index) + "; it is still ready");
+    return false;
+  }
   onRewardShown.Invoke(index);
   return true;
 }

@@ -27,6 +27,15 @@ constexpr float kPivotHeight = 1.0f;
 constexpr float kLift = 4.0f;
 constexpr float kSteepest = 3.0f;
 
+// How upright the target stands: 1 on its wheels, 0 from on its side on (on its roof, on its
+// nose or tail); in between as it tips.
+float Uprightness(const engine::Transform& aim) {
+  constexpr float kFullyUpright = 0.9f;
+  constexpr float kTipped = 0.3f;
+  const float up = std::min(aim.up().y, 1.0f - std::abs(aim.forward().y));
+  return std::clamp((up - kTipped) / (kFullyUpright - kTipped), 0.0f, 1.0f);
+}
+
 // The share of `path` a sphere of `radius` from `from` travels before static scenery stops it.
 float Reach(glm::vec3 from, glm::vec3 path, float radius) {
   const float length = glm::length(path);
@@ -40,22 +49,32 @@ float Reach(glm::vec3 from, glm::vec3 path, float radius) {
 
 void ChaseCamera::LateUpdate() {
   engine::GameObject* followed = target.get();
-  if (!followed) return;
-  const engine::Transform& aim = followed->transform();
-  const glm::vec3 targetPosition = aim.position();
-  const float wantedYaw = HeadingOf(aim.forward());
-  const float wantedY = targetPosition.y + height;
+  if (!followed && !placed_) return;
+  // A target that is gone (a wrecked car) is watched where it was, from as far off as a
+  // tipped one, so its flying parts stay out in front of the camera.
+  if (followed) focus_ = followed->transform().position();
+  const glm::vec3 targetPosition = focus_;
+  // Tipped over, the nose points anywhere: the heading it had upright is kept.
+  const float upright = followed ? Uprightness(followed->transform()) : 0.0f;
+  const float wantedBack = distance + (tippedDistance - distance) * (1.0f - upright);
   if (!placed_) {
-    yaw_ = wantedYaw;
-    y_ = wantedY;
+    yaw_ = HeadingOf(followed->transform().forward());
+    back_ = wantedBack;
+    y_ = targetPosition.y + height;
     placed_ = true;
   }
   const float seconds = engine::Time::deltaTime();
-  yaw_ += AngleBetween(yaw_, wantedYaw) * Closing(rotationDamping, seconds);
+  if (upright > 0.0f)
+    yaw_ += AngleBetween(yaw_, HeadingOf(followed->transform().forward())) *
+            Closing(rotationDamping, seconds);
+  // It backs off at once, so a car tipping over never fills the view, and closes in gently.
+  back_ = wantedBack > back_ ? wantedBack
+                             : back_ + (wantedBack - back_) * Closing(heightDamping, seconds);
+  const float wantedY = targetPosition.y + height * back_ / distance;
   y_ += (wantedY - y_) * Closing(heightDamping, seconds);
 
   const glm::vec3 behind =
-      glm::angleAxis(glm::radians(yaw_), glm::vec3(0, 1, 0)) * glm::vec3(0.0f, 0.0f, -distance);
+      glm::angleAxis(glm::radians(yaw_), glm::vec3(0, 1, 0)) * glm::vec3(0.0f, 0.0f, -back_);
   glm::vec3 position = targetPosition + behind;
   position.y = y_;
   position = Unblocked(targetPosition, position);

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "apps/WindowRun.h"
 #include "engine/Application.h"
 #include "engine/DesktopNotifications.h"
 #include "engine/Log.h"
@@ -186,6 +187,27 @@ TEST_F(ApplicationTest, DesktopOpenerPassesTheLinkAsOneArgumentWithoutAShell) {
   EXPECT_FALSE(Log::CapturedContains("touch"));
 }
 
+// A windowed run hands links to the desktop's opener, found on PATH, instead of logging them.
+TEST_F(ApplicationTest, TheWindowedRunOpensLinksWithTheDesktopOpener) {
+  const fs::path out = Dir() / "opened.txt";
+  Script("xdg-open", "printf '%s\\n' \"$1\" > '" + out.string() + ".tmp' && mv '" + out.string() +
+                         ".tmp' '" + out.string() + "'");
+  const std::string path = getenv("PATH");
+  setenv("PATH", (Dir().string() + ":" + path).c_str(), 1);
+  UseDesktopHelpers();
+  const bool opened = Application::OpenURL("https://play.google.com/store/apps/details?id=x");
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(out); }));
+  std::ifstream in(out);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "https://play.google.com/store/apps/details?id=x");
+  EXPECT_FALSE(Log::CapturedContains("Would open link"));
+  // The scheme checks still come first.
+  EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
+}
+
 TEST_F(ApplicationTest, DesktopOpenerLogsWhenItCannotStartOrFails) {
   XdgLinkOpener missing((Dir() / "no-such-opener").string());
   EXPECT_FALSE(missing.Open("https://example.com/?token=abc"));
@@ -283,9 +305,8 @@ TEST_F(ApplicationTest, QualityLevelsStayInRange) {
     int requested, level;
     const char* name;
   };
-  const Case cases[] = {{0, 0, "Low"},    {1, 1, "Medium"}, {2, 2, "High"},
-                        {3, 3, "Ultra"},  {-1, 0, "Low"},   {4, 3, "Ultra"},
-                        {1000, 3, "Ultra"}};
+  const Case cases[] = {{0, 0, "Low"},  {1, 1, "Medium"}, {2, 2, "High"},    {3, 3, "Ultra"},
+                        {-1, 0, "Low"}, {4, 3, "Ultra"},  {1000, 3, "Ultra"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.requested);
     QualitySettings::SetQualityLevel(c.requested);

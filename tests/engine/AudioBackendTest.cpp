@@ -133,7 +133,7 @@ TEST_F(AudioBackendTest, EveryNewEngineStartsWithTheSilentBackEnd) {
   EXPECT_NE(&AudioBackend::Current(), backend.get());
   backend->calls.clear();
   MakeSource("coin", 0.3f).Play();
-  AudioBackend::Current().PlayOneShot("Stunt", 1.0f);
+  AudioBackend::Current().PlayOneShot("Stunt", {});
   EXPECT_TRUE(backend->calls.empty());
 }
 

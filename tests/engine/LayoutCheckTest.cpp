@@ -17,8 +17,9 @@ using namespace engine;
 namespace {
 
 // A small screen as a layout gets it wrong: a lock note drawn in its button's name, a text
-// longer than its box and a button under a picture; beside them what is meant to touch: a
-// label in its button, a badge on a button, and a screen hidden under an opaque panel.
+// longer than its box, a button under a picture and a title half under a banner strip; beside them
+// what is meant to touch: a label in its button, a badge on a button, and a screen hidden under an
+// opaque panel.
 class LayoutCheckTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -81,6 +82,8 @@ TEST_F(LayoutCheckTest, FlagsTheKnownFaults) {
   Label("offer", nullptr, {300, 300}, {200, 40}, "NOT ENOUGH COINS TO BUY THIS", 30);
   ButtonAt("buy", {300, -200}, {300, 100});
   At("banner", nullptr, {300, -180}, {600, 60}).AddComponent<Image>().raycastTarget = false;
+  Label("garageTitle", nullptr, {-300, 440}, {600, 100}, "GARAGE", 70);
+  At("blackBar", nullptr, {0, 500}, {1920, 80}).AddComponent<Image>().color = Color::Black();
   for (const glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(2048, 1536)}) {
     const std::vector<std::string> found = Found(window);
     EXPECT_TRUE(Has(found, "overlap: canvas/survivalMode/name and canvas/survivalMode/lock"))
@@ -88,7 +91,9 @@ TEST_F(LayoutCheckTest, FlagsTheKnownFaults) {
     EXPECT_TRUE(Has(found, "text does not fit: canvas/offer")) << ::testing::PrintToString(found);
     EXPECT_TRUE(Has(found, "covered: canvas/buy under canvas/banner"))
         << ::testing::PrintToString(found);
-    EXPECT_EQ(found.size(), 3u) << ::testing::PrintToString(found);
+    EXPECT_TRUE(Has(found, "covered: canvas/garageTitle under canvas/blackBar"))
+        << ::testing::PrintToString(found);
+    EXPECT_EQ(found.size(), 4u) << ::testing::PrintToString(found);
   }
 }
 
@@ -100,12 +105,10 @@ TEST_F(LayoutCheckTest, WhatAnOpaquePanelHidesIsNotSeen) {
   panel.AddComponent<Image>().color = {0.1f, 0.1f, 0.1f, 1.0f};
   EXPECT_TRUE(Found().empty()) << ::testing::PrintToString(Found());
 
-  // See-through, the screen behind shows and collides with the panel's own.
+  // See-through, the screen behind shows under the panel.
   panel.GetComponent<Image>()->color.a = 0.96f;
-  ButtonAt("panelButton", {0, 0}, {300, 100});
-  EXPECT_TRUE(Has(Found(), "covered: canvas/under under"))
-      << ::testing::PrintToString(Found());
-  EXPECT_TRUE(Has(Found(), "overlap: canvas/clash and canvas/panelButton"))
+  EXPECT_TRUE(Has(Found(), "covered: canvas/under under")) << ::testing::PrintToString(Found());
+  EXPECT_TRUE(Has(Found(), "covered: canvas/clash under canvas/panel"))
       << ::testing::PrintToString(Found());
 }
 

@@ -24,45 +24,13 @@
 #include "engine/Prefs.h"
 #include "engine/Static.h"
 #include "engine/StoreAccess.h"
+#include "support/StoreFiles.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "carcombat-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const char* name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, std::string_view bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
-}
-
-std::string RandomBytes(std::size_t size, unsigned seed) {
-  std::mt19937 generator(seed);
-  std::string bytes(size, '\0');
-  for (char& c : bytes) c = static_cast<char>(generator());
-  return bytes;
-}
+using namespace storefiles;
 
 std::vector<fs::path> MovedAside(const fs::path& dir) {
   std::vector<fs::path> found;
@@ -105,99 +73,8 @@ std::string Describe(const StoredValue& entry) {
   return text.str();
 }
 
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = write(fd, text.data(), text.size());
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-// A forked process with a pipe each way. Fork it before this process opens the store
-// file: SQLite keeps per-process lock bookkeeping that a child would otherwise inherit.
-class Child {
- public:
-  explicit Child(std::function<void(int in, int out)> body) {
-    int down[2], up[2];
-    if (pipe(down) != 0 || pipe(up) != 0) {
-      ADD_FAILURE() << "pipe failed";
-      return;
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(down[1]);
-      close(up[0]);
-      try {
-        body(down[0], up[1]);
-      } catch (...) {
-        _exit(3);
-      }
-      _exit(0);
-    }
-    close(down[0]);
-    close(up[1]);
-    to_ = down[1];
-    from_ = up[0];
-  }
-  ~Child() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      Wait();
-    }
-    if (to_ >= 0) close(to_);
-    if (from_ >= 0) close(from_);
-  }
-
-  void Signal() { WriteAll(to_, "g"); }
-  // Reads until `bytes` have come (0: until the child closes its end) or the time is up.
-  std::string Read(std::size_t bytes = 0, int timeoutMs = 20000) {
-    std::string got;
-    char buffer[4096];
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (bytes == 0 || got.size() < bytes) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      pollfd p{from_, POLLIN, 0};
-      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-      ssize_t n = read(from_, buffer, bytes == 0 ? sizeof buffer : 1);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
-  void Kill() { kill(pid_, SIGKILL); }
-  int Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    reaped_ = true;
-    return status;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int to_ = -1;
-  int from_ = -1;
-  bool reaped_ = false;
-};
-
-void WaitForSignal(int in) {
-  char c;
-  if (read(in, &c, 1) != 1) _exit(4);
-}
-
 class StoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::SetConsole(false);
-    Log::StartCapture();
-    Log::ClearCaptured();
-  }
-  void TearDown() override {
-    Log::StopCapture();
-    Log::ClearCaptured();
-    Log::SetConsole(true);
-  }
-
   std::unique_ptr<PersistentStore> OpenOrFail(const fs::path& file) {
     std::string error;
     auto store = PersistentStore::Open(file, &error);
@@ -211,6 +88,7 @@ class StoreTest : public ::testing::Test {
     return true;
   }
 
+  LogCapture log_;
   TempDir dir_;
 };
 
@@ -546,12 +424,12 @@ TEST_F(StoreTest, HandEditedRowsReadAsMissingWithoutLoggingTheirValues) {
     store->SetInt("Good", 1);
   }
   MakeDatabase(file,
-               "INSERT INTO prefs VALUES('TextInInt', 0, 'hunter2');"
-               "INSERT INTO prefs VALUES('WideInt', 0, 3000000000);"
-               "INSERT INTO prefs VALUES('OddKind', 9, 'hunter2');"
-               "INSERT INTO prefs VALUES('TextInFloat', 1, 'hunter2');"
-               "INSERT INTO prefs VALUES('HugeFloat', 1, 1e300);"
-               "INSERT INTO prefs VALUES('NumberInString', 2, 12);");
+               "INSERT INTO prefs(key, kind, value) VALUES('TextInInt', 0, 'hunter2');"
+               "INSERT INTO prefs(key, kind, value) VALUES('WideInt', 0, 3000000000);"
+               "INSERT INTO prefs(key, kind, value) VALUES('OddKind', 9, 'hunter2');"
+               "INSERT INTO prefs(key, kind, value) VALUES('TextInFloat', 1, 'hunter2');"
+               "INSERT INTO prefs(key, kind, value) VALUES('HugeFloat', 1, 1e300);"
+               "INSERT INTO prefs(key, kind, value) VALUES('NumberInString', 2, 12);");
   auto store = OpenOrFail(file);
   ASSERT_TRUE(store);
   for (const char* key :
@@ -652,6 +530,10 @@ TEST_F(StoreTest, RefusedChangesAreKeptAndSavedOnceTheFileTakesThemAgain) {
     EXPECT_FALSE(store->DeleteKey("Coins"));
     EXPECT_FALSE(store->SetInt("Coins", 300));
     EXPECT_FALSE(store->SetInt("Locked", 1));
+    EXPECT_EQ(store->GetInt("Coins"), 300);
+    ASSERT_TRUE(store->Saved("Coins"));
+    EXPECT_EQ(std::get<std::int32_t>(store->Saved("Coins")->value), 100) << "the file's own";
+    EXPECT_FALSE(store->Saved("Name"));
     EXPECT_TRUE(store->HasPendingWrites());
     EXPECT_NE(store->WriteProblem().find("database or disk is full"), std::string::npos);
     // The game plays on with what it wrote.
@@ -686,14 +568,14 @@ TEST_F(StoreTest, AGroupOfChangesWithARefusedOneIsDroppedWhole) {
     store->BeginTransaction();
     store->SetInt("Coins", 500);
     store->SetInt("Locked", 1);
-    store->CommitTransaction();
+    EXPECT_FALSE(store->CommitTransaction());
     EXPECT_FALSE(store->HasKey("Coins"));
     EXPECT_FALSE(store->HasKey("Locked"));
     EXPECT_FALSE(store->HasPendingWrites());
     EXPECT_TRUE(Log::CapturedContains("a group of changes could not be saved and was dropped"));
     store->BeginTransaction();
     store->SetInt("Coins", 700);
-    store->CommitTransaction();
+    EXPECT_TRUE(store->CommitTransaction());
   }
   EXPECT_EQ(OpenOrFail(file)->GetInt("Coins"), 700);
 }

@@ -17,6 +17,7 @@
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/PersistentStore.h"
 #include "engine/render/PngFile.h"
 #include "engine/web/ContentServer.h"
 
@@ -116,6 +117,23 @@ TEST_F(WindowedGameTest, ScreenshotOfTheMenuShowsTheTitlePanel) {
   EXPECT_GT(bright, 300) << "no title";
   const std::uint8_t* corner = image.At(5, 700);
   EXPECT_LT(corner[0], 60) << "the title panel is not up";
+}
+
+// A second windowed copy says why it stops in its window, not only on the terminal.
+TEST_F(WindowedGameTest, SaveInUseIsShownInTheWindow) {
+  if (!Xvfb()) GTEST_SKIP() << "xvfb-run is not on PATH (apt-get install xvfb xauth)";
+  const auto holder = engine::PersistentStore::Open(dir_ / "prefs.db");
+  ASSERT_TRUE(holder);
+  const fs::path shot = dir_ / "in-use.png";
+  EXPECT_EQ(Run("xvfb-run -a", "--screenshot \"" + shot.string() + "\" --frames 5"), 1);
+  EXPECT_NE(Output().find("is in use by another process"), std::string::npos) << Output();
+  const auto read = engine::PngFile::Read(shot);
+  ASSERT_TRUE(read) << "no window was shown";
+  int bright = 0;  // the white title and message on the dark screen
+  for (int y = 150; y < 400; y += 2)
+    for (int x = 140; x < 1140; x += 2)
+      if (read->At(x, y)[0] > 200 && read->At(x, y)[1] > 200) ++bright;
+  EXPECT_GT(bright, 300) << "no message";
 }
 
 TEST_F(WindowedGameTest, ScreenshotOfALevelShowsTheWorldAndTheHud) {
@@ -336,5 +354,49 @@ TEST_P(CoinRunScreenshotTest, TheGroundBesideTheRoadIsNotWashedOut) {
 
 INSTANTIATE_TEST_SUITE_P(Environments, CoinRunScreenshotTest, ::testing::Values(0, 1, 2, 3),
                          ArenaName);
+
+// A picture that shows something: more than a handful of colours, as a blank or a
+// one-colour frame would not.
+int Colours(const engine::RgbaImage& image) {
+  std::vector<std::uint32_t> seen;
+  for (int y = 0; y < image.height; y += 4)
+    for (int x = 0; x < image.width; x += 4) {
+      const std::uint8_t* p = image.At(x, y);
+      seen.push_back(p[0] >> 4 << 8 | p[1] >> 4 << 4 | p[2] >> 4);
+    }
+  std::sort(seen.begin(), seen.end());
+  return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
+}
+
+TEST_F(WindowedGameTest, ShotsWritesEveryScreenWithoutADisplay) {
+  if (!Xvfb()) GTEST_SKIP() << "xvfb-run is not on PATH (apt-get install xvfb xauth)";
+  const fs::path shots = dir_ / "shots";
+  ASSERT_EQ(Run(kNoDisplay, "shots \"" + shots.string() + "\" --size 640x360"), 0) << Output();
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(shots)) {
+    names.push_back(entry.path().filename().string());
+    const auto image = engine::PngFile::Read(entry.path());
+    ASSERT_TRUE(image) << entry.path();
+    EXPECT_EQ(image->width, 640) << entry.path();
+    EXPECT_GT(Colours(*image), 8) << entry.path() << " shows nothing";
+  }
+  for (const std::string screen :
+       {"consent", "title", "hud-desert", "win", "coinrun", "ad", "save-warning"})
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+      return name.ends_with("-" + screen + ".png");
+    })) << screen;
+}
+
+TEST_F(WindowedGameTest, AScenarioScreenshotDrawsWhereTheScriptHasGot) {
+  if (!Xvfb()) GTEST_SKIP() << "xvfb-run is not on PATH (apt-get install xvfb xauth)";
+  const fs::path shot = dir_ / "menu.png";
+  std::ofstream(dir_ / "shot.scn") << "set-int PrivacyPolicy 1\nload MainMenu\nframes 5\n"
+                                   << "screenshot \"" << shot.string() << "\" 800x450\n";
+  ASSERT_EQ(Run(kNoDisplay, "script \"" + (dir_ / "shot.scn").string() + "\""), 0) << Output();
+  const auto image = engine::PngFile::Read(shot);
+  ASSERT_TRUE(image) << Output();
+  EXPECT_EQ(image->width, 800);
+  EXPECT_GT(Colours(*image), 8);
+}
 
 }  // namespace

@@ -117,7 +117,10 @@ TEST_F(SettingsTest, ShippedDefaultsDeclareEveryKeyTheGameReads) {
       EXPECT_TRUE(Application::OpenURL(Settings::Get(c.key)));
     }
   }
-  EXPECT_EQ(Settings::Get("storeDetailsURL"), "market://details");
+  // What the player opens goes to a desktop browser: web pages, not a phone's store scheme.
+  for (const char* key :
+       {"privacyPolicyURL", "moreGamesURL", "storeDetailsURL", "developerPageURL"})
+    EXPECT_TRUE(Settings::Get(key).starts_with("https://")) << key << ": " << Settings::Get(key);
 }
 
 TEST_F(SettingsTest, ExplicitOverridesReplaceOnlyTheirKeys) {

@@ -111,6 +111,35 @@ TEST_F(WebTest, PicturesAreDecodedAndGarbageIsRefused) {
   }
 }
 
+// A body is read on the transfer's thread and its result handed to the frame; a refusal is a
+// data-processing error with the reader's reason.
+TEST_F(WebTest, ABodyIsReadOffTheFrameThread) {
+  WriteFile("table.json", "12");
+  WriteFile("bad.json", "x");
+  Serve();
+  const auto frameThread = std::this_thread::get_id();
+  const auto read = [frameThread](
+                        std::string_view body,
+                        std::string& error) -> std::shared_ptr<const std::pair<std::string, bool>> {
+    if (body != "12") {
+      error = "not twelve";
+      return nullptr;
+    }
+    return std::make_shared<const std::pair<std::string, bool>>(
+        std::string(body), std::this_thread::get_id() != frameThread);
+  };
+  auto good = WebRequest::GetRead<std::pair<std::string, bool>>(Url("table.json"), read);
+  auto bad = WebRequest::GetRead<std::pair<std::string, bool>>(Url("bad.json"), read);
+  ASSERT_TRUE(FramesUntil([&] { return good->isDone() && bad->isDone(); }));
+  ASSERT_EQ(good->result(), WebResult::Success) << good->error();
+  const auto content = good->content<std::pair<std::string, bool>>();
+  EXPECT_EQ(content->first, "12");
+  EXPECT_TRUE(content->second) << "read on the frame thread";
+  EXPECT_TRUE(good->text().empty());
+  EXPECT_EQ(bad->result(), WebResult::DataProcessingError);
+  EXPECT_EQ(bad->error(), "not twelve");
+}
+
 // Two lists naming the same icon: one download while it runs and while its picture is shown.
 TEST_F(WebTest, APictureAskedForTwiceIsFetchedOnce) {
   auto fake = std::make_shared<FakeWebBackend>();

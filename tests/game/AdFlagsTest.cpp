@@ -30,6 +30,13 @@ std::string Ours(const std::string& members) {
          (members.empty() ? "" : ", " + members) + "}]}";
 }
 
+// count entries, this game's last (interstitials on).
+std::string ManyEntries(int count) {
+  std::string table = R"({"AdIds": [)";
+  for (int i = 1; i < count; ++i) table += "{}, ";
+  return table + R"({"BundleId": "com.studio.carcombat", "ShowAdsFlag": true}]})";
+}
+
 const Switches kUntouched{false, false, false, false, false, false, false, 10, 30, false};
 
 class AdFlagTableTest : public AdsTest, public testing::WithParamInterface<TableCase> {};
@@ -88,7 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"NotJson", "<html>502 Bad Gateway</html>", kUntouched},
         TableCase{"NumberTooLargeForAnyType", R"({"AdIds": 1e999})", kUntouched},
         TableCase{"WrongMemberType", Ours(R"("ShowAdsFlag": "yes")"), kUntouched},
-        TableCase{"NotThisLayout", R"([1, 2, 3])", kUntouched}),
+        TableCase{"NotThisLayout", R"([1, 2, 3])", kUntouched},
+        // Past the bounds the table is not read at all, this game's entry included.
+        TableCase{"TooManyEntries", ManyEntries(257), kUntouched},
+        TableCase{"EntriesUpToTheBound",
+                  ManyEntries(256),
+                  {true, true, true, false, false, false, false, 10, 30, true}},
+        TableCase{"TooLarge", Ours(R"("ShowAdsFlag": true)") + std::string(256 * 1024, ' '),
+                  kUntouched}),
     [](const testing::TestParamInfo<TableCase>& param) { return std::string(param.param.name); });
 
 class AdFlagFaultTest : public AdsTest, public testing::WithParamInterface<const char*> {};
@@ -161,6 +175,20 @@ TEST_F(AdsTest, WithoutReachabilityNothingIsRequestedAndTheCountdownWaits) {
   EXPECT_EQ(web->requested().size(), 1u);
   Frames(3);
   EXPECT_TRUE(ads->showInterstitialAdsFlag);
+}
+
+// No server answers (the fake back end cannot connect): one info line for the host in a minute
+// of retries, no warnings or errors.
+TEST_F(AdsTest, AnOfflineStartSaysSoOnce) {
+  Launch();
+  Seconds(60);
+  EXPECT_GE(web->requested().size(), 4u);
+  int said = 0;
+  for (const auto& line : engine::Log::Captured()) {
+    EXPECT_EQ(line.level, engine::LogLevel::Info) << line.message;
+    if (line.message.find("No connection to content.test") != std::string::npos) ++said;
+  }
+  EXPECT_EQ(said, 1);
 }
 
 TEST_F(AdsTest, TheCountdownStandsStillWhileTheGameIsFrozen) {

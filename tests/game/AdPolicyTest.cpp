@@ -7,6 +7,8 @@
 #include "engine/Application.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "packages/adnetwork/AdScreen.h"
 #include "persistence/HealthRecoveryTarget.h"
 #include "support/TestNames.h"
 
@@ -137,6 +139,54 @@ TEST_F(AdPolicyTest, AMediatedBannerWaitsForItsNetworkThreeTimesThenGivesUp) {
   EXPECT_EQ(ads->bannerLoadCount, 3);
   EXPECT_FALSE(MediationNetwork().IsBannerShown(1));
 }
+
+struct DualBannerCase {
+  const char* name;
+  const char* mediated;  // the table's "DoShowMediatedBanner"
+  const char* network;
+  adnetwork::BannerPosition first, second;
+};
+
+void PrintTo(const DualBannerCase& test, std::ostream* out) { *out << test.name; }
+
+class DualBannerTest : public AdPolicyTest, public testing::WithParamInterface<DualBannerCase> {
+ protected:
+  static float LeftEdgeOf(const std::string& banner) {
+    engine::GameObject& screen = adnetwork::AdScreen::Ensure().gameObject();
+    engine::GameObject* object = screen.FindChild(banner);
+    return object ? object->GetComponent<engine::RectTransform>()->anchorMin.x : -1.0f;
+  }
+};
+
+// Both banners of the chosen network show, each where its network puts it: the first
+// network's first banner at the top right, the mediation network's at the top left.
+TEST_P(DualBannerTest, BothBannersShowInTheirPlaces) {
+  using adnetwork::BannerPosition;
+  // No app-open ad either, whose closing would show the banners again.
+  LaunchReady(R"({"AdIds": [{"BundleId": "com.studio.carcombat", "ShowAdsFlag": false,
+      "ShowBannerAdsFlag": true, "DoShowMediatedBanner": )" +
+              std::string(GetParam().mediated) + "}]}");
+  ASSERT_EQ(ads->bannerCountType, game::BannerCountType::DualBanner);
+  Frames(2);
+  const std::string network = GetParam().network;
+  adnetwork::SimulatedAdNetwork& shown = network == "first" ? FirstNetwork() : MediationNetwork();
+  EXPECT_TRUE(shown.IsBannerShown(1));
+  EXPECT_TRUE(shown.IsBannerShown(2));
+  EXPECT_EQ(shown.PositionOf(1), GetParam().first);
+  EXPECT_EQ(shown.PositionOf(2), GetParam().second);
+  const auto edge = [](BannerPosition at) { return at == BannerPosition::TopLeft ? 0.0f : 0.7f; };
+  EXPECT_FLOAT_EQ(LeftEdgeOf("banner_" + network + "_1"), edge(GetParam().first));
+  EXPECT_FLOAT_EQ(LeftEdgeOf("banner_" + network + "_2"), edge(GetParam().second));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Networks, DualBannerTest,
+    testing::Values(DualBannerCase{"First", "false", "first", adnetwork::BannerPosition::TopRight,
+                                   adnetwork::BannerPosition::TopLeft},
+                    DualBannerCase{"Mediation", "true", "mediation",
+                                   adnetwork::BannerPosition::TopLeft,
+                                   adnetwork::BannerPosition::TopRight}),
+    [](const testing::TestParamInfo<DualBannerCase>& test) { return TestName(test.param.name); });
 
 TEST_F(AdPolicyTest, FailedMediationLoadsRetryFourTimesWithDoublingGaps) {
   MediationNetwork().behaviour.fillRate = 0.0;

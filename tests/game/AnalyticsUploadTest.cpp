@@ -215,6 +215,58 @@ TEST_F(UploadTest, UploadsAreOffWithoutAnAddress) {
   EXPECT_TRUE(engine::Log::CapturedContains("Analytics upload is off"));
 }
 
+// Lines of about 1 KB, levels from..to-1, already in the events file (a long history).
+void WriteOldEvents(const std::filesystem::path& file, int from, int to) {
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  for (int level = from; level < to; ++level)
+    out << nlohmann::json{{"event_id", "old-" + std::to_string(level)},
+                          {"progression03", "LevelNo" + std::to_string(level)},
+                          {"pad", std::string(1000, 'x')}}
+               .dump()
+        << '\n';
+}
+
+// With uploads off nothing waits: the file rolls over like the log, three old files kept.
+TEST_F(UploadTest, TheEventsFileRollsOverAtOneMebibyte) {
+  engine::Settings::Set("analyticsUploadURL", "");
+  Launch();
+  for (int round = 0; round < 5; ++round) {
+    WriteOldEvents(File(), 0, 1100);  // past 1 MiB
+    Send(1);
+    EXPECT_LT(FileSize(), 1024u) << "a fresh file with the one new event";
+  }
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    names.insert(entry.path().filename().string());
+    EXPECT_LT(std::filesystem::file_size(entry), 1200u * 1024u) << entry.path();
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"analytics.jsonl", "analytics.1.jsonl",
+                                          "analytics.2.jsonl", "analytics.3.jsonl"}));
+}
+
+// The events not uploaded yet move on into the fresh file and still go, once each.
+TEST_F(UploadTest, EventsNotYetUploadedSurviveTheRollOver) {
+  WriteOldEvents(File(), 0, 1100);
+  std::ifstream in(File(), std::ios::binary);
+  std::uint64_t sentUpTo = 0;
+  for (std::string line; sentUpTo < FileSize() && std::getline(in, line);) {
+    if (line.find("\"LevelNo1090\"") != std::string::npos) break;
+    sentUpTo += line.size() + 1;
+  }
+  ASSERT_TRUE(SentRecord(File()).Save(sentUpTo));  // 0 .. 1089 went up before this launch
+  Launch();
+  Send(1, 2000);
+  Seconds(60);
+  std::vector<std::string> expected = Levels(1090, 1100);
+  expected.push_back("LevelNo2000");
+  EXPECT_EQ(AcceptedLevels(), expected);
+  EXPECT_LT(FileSize(), 20u * 1024u);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "analytics.1.jsonl"));
+  Send(2, 2001);
+  Seconds(60);
+  EXPECT_EQ(AcceptedLevels().size(), expected.size() + 2) << "the record follows the fresh file";
+}
+
 TEST_F(UploadTest, NoKeyTravelsWithTheEvents) {
   Launch();
   Send(3);
@@ -232,6 +284,7 @@ TEST_F(UploadTest, NoKeyTravelsWithTheEvents) {
 struct BadAnswer {
   const char* name;
   engine::WebReply reply;
+  const char* says = "Analytics upload failed";
 };
 
 class BadAnswerTest : public UploadTest, public testing::WithParamInterface<BadAnswer> {};
@@ -243,7 +296,7 @@ TEST_P(BadAnswerTest, IsRetriedUntilAReceiptComes) {
   Send(3);
   Frames(3);
   EXPECT_TRUE(service->accepted.empty());
-  EXPECT_TRUE(engine::Log::CapturedContains("Analytics upload failed"));
+  EXPECT_TRUE(engine::Log::CapturedContains(GetParam().says));
   Seconds(2.5);
   EXPECT_EQ(AcceptedLevels(), Levels(0, 3));
   EXPECT_EQ(service->sizes, (std::vector<std::size_t>{3, 3}));
@@ -258,9 +311,61 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"NoReceipt", {engine::WebResult::Success, 204, "", {}}},
         BadAnswer{"Oversize",
                   {engine::WebResult::DataProcessingError, 200, {}, "response larger than"}},
-        BadAnswer{"Refused", {engine::WebResult::ConnectionError, 0, {}, "Connection refused"}},
-        BadAnswer{"ServerError", {engine::WebResult::ProtocolError, 500, {}, "HTTP status 500"}}),
+        BadAnswer{"Refused",
+                  {engine::WebResult::ConnectionError, 0, {}, "Connection refused"},
+                  "No connection to upload.test"},
+        BadAnswer{"ServerError", {engine::WebResult::ProtocolError, 500, {}, "HTTP status 500"}},
+        BadAnswer{"Timeout", {engine::WebResult::ProtocolError, 408, {}, "HTTP status 408"}},
+        BadAnswer{"TooManyRequests",
+                  {engine::WebResult::ProtocolError, 429, {}, "HTTP status 429"}}),
     [](const testing::TestParamInfo<BadAnswer>& param) { return TestName(param.param.name); });
+
+class RefusedBatchTest : public UploadTest, public testing::WithParamInterface<long> {};
+
+// A batch the service refuses as such is set aside: it never holds up the events after it.
+TEST_P(RefusedBatchTest, IsSetAsideAndTheNextEventsGo) {
+  service->failuresLeft = 1;
+  service->failure = {engine::WebResult::ProtocolError,
+                      GetParam(),
+                      {},
+                      "HTTP status " + std::to_string(GetParam())};
+  Launch();
+  Send(3);
+  Frames(3);
+  EXPECT_TRUE(engine::Log::CapturedContains("3 events set aside"));
+  Send(3, 3);
+  Seconds(1);
+  EXPECT_EQ(AcceptedLevels(), Levels(3, 6));
+  Seconds(600);
+  EXPECT_EQ(service->sizes, (std::vector<std::size_t>{3, 3}))
+      << "the refused batch is not sent again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, RefusedBatchTest, testing::Values(400L, 404L, 413L, 422L),
+                         [](const testing::TestParamInfo<long>& param) {
+                           return "Status" + std::to_string(param.param);
+                         });
+
+// No service answers for ten minutes while events come: not one warning, one line saying so.
+TEST_F(UploadTest, AnOfflineRunSaysSoOnceAtInfoLevel) {
+  service->failuresLeft = 1000;
+  service->failure = {engine::WebResult::ConnectionError, 0, {}, "Couldn't connect to server"};
+  Launch();
+  for (int minute = 0; minute < 10; ++minute) {
+    Send(4, minute * 4);
+    Seconds(60);
+  }
+  EXPECT_GE(service->sizes.size(), 6u);
+  int said = 0;
+  for (const auto& line : engine::Log::Captured()) {
+    EXPECT_EQ(line.level, engine::LogLevel::Info) << line.message;
+    if (line.message.find("No connection to upload.test") != std::string::npos) ++said;
+  }
+  EXPECT_EQ(said, 1);
+  service->failuresLeft = 0;
+  Seconds(301);
+  EXPECT_EQ(AcceptedLevels(), Levels(0, 40)) << "all of it once the service answers";
+}
 
 // Where a launch picks up from a record that was damaged or no longer fits the events file.
 struct RecordCase {
@@ -341,7 +446,7 @@ TEST_F(LoopbackUploadTest, AServerThatGoesDownAndComesBackGetsEveryEventOnce) {
   ASSERT_TRUE(Until([&] { return server_->ReceivedEvents().size() == 3; }));
   server_.reset();  // down
   Send(3, 3);
-  ASSERT_TRUE(Until([] { return engine::Log::CapturedContains("Analytics upload failed"); }));
+  ASSERT_TRUE(Until([] { return engine::Log::CapturedContains("No connection to 127.0.0.1"); }));
   Serve();  // up again, on the same port
   ASSERT_TRUE(Until([&] { return server_->ReceivedEvents().size() == 3; }));
   EXPECT_EQ(Received(), Levels(3, 6));
@@ -369,6 +474,20 @@ TEST_P(LoopbackFaultTest, IsRetriedAndLosesNothing) {
   server_->ClearFaults();
   ASSERT_TRUE(Until([&] { return server_->ReceivedEvents().size() == 3; }));
   EXPECT_EQ(Received(), Levels(0, 3));
+}
+
+// Over real HTTP: a batch answered 400 is set aside, the next one arrives alone.
+TEST_F(LoopbackUploadTest, ABatchTheServerRefusesIsSetAside) {
+  Serve();
+  std::string error;
+  ASSERT_TRUE(server_->SwitchFault("error", "analytics/events=400", &error)) << error;
+  Launch();
+  Send(3);
+  ASSERT_TRUE(Until([] { return engine::Log::CapturedContains("3 events set aside"); }));
+  server_->ClearFaults();
+  Send(3, 3);
+  ASSERT_TRUE(Until([&] { return server_->ReceivedEvents().size() == 3; }));
+  EXPECT_EQ(Received(), Levels(3, 6));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LoopbackFaultTest,

@@ -20,12 +20,6 @@ using engine::Rect;
 
 namespace {
 
-bool Under(const GameObject& object, const GameObject& root) {
-  for (const GameObject* at = &object; at; at = at->parent())
-    if (at == &root) return true;
-  return false;
-}
-
 std::string PathOf(const GameObject& object) {
   std::string path = object.name;
   for (const GameObject* at = object.parent(); at; at = at->parent()) path = at->name + "/" + path;

@@ -73,15 +73,21 @@ INSTANTIATE_TEST_SUITE_P(Dampings, ChaseCameraTest,
 
 class ChaseCameraTargetTest : public EngineTest {};
 
-TEST_F(ChaseCameraTargetTest, StaysPutWhenItsTargetIsGone) {
+// A wrecked car is watched where it was: the camera backs off to the tipped distance, still
+// looking at that spot.
+TEST_F(ChaseCameraTargetTest, BacksOffToWatchWhereItsTargetWasOnceItIsGone) {
   auto& car = GameObject::Create("Car");
+  car.transform().localPosition = {3.0f, 0.0f, 4.0f};
   auto& camera = GameObject::Create("Camera").AddComponent<ChaseCamera>();
   camera.target = &car;
   Frames(1);
-  const glm::vec3 held = camera.transform().position();
+  const glm::vec3 spot = car.transform().position();
+  const float before = glm::distance(camera.transform().position(), spot);
   Destroy(car);
-  Frames(3);
-  EXPECT_EQ(camera.transform().position(), held);
+  Frames(240);
+  const glm::vec3 toSpot = spot - camera.transform().position();
+  EXPECT_GT(glm::length(toSpot), before + 3.0f);
+  EXPECT_GT(glm::dot(camera.transform().forward(), glm::normalize(toSpot)), 0.9999f);
 }
 
 // ---- kept out of solid scenery ----

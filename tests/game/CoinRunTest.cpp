@@ -87,6 +87,20 @@ TEST_F(CoinRunTest, LevelsModeCountsDownFromTwoThirtyAndFailsWithTimesUp) {
   EXPECT_FALSE(run.vehicleObj->activeSelf());
 }
 
+TEST_F(CoinRunTest, TheRunHasItsOwnMusicAndTimesUpPlaysTheFailStinger) {
+  GameManager& run = Load(0);
+  game::SoundManager& sound = *game::SoundManager::Instance();
+  ASSERT_TRUE(sound.bgAudioSource->clip);
+  EXPECT_EQ(sound.bgAudioSource->clip->name, "music_coinrun");
+  EXPECT_TRUE(sound.bgAudioSource->isPlaying());
+  const float volume = sound.bgAudioSource->volume();
+  run.MissionFail(1);
+  const auto& shots = sound.soundsAudioSource->oneShots();
+  ASSERT_FALSE(shots.empty());
+  EXPECT_EQ(shots.back().clip->name, "fail_stinger");
+  EXPECT_FLOAT_EQ(sound.bgAudioSource->volume(), volume * 0.5f) << "the music steps back";
+}
+
 TEST_F(CoinRunTest, SurvivalVariantHasNoClock) {
   GameManager& run = Load(1);
   EXPECT_FALSE(run.timerText->gameObject().parent()->activeSelf());
@@ -142,6 +156,22 @@ TEST_F(CoinRunTest, CompletingTalliesTheRunTheRewardAndTheTotal) {
   EXPECT_EQ(Text(run.coinsTextGameComplete), "Total Coins: 1800");
   EXPECT_EQ(keys::coins.Get(), 1800);
   EXPECT_EQ(keys::gameEarnings.Get(), 800) << "the run's coins and the reward";
+}
+
+// A quit while the tallies count must not keep the unlock and lose the reward.
+TEST_F(CoinRunTest, TheFinishSavesTheUnlockAndTheRewardAtOnce) {
+  game::PlayerPrefsHandler::SetSelectedLevelWRTEnv(1);  // the newest open level
+  GameManager& run = Load(3, 1000);
+  Collect(run, 1);
+  Frames(10);
+  run.levelReward = 500;
+  const int unlocked = game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv();
+  run.MissionComplete();
+  EXPECT_EQ(game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv(), unlocked + 1);
+  ASSERT_LT(run.coins, 1100) << "a coin is still counting up";
+  EXPECT_EQ(keys::coins.Get(), run.coins + 500) << "the reward with the coins counted so far";
+  Seconds(2.0);
+  EXPECT_EQ(keys::coins.Get(), 1600) << "the coin still counting up keeps the reward";
 }
 
 TEST_F(CoinRunTest, AnEmptyRunTalliesZeroAtOnceAndLeavesTheWallet) {

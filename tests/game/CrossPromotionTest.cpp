@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "crosspromo/JsonParsing.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Paths.h"
 #include "engine/render/PngFile.h"
 #include "engine/ui/Image.h"
 #include "support/WebFixture.h"
@@ -110,6 +114,26 @@ TEST(PromotionFiles, MalformedFilesGiveNothing) {
   EXPECT_FALSE(game::ChartBoostCredentials::Parse(R"({"Gameurl1": ["x"]})", &error));
   EXPECT_EQ(error, "Gameurl1 is not a text");
   EXPECT_TRUE(game::ChartBoostCredentials::Parse(R"({"Other": 1})", &error));
+}
+
+// The sample content is what a desktop player meets: store pages a browser opens.
+TEST(PromotionFiles, TheSampleStorePagesAreWebPages) {
+  const std::filesystem::path sample = engine::Paths::AssetsDir() / "content-sample";
+  const auto read = [&](const char* name) {
+    std::ifstream in(sample / name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string error;
+  const auto links = game::Credentials::Parse(read("more-games-links.json"), &error);
+  ASSERT_TRUE(links) << error;
+  std::vector<std::string> pages(links->Gameurl.begin(), links->Gameurl.end());
+  for (const char* house : {"house-promo-1.json", "house-promo-2.json"}) {
+    const auto promo = game::ChartBoostCredentials::Parse(read(house), &error);
+    ASSERT_TRUE(promo) << house << ": " << error;
+    pages.insert(pages.end(), {promo->Gameurl1, promo->Gameurl2});
+  }
+  for (const std::string& page : pages)
+    EXPECT_TRUE(page.starts_with("https://play.google.com/store/apps/details?id=")) << page;
 }
 
 // Only the first and third pictures arrived: game 1 for 4 s, game 3 for 4 s, the empty

@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -96,7 +99,7 @@ TEST_F(OutcomeTest, WinRunsItsStepsInGameTime) {
   EXPECT_TRUE(Shown(ui().mainMenuButton_LC) && Shown(ui().retryButton_LC) &&
               Shown(ui().nextButton_LC));
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.3f) << "until a button is pressed";
-  EXPECT_EQ(wallet->Coins(), 0) << "nothing is credited before the player leaves";
+  EXPECT_EQ(wallet->Coins(), 2500) << "the reward is saved with the win";
 }
 
 struct UnlockCase {
@@ -149,6 +152,37 @@ TEST_F(OutcomeTest, AWinOvertakenByAFailShowsNoWinPanelAndUnlocksNothing) {
   ReachWinButtons();
   EXPECT_FALSE(Shown(ui().gameWinPanel));
   EXPECT_EQ(PlayerPrefsHandler::SelectedUnlockedLevelWRTEnvFunc(1), 5);
+  EXPECT_EQ(wallet->Coins(), 0);
+}
+
+// A kill or a quit while the win panel is up: the next launch finds the win's unlock and its
+// reward, both or neither, and leaving the panel pays nothing twice.
+class WinOnDiskTest : public OutcomeTest {
+ protected:
+  std::unique_ptr<engine::PersistentStore> MakeStore() override {
+    return engine::PersistentStore::Open(file_);
+  }
+  void TearDown() override {
+    OutcomeTest::TearDown();
+    std::filesystem::remove_all(file_.parent_path());
+  }
+
+  const std::filesystem::path file_ = [] {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("carcombat-win-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    return dir / "prefs.db";
+  }();
+};
+
+TEST_F(WinOnDiskTest, AQuitOnTheWinPanelKeepsTheUnlockAndTheReward) {
+  SelectLevel(0, 0, 1);
+  Win(3);
+  ASSERT_TRUE(Shown(ui().mainMenuButton_LC));
+  engine.reset();  // the player quits (or the game is killed) on the panel
+  auto relaunched = engine::PersistentStore::Open(file_);
+  EXPECT_EQ(relaunched->GetInt("UnlockLevelWRTEnv0"), 2);
+  EXPECT_EQ(relaunched->GetInt("Coins"), 2500);
 }
 
 // ---- leaving the win panel ----
@@ -258,6 +292,17 @@ TEST_F(OutcomeTest, WithoutAdPermissionNoVideoIsAskedForAndTheSingleRewardStays)
   EXPECT_EQ(wallet->Coins(), 1500);
 }
 
+// The pending id outlives its video: one paid out before the win has nothing to triple, and
+// the win still pays its reward.
+TEST_F(OutcomeTest, AStrayVideoBeforeTheWinTriplesNothing) {
+  controller->RewardedAdCallBack();
+  Win(1);
+  EXPECT_FALSE(controller->adWatched);
+  EXPECT_EQ(wallet->Coins(), 1500);
+  controller->MainMenuPressedOnLevelWin();
+  EXPECT_EQ(wallet->Coins(), 1500);
+}
+
 TEST_F(OutcomeTest, ASecondPayoutOfTheSameVideoDoesNotTripleAgain) {
   Win(1);
   controller->RewardedAdCallBack();
@@ -310,6 +355,33 @@ INSTANTIATE_TEST_SUITE_P(Modes, FailTest,
                          ::testing::Values(FailCase{0, false, 0.0f}, FailCase{1, true, 1.0f},
                                            FailCase{2, true, 1.0f}, FailCase{3, true, 1.0f}),
                          [](const auto& test) { return TestName("Mode", test.param.mode); });
+
+// ---- the recovery panel and the result screens ----
+
+TEST_F(OutcomeTest, AFailTakesTheRecoveryPanelDownAndItNeverComesBack) {
+  PlayerPrefsHandler::SetSelectedMode(0);
+  controller->IsNearToDieDangerHealthZone();
+  ASSERT_TRUE(Shown(ui().recoverHealthPannel));
+  state->recoveryHealthPanelPopUpFlag = false;  // as a video or a cancel leaves it
+  controller->LevelFail();
+  EXPECT_FALSE(Shown(ui().recoverHealthPannel));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "the fail texts run at full speed";
+  Seconds(1.0);
+  controller->IsNearToDieDangerHealthZone();
+  EXPECT_FALSE(Shown(ui().recoverHealthPannel));
+  Seconds(1.5);
+  EXPECT_TRUE(Shown(ui().gameOverPanel));
+  EXPECT_FALSE(Shown(ui().recoverHealthPannel));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+}
+
+TEST_F(OutcomeTest, NoRecoveryPanelOpensOverAWonLevel) {
+  StartWin(3);
+  ReachWinResult();
+  controller->IsNearToDieDangerHealthZone();
+  EXPECT_FALSE(Shown(ui().recoverHealthPannel));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.3f);
+}
 
 TEST_F(OutcomeTest, AFailInSurvivalCountsTheKillsAndTheRewardUp) {
   PlayerPrefsHandler::SetSelectedMode(1);

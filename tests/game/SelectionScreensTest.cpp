@@ -2,6 +2,7 @@
 #include "frontend/LevelSelection.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/VehicleSelection.h"
+#include "persistence/Data_Container.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/MenuFixture.h"
@@ -13,6 +14,7 @@ namespace {
 
 class ShowroomTest : public MenuTest {
  protected:
+  static constexpr int kVehicle4Price = 5500;  // vehicle 4 in assets/vehicles.json
   void OpenShowroom() {
     keys::privacyPolicy.Set(1);
     OpenMenu();
@@ -62,6 +64,36 @@ TEST_F(ShowroomTest, TooFewCoinsShowThePanelAndChangeNothing) {
   EXPECT_EQ(keys::coins.Get(), 3499);
   EXPECT_FALSE(keys::vehicle.Get(1));
   EXPECT_TRUE(Shown("buyButton"));
+}
+
+// A car won while the garage was away (the day 3 prize) is owned when the garage shows again,
+// and BUY never takes coins for it.
+TEST_F(ShowroomTest, ACarWonMeanwhileShowsSelectAndIsNeverSoldAgain) {
+  keys::coins.Set(15000);
+  OpenShowroom();
+  ASSERT_TRUE(Press("vehicleThumb8"));
+  ASSERT_TRUE(Shown("buyButton"));
+  showroom().Back();
+  game::Data_Container::DailyRewardCallBack(3, 0);
+  menu().OpenBikesPanel();
+  Frames(1);
+  EXPECT_TRUE(Shown("selectButton"));
+  EXPECT_FALSE(Shown("buyButton"));
+  EXPECT_FALSE(Find("vehicleLock8")->activeSelf());
+  showroom().BuyVehicle();
+  EXPECT_EQ(keys::coins.Get(), 15000);
+}
+
+// The title's coin bar stays up behind the garage; it must hear the charge.
+TEST_F(ShowroomTest, ACarPurchaseReachesTheTitlesCoinBar) {
+  keys::coins.Set(kVehicle4Price);
+  OpenShowroom();
+  ASSERT_EQ(showroom().prices[4], kVehicle4Price);
+  ASSERT_EQ(TextOf("coinBarText"), std::to_string(kVehicle4Price));
+  ASSERT_TRUE(Press("vehicleThumb4"));
+  ASSERT_TRUE(Press("buyButton"));
+  EXPECT_EQ(keys::coins.Get(), 0);
+  EXPECT_EQ(TextOf("coinBarText"), "0");
 }
 
 struct AchievementCase {

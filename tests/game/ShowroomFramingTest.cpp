@@ -52,15 +52,6 @@ std::vector<const GameObject*> Widgets(glm::vec2 window) {
   return widgets;
 }
 
-struct WindowSize {
-  int width;
-  int height;
-};
-
-void PrintTo(const WindowSize& size, std::ostream* out) {
-  *out << size.width << "x" << size.height;
-}
-
 class ShowroomFramingTest : public MenuTest, public ::testing::WithParamInterface<WindowSize> {
  protected:
   void SetUp() override {
@@ -106,12 +97,8 @@ TEST_P(ShowroomFramingTest, EveryCarSitsClearOfTheWidgets) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ShowroomFramingTest,
-                         ::testing::Values(WindowSize{1280, 720}, WindowSize{1920, 1080},
-                                           WindowSize{2400, 1080}, WindowSize{2048, 1536}),
-                         [](const auto& param) {
-                           return TestName(param.param.width, "x", param.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, ShowroomFramingTest, ::testing::ValuesIn(kLayoutWindows),
+                         [](const auto& param) { return WindowName(param.param); });
 
 }  // namespace
 

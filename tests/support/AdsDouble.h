@@ -8,13 +8,15 @@
 #include "engine/GameObject.h"
 #include "packages/adnetwork/SimulatedAdNetwork.h"
 
-// Networks that answer at once and ads that end at once (headless ones close by themselves).
+// Networks that answer at once and ads that end at once (headless ones close by themselves),
+// for a player who has said yes to personalised ads.
 inline void MakeAdsInstant() {
   for (auto* network :
        {&adnetwork::SimulatedAdNetwork::First(), &adnetwork::SimulatedAdNetwork::Mediation()}) {
     network->behaviour.loadSeconds = 0.0;
     network->behaviour.initSeconds = 0.0;
     network->behaviour.showSeconds = 0.0;
+    network->SetUserConsent(true);
   }
 }
 

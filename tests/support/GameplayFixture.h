@@ -52,16 +52,6 @@ class GameplayTest : public EngineTest {
     return StepUntil([] { return registry() && registry()->IsEnvLoaded; }, maxSeconds);
   }
 
-  // Steps frames until done() holds or maxSeconds of real time have passed.
-  bool StepUntil(const std::function<bool()>& done, double maxSeconds) {
-    const double end = engine->time().realtime + maxSeconds;
-    while (!done()) {
-      if (engine->time().realtime >= end) return false;
-      Frames(1);
-    }
-    return true;
-  }
-
   static game::GameObjectsContainer* registry() { return game::GameObjectsContainer::Instance(); }
   static game::GameController* controller() { return game::GameController::Instance(); }
   static game::GameStateHandler* state() { return game::GameStateHandler::Instance(); }

@@ -27,14 +27,14 @@ class RecordingAudioBackend : public engine::AudioBackend {
   }
 
  protected:
-  void StartClip(const void* source, const std::string& clip, Gain gain, bool loop) override {
-    calls.push_back({"play", source, clip, gain.heard(), loop});
+  void StartClip(const void* source, const std::string& clip, const Voice& voice) override {
+    calls.push_back({"play", source, clip, voice.heard(), voice.loop});
   }
   void StopClip(const void* source) override { calls.push_back({"stop", source, "", 0.0f, false}); }
-  void StartOneShot(const std::string& clip, Gain gain) override {
-    calls.push_back({"oneShot", nullptr, clip, gain.heard(), false});
+  void StartOneShot(const std::string& clip, const Voice& voice) override {
+    calls.push_back({"oneShot", nullptr, clip, voice.heard(), false});
   }
-  void ChangeVolume(const void* source, Gain gain) override {
-    calls.push_back({"volume", source, "", gain.heard(), false});
+  void ChangeVolume(const void* source, const Voice& voice) override {
+    calls.push_back({"volume", source, "", voice.heard(), false});
   }
 };
