@@ -22,12 +22,16 @@
 
 namespace {
 
-constexpr float kArenaSize = 300.0f;
-// Enemies start on circles around the player, this many to a circle, the circles this far
-// apart from the innermost one out.
-constexpr int kPerRing = 50;
+constexpr float kArenaSize = 500.0f;
+// Enemies start on circles around the player, the innermost this far out, the circles this
+// far apart and the cars on a circle this far apart: a thousand fit inside 220 m.
 constexpr float kSpawnRadius = 100.0f;
 constexpr float kRingSpacing = 12.0f;
+constexpr float kCarSpacing = 10.0f;
+// Every size simulates the same time after the same start, so each measures the same motion
+// (drivers converge on the parked player, so a longer run measures a denser fight).
+constexpr int kWarmUpSteps = 150;
+constexpr int kMeasuredSteps = 250;
 
 // A 300 x 300 arena with a ring of eight walls, the player parked in the middle and `enemies`
 // armed enemy cars on circles around it, in physics and on the navigation mesh.
@@ -60,13 +64,29 @@ class Arena {
     box.AddComponent<engine::BoxCollider>().SetSize(size);
   }
 
+  // The place of the index-th car: the circles fill from the inside out.
+  static void Place(int index, float& radius, float& angle) {
+    int ring = 0;
+    int first = 0;
+    while (true) {
+      radius = kSpawnRadius + kRingSpacing * static_cast<float>(ring);
+      const int onRing = static_cast<int>(glm::two_pi<float>() * radius / kCarSpacing);
+      if (index < first + onRing) {
+        // Each circle turned by half a place, so no car starts right behind another.
+        angle = glm::two_pi<float>() *
+                (static_cast<float>(index - first) + 0.5f * static_cast<float>(ring % 2)) /
+                static_cast<float>(onRing);
+        return;
+      }
+      first += onRing;
+      ++ring;
+    }
+  }
+
   void AddEnemy(int index, bool driven) {
-    const int ring = index / kPerRing;
-    // Each circle turned by half a place, so no car starts right behind another.
-    const float angle =
-        glm::two_pi<float>() *
-        (static_cast<float>(index % kPerRing) + 0.5f * static_cast<float>(ring % 2)) / kPerRing;
-    const float radius = kSpawnRadius + kRingSpacing * static_cast<float>(ring);
+    float radius = 0.0f;
+    float angle = 0.0f;
+    Place(index, radius, angle);
     auto& car = engine::Instantiate(*sedan_);
     car.name = "Enemy" + std::to_string(index);
     car.transform().localPosition = {radius * std::sin(angle), 0.3f, radius * std::cos(angle)};
@@ -99,7 +119,7 @@ void RunArena(benchmark::State& state, bool driven) {
   engine::Engine engine;
   const int enemies = static_cast<int>(state.range(0));
   Arena arena(driven, enemies);
-  for (int i = 0; i < 150; ++i) engine.Tick(0.02f);  // everyone under way
+  for (int i = 0; i < kWarmUpSteps; ++i) engine.Tick(0.02f);  // everyone under way
   double worst = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -119,16 +139,18 @@ void BM_AiFixedStepEnemyDrivers(benchmark::State& state) { RunArena(state, true)
 BENCHMARK(BM_AiFixedStepEnemyDrivers)
     ->Arg(10)
     ->Arg(50)
-    ->Arg(100)
     ->Arg(200)
+    ->Arg(1000)
+    ->Iterations(kMeasuredSteps)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_AiFixedStepCarsWithoutDrivers(benchmark::State& state) { RunArena(state, false); }
 BENCHMARK(BM_AiFixedStepCarsWithoutDrivers)
     ->Arg(10)
     ->Arg(50)
-    ->Arg(100)
     ->Arg(200)
+    ->Arg(1000)
+    ->Iterations(kMeasuredSteps)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,14 +8,14 @@ namespace game {
 
 SoundManager* SoundManager::Instance() { return instance->get(); }
 
-SoundManager& SoundManager::Create(engine::GameObject* parent) {
+SoundManager& SoundManager::Create(engine::GameObject* parent, std::string_view musicKey) {
   const ContentEntry data = AudioData::Section("SoundManager");
   auto& object = engine::GameObject::Create("SoundManager", parent);
   object.SetActive(false);
   auto& manager = object.AddComponent<SoundManager>();
   auto& music =
       engine::GameObject::Create("bgAudioSource", &object).AddComponent<engine::AudioSource>();
-  music.clip = AudioData::Clip(data, "music");
+  music.clip = AudioData::Clip(data, musicKey);
   music.loop = true;
   music.SetVolume(data.Number("musicVolume", 1.0f));
   manager.bgAudioSource = &music;
@@ -30,6 +30,7 @@ SoundManager& SoundManager::Create(engine::GameObject* parent) {
                            {"explosionClip", &manager.explosionClip},
                            {"purchaseClip", &manager.purchaseClip},
                            {"levelCompleteClip", &manager.levelCompleteClip},
+                           {"levelFailClip", &manager.levelFailClip},
                            {"coinsCounting", &manager.coinsCounting},
                            {"bipClip", &manager.bipClip},
                            {"beepClip", &manager.beepClip}})

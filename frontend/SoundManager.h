@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Static.h"
@@ -22,11 +23,13 @@ class SoundManager : public engine::Component {
   engine::Ref<engine::AudioSource> bgAudioSource;
   engine::Ref<engine::AudioSource> soundsAudioSource;
   Clip buttonClickClip, coinPopClip, coinPickClip, nitroPickClip, explosionClip, purchaseClip,
-      levelCompleteClip, coinsCounting, bipClip, beepClip;
+      levelCompleteClip, levelFailClip, coinsCounting, bipClip, beepClip;
 
   static SoundManager* Instance();
-  // A sound manager under `parent` with the clips and music of assets/audio.json.
-  static SoundManager& Create(engine::GameObject* parent = nullptr);
+  // A sound manager under `parent` with the clips of assets/audio.json and the music its
+  // `musicKey` names there (each scene has its own).
+  static SoundManager& Create(engine::GameObject* parent = nullptr,
+                              std::string_view musicKey = "music");
 
   void PlayOneShotClip(const Clip& clip);
   void StopOneShotClip();

@@ -34,12 +34,12 @@ void VehicleSelection::Awake() {
   currentVehicle = StoredSelection();
 }
 
-// The first opening shows the player's car as a browse to it would.
+// The first opening shows the player's car as a browse to it would (the enable has set its
+// buttons).
 void VehicleSelection::Start() {
   Highlight(currentVehicle);
   OtherExtentions::SetActive(prevButton, currentVehicle != 0);
   OtherExtentions::SetActive(nextButton, currentVehicle != LastVehicle());
-  UpdateButtons();
 }
 
 int VehicleSelection::StoredSelection() const {

@@ -284,7 +284,7 @@ void BuildCoinRunScene(engine::Scene&) {
   const nlohmann::json* resource = engine::Resources::Load("coinrun");
   const ContentEntry data(resource ? *resource : kNone, "coinrun");
 
-  SoundManager::Create();
+  SoundManager::Create(nullptr, "coinRunMusic");
   AddGround(data);
   auto& world = GameObject::Create("route");
   AddRoute(world, data);

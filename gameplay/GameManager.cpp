@@ -173,6 +173,9 @@ void GameManager::MissionFail(int reason) {
       missionFailPanel->GetChild(0).childCount() > 0)
     if (auto* title = missionFailPanel->GetChild(0).GetChild(0).GetComponent<engine::Text>())
       title->text = "Time's Up";
+  // The run is lost: the music steps back for the fail stinger.
+  ScaleMusic(0.5f);
+  PlayClip(&SoundManager::levelFailClip);
   StartCoroutine(FailScreen());
   coinsEarned = coins - startCoins;
   AddEarnings(coinsEarned);

@@ -9,7 +9,7 @@
 namespace engine {
 
 // A clip depends on its name only, so one process-wide table serves every engine; each clip is
-// rendered once, on first use, to measure it.
+// measured once, on first use.
 std::shared_ptr<const AudioClip> ClipLibrary::Find(const std::string& name) {
   static std::map<std::string, std::shared_ptr<const AudioClip>> clips;
   if (const auto found = clips.find(name); found != clips.end()) return found->second;
@@ -18,9 +18,7 @@ std::shared_ptr<const AudioClip> ClipLibrary::Find(const std::string& name) {
     Log::Warning("No sound clip named '" + name + "'");
     return nullptr;
   }
-  const auto samples = Synth::Render(name).size();
-  auto clip = std::make_shared<const AudioClip>(
-      AudioClip{name, static_cast<float>(samples) / static_cast<float>(Synth::kSampleRate)});
+  auto clip = std::make_shared<const AudioClip>(AudioClip{name, Synth::Seconds(name)});
   clips.emplace(name, clip);
   return clip;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -193,20 +194,39 @@ class Track {
   std::vector<float> mix_;
 };
 
-// --- Music: a sixteenth-note step sequencer over one chord per bar. ---
+// --- Music: a sixteenth-note step sequencer, one chord per bar, in sections. ---
 
 struct Chord {
   int root;  // midi note
   bool minor;
 };
 
+// Bars that share a texture. Patterns have one character per sixteenth of a bar.
+struct Section {
+  std::vector<Chord> bars;
+  const char* drums;  // k kick, s snare, h hat, o open hat, . rest
+  const char* lead;   // x a melody note, - rest ("" for none)
+  int arpEvery = 0;   // an arpeggio note every n steps; 0 for none
+  bool pad = false;   // the chord held under the bar
+  bool bass = true;
+};
+
 struct Song {
   float stepSeconds;
-  std::vector<Chord> bars;  // sixteen steps each
-  int arpEvery;             // lead note every n steps
-  const char* drums;        // per step of a bar: k kick, s snare, h hat, . rest
+  std::vector<Section> sections;  // in order; the loop goes back to the first
   float leadGain;
+  float arpGain;
+  std::uint32_t seed;  // picks the melody's motifs
 };
+
+constexpr int kStepsPerBar = 16;
+
+// Loop length without rendering it, so measuring a clip stays cheap.
+float SongSeconds(const Song& song) {
+  std::size_t bars = 0;
+  for (const Section& section : song.sections) bars += section.bars.size();
+  return song.stepSeconds * static_cast<float>(bars * kStepsPerBar);
+}
 
 void AddDrum(Track& track, float at, char hit, std::uint32_t seed) {
   switch (hit) {
@@ -220,31 +240,185 @@ void AddDrum(Track& track, float at, char hit, std::uint32_t seed) {
     case 'h':
       track.Add(at, 0.04f, Noise{0.12f, 0.012f, 1.0f, 1.0f, 0.001f, seed});
       break;
+    case 'o':
+      track.Add(at, 0.18f, Noise{0.1f, 0.06f, 1.0f, 0.9f, 0.001f, seed});
+      break;
     default:
       break;
   }
 }
 
-Synth::Samples RenderSong(const Song& song) {
-  const int steps = static_cast<int>(song.bars.size()) * 16;
-  Track track(song.stepSeconds * static_cast<float>(steps));
-  for (int step = 0; step < steps; ++step) {
-    const Chord& chord = song.bars[static_cast<std::size_t>(step / 16)];
-    const int tones[] = {0, chord.minor ? 3 : 4, 7, 12};
-    const float at = song.stepSeconds * static_cast<float>(step);
-    if (step % 2 == 0) {
+// A melody as steps through the chord: each motif is a run of chord-tone indices, made once
+// per section from the song's seed and replayed over every bar's chord, the fourth bar of
+// each four ending a tone higher so phrases answer one another.
+class Melody {
+ public:
+  explicit Melody(std::uint32_t seed) : noise_(seed) {}
+
+  std::vector<int> Motif(std::size_t notes) {
+    std::vector<int> motif;
+    int degree = 2;
+    for (std::size_t i = 0; i < notes; ++i) {
+      degree = std::clamp(degree + static_cast<int>(std::lround(noise_.Next() * 2.0f)), 0, 6);
+      motif.push_back(degree);
+    }
+    return motif;
+  }
+
+  static int Note(const Chord& chord, int degree) {
+    // Chord tones and the steps between them, two octaves from the root.
+    static const int kMajor[] = {0, 4, 7, 9, 12, 16, 19};
+    static const int kMinor[] = {0, 3, 7, 10, 12, 15, 19};
+    const std::size_t at = degree <= 0 ? 0u : degree >= 6 ? 6u : static_cast<std::size_t>(degree);
+    return chord.root + 12 + (chord.minor ? kMinor : kMajor)[at];
+  }
+
+ private:
+  NoiseSource noise_;
+};
+
+void AddPad(Track& track, float at, float seconds, const Chord& chord) {
+  const int notes[] = {chord.root - 12, chord.root - 12 + (chord.minor ? 3 : 4), chord.root - 5};
+  for (int note : notes)
+    for (float detune : {0.997f, 1.003f}) {
+      const float hz = NoteHz(note) * detune;
+      track.Add(at, seconds, Tone{Wave::Saw, hz, hz, 0.028f, 0.0f, seconds * 0.3f, seconds * 0.3f});
+    }
+}
+
+void AddBar(Track& track, const Song& song, const Section& section, const std::vector<int>& motif,
+            int bar, int barInSection) {
+  const Chord& chord = section.bars[static_cast<std::size_t>(barInSection)];
+  const float barStart = song.stepSeconds * static_cast<float>(bar * kStepsPerBar);
+  if (section.pad) AddPad(track, barStart, song.stepSeconds * kStepsPerBar, chord);
+  const int tones[] = {0, chord.minor ? 3 : 4, 7, 12};
+  std::size_t hit = 0;
+  for (int step = 0; step < kStepsPerBar; ++step) {
+    const float at = barStart + song.stepSeconds * static_cast<float>(step);
+    const int index = bar * kStepsPerBar + step;
+    if (section.bass && step % 2 == 0) {
       const int bassNote = chord.root - 24 + ((step / 2) % 2 == 1 ? 12 : 0);
       track.Add(at, song.stepSeconds * 1.8f,
-                Tone{Wave::Triangle, NoteHz(bassNote), NoteHz(bassNote), 0.35f});
+                Tone{Wave::Triangle, NoteHz(bassNote), NoteHz(bassNote), 0.3f});
     }
-    if (step % song.arpEvery == 0) {
-      const int note = chord.root + tones[(step / song.arpEvery) % 4];
-      track.Add(at, song.stepSeconds * 0.9f * static_cast<float>(song.arpEvery),
-                Tone{Wave::Pulse, NoteHz(note), NoteHz(note), song.leadGain, 0.25f});
+    if (section.arpEvery > 0 && step % section.arpEvery == 0) {
+      const int note = chord.root + tones[(step / section.arpEvery) % 4];
+      track.Add(at, song.stepSeconds * 0.9f * static_cast<float>(section.arpEvery),
+                Tone{Wave::Pulse, NoteHz(note), NoteHz(note), song.arpGain, 0.25f});
     }
-    AddDrum(track, at, song.drums[step % 16], 1000u + static_cast<std::uint32_t>(step));
+    if (section.lead[0] != '\0' && section.lead[step] == 'x' && !motif.empty()) {
+      int degree = motif[hit++ % motif.size()];
+      if (barInSection % 4 == 3 && hit == motif.size()) degree += 1;
+      int length = 1;
+      while (step + length < kStepsPerBar && section.lead[step + length] == '-') ++length;
+      const float hz = NoteHz(Melody::Note(chord, degree));
+      const float seconds = song.stepSeconds * static_cast<float>(length);
+      track.Add(at, seconds,
+                Tone{Wave::Square, hz, hz, song.leadGain, seconds * 0.8f, 0.01f, 0.04f});
+      track.Add(at, seconds,
+                Tone{Wave::Triangle, hz * 0.5f, hz * 0.5f, song.leadGain * 0.6f, seconds * 0.8f,
+                     0.01f, 0.04f});
+    }
+    AddDrum(track, at, section.drums[step], 1000u + static_cast<std::uint32_t>(index));
+  }
+}
+
+Synth::Samples RenderSong(const Song& song) {
+  Track track(SongSeconds(song));
+  Melody melody(song.seed);
+  int bar = 0;
+  for (const Section& section : song.sections) {
+    const std::size_t hits =
+        std::count(section.lead, section.lead + std::strlen(section.lead), 'x');
+    const std::vector<int> motif = melody.Motif(hits);
+    for (int inSection = 0; inSection < static_cast<int>(section.bars.size()); ++inSection)
+      AddBar(track, song, section, motif, bar++, inSection);
   }
   return track.ToSamples(true);
+}
+
+// Repeats a progression to fill a section of `bars`.
+std::vector<Chord> Bars(std::vector<Chord> progression, std::size_t bars) {
+  std::vector<Chord> out;
+  for (std::size_t i = 0; i < bars; ++i) out.push_back(progression[i % progression.size()]);
+  return out;
+}
+
+// About a minute each: intro, verses, a break and a return, so a loop doesn't wear thin.
+const Song& MenuSong() {
+  static const Song song{
+      0.125f,
+      {
+          {Bars({{69, true}, {65, false}}, 4), "................", "", 4, true, false},
+          {Bars({{69, true}, {65, false}, {72, false}, {67, false}}, 8), "k...h...s...h...", "", 2},
+          {Bars({{65, false}, {67, false}, {64, true}, {69, true}}, 8), "k..hh...s..hh.k.",
+           "x-x-x---x-x-x---", 0},
+          {Bars({{69, true}, {65, false}, {72, false}, {67, false}}, 8), "k...h.k.s...h..h",
+           "x--x--x-x-------", 4},
+          {Bars({{62, true}, {64, true}, {65, false}, {67, false}}, 4), "h.h.h.h.h.h.h.ho", "", 0,
+           true},
+      },
+      0.1f,
+      0.12f,
+      101u};
+  return song;
+}
+
+const Song& GameplaySong() {
+  static const Song song{
+      0.1f,
+      {
+          {Bars({{64, true}, {60, false}}, 4), "k...k...k...k...", "", 2, true},
+          {Bars({{64, true}, {60, false}, {62, false}, {59, true}}, 8), "k.h.s.hkk.h.s.hh", "", 1},
+          {Bars({{60, false}, {62, false}, {64, true}, {64, true}}, 8), "k.h.s.hkk.h.s.ho",
+           "x.x.x-x.x.x.x---", 2},
+          {Bars({{57, true}, {57, true}, {60, false}, {62, false}}, 8), "k.......s.......",
+           "x---x---x-x-x---", 0, true},
+          {Bars({{64, true}, {60, false}, {62, false}, {59, true}}, 8), "k.hhs.hkk.hhs.hh",
+           "x.x-x.x-x.x-xx--", 1},
+          {Bars({{60, false}, {62, false}}, 4), "kkhhskhhkkhhskso", "", 2},
+      },
+      0.08f,
+      0.1f,
+      202u};
+  return song;
+}
+
+const Song& ResultSong() {
+  static const Song song{
+      0.15f,
+      {
+          {Bars({{72, false}, {77, false}}, 4), "................", "", 4, true, false},
+          {Bars({{72, false}, {77, false}, {69, true}, {67, false}}, 8), "k.......s.......", "", 2,
+           true},
+          {Bars({{65, false}, {67, false}, {72, false}, {72, false}}, 8), "k...h...s...h...",
+           "x---x-x-x-------", 0, true},
+          {Bars({{72, false}, {77, false}, {69, true}, {67, false}}, 6), "k.......s...h...",
+           "x-x-x---x-------", 4},
+      },
+      0.1f,
+      0.12f,
+      303u};
+  return song;
+}
+
+const Song& CoinRunSong() {
+  static const Song song{0.11f,
+                         {
+                             {Bars({{67, false}, {62, false}}, 4), "k...h...k...h...", "", 2},
+                             {Bars({{67, false}, {62, false}, {64, true}, {60, false}}, 8),
+                              "k.h.s.h.k.h.s.hh", "x-x-x-x-x---x---", 0},
+                             {Bars({{60, false}, {62, false}, {67, false}, {67, false}}, 8),
+                              "k.hhs.h.k.hhs.ho", "", 1, true},
+                             {Bars({{64, true}, {60, false}, {67, false}, {62, false}}, 8),
+                              "k.h.s.hkk.h.s.hh", "x.x.x-x.x.x.x---", 2},
+                             {Bars({{67, false}, {62, false}, {64, true}, {60, false}}, 8),
+                              "k.hhs.hkk.hhs.hh", "x-x-x-x-xx-x----", 0},
+                         },
+                         0.08f,
+                         0.1f,
+                         404u};
+  return song;
 }
 
 // --- Effects ---
@@ -428,26 +602,10 @@ const std::map<std::string, std::function<Synth::Samples()>>& Recipes() {
       {"impact", Impact},
       {"thump", Thump},
       {"nitrous_burst", NitrousBurst},
-      {"music_menu",
-       [] {
-         return RenderSong({0.125f,
-                            {{69, true}, {65, false}, {72, false}, {67, false}},
-                            2,
-                            "k...h...s...h...",
-                            0.16f});
-       }},
-      {"music_gameplay",
-       [] {
-         return RenderSong({0.1f,
-                            {{64, true}, {60, false}, {62, false}, {59, false}},
-                            1,
-                            "k.h.s.hkk.h.s.hh",
-                            0.12f});
-       }},
-      {"music_result",
-       [] {
-         return RenderSong({0.125f, {{72, false}, {77, false}}, 2, "k.......s.......", 0.16f});
-       }},
+      {"music_menu", [] { return RenderSong(MenuSong()); }},
+      {"music_gameplay", [] { return RenderSong(GameplaySong()); }},
+      {"music_result", [] { return RenderSong(ResultSong()); }},
+      {"music_coinrun", [] { return RenderSong(CoinRunSong()); }},
       {"win_stinger",
        [] {
          return Arpeggio({72, 76, 79, 84, 88}, 0.1f, 0.9f, Wave::Pulse);
@@ -482,6 +640,15 @@ void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
 }
 
 }  // namespace
+
+float Synth::Seconds(const std::string& name) {
+  static const std::map<std::string, const Song*> songs = {{"music_menu", &MenuSong()},
+                                                           {"music_gameplay", &GameplaySong()},
+                                                           {"music_result", &ResultSong()},
+                                                           {"music_coinrun", &CoinRunSong()}};
+  if (const auto song = songs.find(name); song != songs.end()) return SongSeconds(*song->second);
+  return static_cast<float>(Render(name).size()) / kRate;
+}
 
 const std::vector<std::string>& Synth::ClipNames() {
   static const std::vector<std::string> names = [] {

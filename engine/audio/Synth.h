@@ -17,6 +17,8 @@ class Synth {
   static const std::vector<std::string>& ClipNames();
   // 16-bit mono samples of one clip; empty, with a warning, for a name it doesn't know.
   static Samples Render(const std::string& name);
+  // Its length in seconds; music is not rendered to tell (its loops are long).
+  static float Seconds(const std::string& name);
   // A complete PCM WAV file (RIFF header and data) of the samples.
   static std::vector<std::uint8_t> EncodeWav(const Samples& samples);
 };

@@ -78,6 +78,8 @@ constexpr float kGroundProbe = 50.0f;
 // How often a driver looks whether its launchers have a shot. Drivers are spread over the
 // period in the order they start, by the golden ratio, so a wave does not look all at once.
 constexpr float kSightSeconds = 0.1f;
+// From a car's aim point to the farthest point of its body, bosses' trucks included.
+constexpr float kLongestCarReach = 15.0f;
 constexpr float kPhaseSpread = 0.618034f;
 engine::Static<int> driversStarted;
 
@@ -427,7 +429,9 @@ bool EnemyDriver::HasAShot(const weapons::WeaponLauncher& launcher) const {
   if (!launcher.isActiveAndEnabled()) return false;
   const glm::vec3 muzzle = launcher.muzzlePoint().transform().position();
   const glm::vec3 toTarget = AimPoint(*target) - muzzle;
-  if (glm::length(toTarget) < 1e-3f) return false;
+  const float distance = glm::length(toTarget);
+  // Farther than the range by more than any car's reach, no part of the target is in range.
+  if (distance < 1e-3f || distance > launcher.range + kLongestCarReach) return false;
   engine::RaycastHit hit;
   return CastPastSelf(muzzle, glm::normalize(toTarget), launcher.range, hit) &&
          weapons::BelongsTo(hit.collider->gameObject(), target.get());

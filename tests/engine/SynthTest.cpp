@@ -132,12 +132,15 @@ TEST_F(SynthTest, RendersTheSameBytesEveryTime) {
     EXPECT_EQ(Synth::EncodeWav(Synth::Render(name)), Synth::EncodeWav(Synth::Render(name))) << name;
 }
 
-TEST_F(SynthTest, MusicLoopsRunFourToEightSeconds) {
-  for (const auto& name : Synth::ClipNames()) {
-    if (!name.starts_with("music_")) continue;
-    const float seconds = LengthSeconds(Synth::Render(name));
-    EXPECT_GE(seconds, 4.0f) << name;
-    EXPECT_LE(seconds, 8.0f) << name;
+// A minute or more per context, so the loop doesn't wear thin, told without rendering.
+TEST_F(SynthTest, EveryMusicLoopRunsAMinuteAndItsEndMeetsItsStart) {
+  for (const std::string name : {"music_menu", "music_gameplay", "music_result", "music_coinrun"}) {
+    SCOPED_TRACE(name);
+    const auto samples = Synth::Render(name);
+    EXPECT_GE(LengthSeconds(samples), 60.0f);
+    EXPECT_LE(LengthSeconds(samples), 90.0f);
+    EXPECT_NEAR(Synth::Seconds(name), LengthSeconds(samples), 1e-3f);
+    EXPECT_LT(std::abs(samples.back() - samples.front()), 1500) << "no click at the seam";
   }
 }
 

@@ -476,6 +476,20 @@ TEST_P(LoopbackFaultTest, IsRetriedAndLosesNothing) {
   EXPECT_EQ(Received(), Levels(0, 3));
 }
 
+// Over real HTTP: a batch answered 400 is set aside, the next one arrives alone.
+TEST_F(LoopbackUploadTest, ABatchTheServerRefusesIsSetAside) {
+  Serve();
+  std::string error;
+  ASSERT_TRUE(server_->SwitchFault("error", "analytics/events=400", &error)) << error;
+  Launch();
+  Send(3);
+  ASSERT_TRUE(Until([] { return engine::Log::CapturedContains("3 events set aside"); }));
+  server_->ClearFaults();
+  Send(3, 3);
+  ASSERT_TRUE(Until([&] { return server_->ReceivedEvents().size() == 3; }));
+  EXPECT_EQ(Received(), Levels(3, 6));
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, LoopbackFaultTest,
                          testing::Values(ServerFault{"error", "analytics/events=503"},
                                          ServerFault{"garble", "analytics/events"},

@@ -87,6 +87,20 @@ TEST_F(CoinRunTest, LevelsModeCountsDownFromTwoThirtyAndFailsWithTimesUp) {
   EXPECT_FALSE(run.vehicleObj->activeSelf());
 }
 
+TEST_F(CoinRunTest, TheRunHasItsOwnMusicAndTimesUpPlaysTheFailStinger) {
+  GameManager& run = Load(0);
+  game::SoundManager& sound = *game::SoundManager::Instance();
+  ASSERT_TRUE(sound.bgAudioSource->clip);
+  EXPECT_EQ(sound.bgAudioSource->clip->name, "music_coinrun");
+  EXPECT_TRUE(sound.bgAudioSource->isPlaying());
+  const float volume = sound.bgAudioSource->volume();
+  run.MissionFail(1);
+  const auto& shots = sound.soundsAudioSource->oneShots();
+  ASSERT_FALSE(shots.empty());
+  EXPECT_EQ(shots.back().clip->name, "fail_stinger");
+  EXPECT_FLOAT_EQ(sound.bgAudioSource->volume(), volume * 0.5f) << "the music steps back";
+}
+
 TEST_F(CoinRunTest, SurvivalVariantHasNoClock) {
   GameManager& run = Load(1);
   EXPECT_FALSE(run.timerText->gameObject().parent()->activeSelf());
