@@ -137,7 +137,7 @@ void Lost(int mode, const std::string& panel) {
   StopTheBot();
   game::GameController::Instance()->LevelFail();
   Until([&] { return Shown(panel); }, panel);
-  Wait(1.0);
+  Wait(3.0);  // the survival result counts up before its buttons show
 }
 
 void CoinRun() {
@@ -247,7 +247,7 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Screens() {
       {"coinrun-fail",
        [] {
          CoinRun();
-         game::GameManager::instance()->MissionFail(0);
+         game::GameManager::instance()->MissionFail(1);  // time's up, the one way a run fails
          Wait(4.0);
        }},
       {"ad",

@@ -47,17 +47,22 @@ void WatchVideoStore::UpdateTotalWatchedVideosCountText() {
       text->text = std::to_string(numberOfvideo[i]);
 }
 
+// A tap that shows no video says why.
 void WatchVideoStore::WatchVideoBtnClicked(int value) {
-  if (IsInternetAvailable())
-    ShowRewardedAd(value);
-  else if (erroPanel)
-    erroPanel->SetActive(true);
+  const bool online = IsInternetAvailable();
+  if (online && ShowRewardedAd(value)) return;
+  if (!erroPanel) return;
+  if (auto* text = erroPanel->GetComponentInChildren<engine::Text>(true))
+    text->text =
+        online ? "NO VIDEO TO WATCH RIGHT NOW: TRY AGAIN IN A MINUTE" : "NO INTERNET CONNECTION";
+  erroPanel->SetActive(true);
 }
 
-void WatchVideoStore::ShowRewardedAd(int rewardedAdId) {
-  if (!IsInternetAvailable()) return;
+bool WatchVideoStore::ShowRewardedAd(int rewardedAdId) {
+  if (!IsInternetAvailable()) return false;
   Data_Container::currentRewardedAdId = rewardedAdId;
-  if (auto* ads = ShowAdsController::Instance()) ads->ShowRewardedAd(false);
+  auto* ads = ShowAdsController::Instance();
+  return ads && ads->ShowRewardedAd(false);
 }
 
 void WatchVideoStore::WatchVideoSuccess(int videoNo) {

@@ -30,7 +30,8 @@ class WatchVideoStore : public Singleton<WatchVideoStore>, public WatchVideoStor
   void UpdateWatchedVideosCountText();
   void UpdateTotalWatchedVideosCountText();
   void WatchVideoBtnClicked(int value);
-  void ShowRewardedAd(int rewardedAdId);
+  // False when no video could be shown (offline, or none to watch yet).
+  bool ShowRewardedAd(int rewardedAdId);
   void WatchVideoSuccess(int videoNo) override;
   static bool IsInternetAvailable();
   void OpenWatchVideoStore();

@@ -23,11 +23,13 @@ SaveWarning& SaveWarning::Create() {
   engine::RectTransform::AddTo(root, {0, 0}, {1, 1}, {0, 0});
 
   auto& banner = engine::GameObject::Create("saveWarning", &root);
-  engine::RectTransform::AddTo(banner, {0.5f, 0.95f}, {0.5f, 0.95f}, {1500, 70});
+  // Just under the ad banners' strip (the top 8%), which would hide it.
+  auto& place = engine::RectTransform::AddTo(banner, {0.5f, 0.92f}, {0.5f, 0.92f}, {1100, 60});
+  place.pivot = {0.5f, 1.0f};
   banner.AddComponent<engine::Image>().color = {0.55f, 0.05f, 0.05f, 0.9f};
   auto& text = banner.AddComponent<engine::Text>();
   text.color = engine::Color::White();
-  text.fontSize = 30;
+  text.fontSize = 24;
   banner.SetActive(false);
 
   auto& warning = root.AddComponent<SaveWarning>();

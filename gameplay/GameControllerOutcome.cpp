@@ -89,9 +89,23 @@ void FillResult(GameController& controller, const UI& ui, int enemiesKilled) {
   Write(ui.totalKillTextLW, std::to_string(enemiesKilled));
   controller.totalReward = enemiesKilled * kRewardPerKill + kWinBaseReward;
   Write(ui.totalRewardGainTextLW, std::to_string(controller.totalReward));
+  Write(ui.rewardSumTextLW,
+        std::to_string(kWinBaseReward) + " + " + std::to_string(kRewardPerKill) + " x " +
+            std::to_string(enemiesKilled) + " kills = " + std::to_string(controller.totalReward));
   Write(ui.get3XCoinsBaseTextLW,
         std::to_string(controller.totalReward) + " X " + std::to_string(kRewardMultiplier));
   Write(ui.get3XCoinsFinalTextLW, std::to_string(controller.totalReward * kRewardMultiplier));
+}
+
+// A lost level pays nothing: the panel says what the run got to and what the wallet holds.
+void ShowLossStats(const UI& ui) {
+  const GameStateHandler* state = GameStateHandler::Instance();
+  const Data_Container* wallet = Data_Container::Instance();
+  if (!state) return;
+  Write(ui.gameOverStatsText, "KILLS " + std::to_string(state->enemiesKilled) + " / " +
+                                  std::to_string(state->totalEnimiesToKill) +
+                                  "   NO LEVEL REWARD   YOUR COINS " +
+                                  std::to_string(wallet ? wallet->Coins() : 0));
 }
 
 // Only winning the last unlocked level opens the next one; replays unlock nothing.
@@ -319,6 +333,7 @@ engine::Routine GameController::LevelFailCoroutine() {
     OtherExtentions::SetActive(registry->ui.gameOverPanelSurvivalMode, true);
     SetTimeScale(1.0f);
   } else {
+    ShowLossStats(registry->ui);
     OtherExtentions::SetActive(registry->ui.gameOverPanel, true);
     SetTimeScale(0.0f);
   }

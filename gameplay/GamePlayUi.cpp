@@ -213,6 +213,7 @@ void AddSurvivalResult(const UiLayout& layout, const UiLayout::Request& request)
   auto& result = request.object->AddComponent<LevelFailControllerSurvivalMode>();
   result.killsText = Widget<engine::Text>(layout, "killsText", request.object);
   result.totalRewardText = Widget<engine::Text>(layout, "totalRewardText", request.object);
+  result.sumText = Widget<engine::Text>(layout, "survivalSumText", request.object);
   for (const std::string& name : request.settings.Texts("oobjectsToDisable"))
     result.oobjectsToDisable.emplace_back(layout.Find(name, request.object));
 }
@@ -221,6 +222,7 @@ void AddRewardPanel(const UiLayout& layout, const UiLayout::Request& request) {
   auto& panel = request.object->AddComponent<RewardPannelController>();
   panel.confetiObject = layout.Find("confetiObject", request.object);
   panel.claimButton = layout.Find("claimButton", request.object);
+  panel.contentsText = Widget<engine::Text>(layout, "giftContents", request.object);
 }
 
 void AddTutorialPanels(const UiLayout& layout, const UiLayout::Request& request) {
@@ -326,14 +328,15 @@ void GamePlayUi::Bind(const UiLayout& layout, UI& ui) {
       UI_FIELD(bossComingBar),
       UI_FIELD(enemiesComingBar)};
   static const std::pair<const char*, UI::Label UI::*> kLabels[] = {
-      UI_FIELD(healthCountText),      UI_FIELD(nosCountText),
-      UI_FIELD(bulletsCountText),     UI_FIELD(missilesCountText),
-      UI_FIELD(HealthInfoObjectText), UI_FIELD(coinsPickedUpObjectText),
-      UI_FIELD(totalKillText),        UI_FIELD(targetKillText),
-      UI_FIELD(killPopUpText),        UI_FIELD(DamageInfoObjectText),
-      UI_FIELD(rewardKillTextLW),     UI_FIELD(totalRewardGainTextLW),
-      UI_FIELD(totalKillTextLW),      UI_FIELD(get3XCoinsBaseTextLW),
-      UI_FIELD(get3XCoinsFinalTextLW)};
+      UI_FIELD(healthCountText),       UI_FIELD(nosCountText),
+      UI_FIELD(bulletsCountText),      UI_FIELD(missilesCountText),
+      UI_FIELD(HealthInfoObjectText),  UI_FIELD(coinsPickedUpObjectText),
+      UI_FIELD(totalKillText),         UI_FIELD(targetKillText),
+      UI_FIELD(killPopUpText),         UI_FIELD(DamageInfoObjectText),
+      UI_FIELD(rewardKillTextLW),      UI_FIELD(totalRewardGainTextLW),
+      UI_FIELD(totalKillTextLW),       UI_FIELD(get3XCoinsBaseTextLW),
+      UI_FIELD(get3XCoinsFinalTextLW), UI_FIELD(rewardSumTextLW),
+      UI_FIELD(gameOverStatsText)};
   for (const auto& [name, field] : kObjects) ui.*field = layout.Find(name);
   for (const auto& [name, field] : kLabels) ui.*field = layout.FindComponent<engine::Text>(name);
   ui.healthSlider = layout.FindComponent<engine::Slider>("healthSlider");

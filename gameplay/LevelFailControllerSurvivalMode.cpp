@@ -37,6 +37,9 @@ engine::Routine LevelFailControllerSurvivalMode::RunCounters() {
   co_await CountUpTo(killsText, kills_);
   reward_ = kills_ * kRewardPerKill;
   co_await CountUpTo(totalRewardText, reward_);
+  if (engine::Text* sum = sumText.get())
+    sum->text = std::to_string(kRewardPerKill) + " x " + std::to_string(kills_) +
+                " kills = " + std::to_string(reward_);
   co_await TwoFrames();
   ShowObjects(true);
 }

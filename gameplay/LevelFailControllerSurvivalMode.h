@@ -14,6 +14,8 @@ class LevelFailControllerSurvivalMode : public engine::Component {
  public:
   engine::Ref<engine::Text> killsText;
   engine::Ref<engine::Text> totalRewardText;
+  // How the reward adds up, once counted.
+  engine::Ref<engine::Text> sumText;
   std::vector<engine::Ref<engine::GameObject>> oobjectsToDisable;
 
  protected:

@@ -37,7 +37,13 @@ void RefreshConsumables() {
 
 }  // namespace
 
-void RewardPannelController::OnEnable() { ShowHud(false); }
+void RewardPannelController::OnEnable() {
+  ShowHud(false);
+  if (engine::Text* text = contentsText.get())
+    text->text = std::to_string(kGiftHealthKits) + " HEALTH KITS   " +
+                 std::to_string(kGiftMissiles) + " MISSILES   " + std::to_string(kGiftBullets) +
+                 " BULLETS   " + std::to_string(kGiftNosRefills) + " NITROUS REFILLS";
+}
 
 void RewardPannelController::ClaimPannel() {
   AddGift();

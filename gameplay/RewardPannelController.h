@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -11,6 +12,8 @@ class RewardPannelController : public engine::Component {
  public:
   engine::Ref<engine::GameObject> confetiObject;
   engine::Ref<engine::GameObject> claimButton;
+  // Says what the gift holds.
+  engine::Ref<engine::Text> contentsText;
 
   void ClaimPannel();
 

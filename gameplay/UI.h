@@ -43,7 +43,7 @@ struct UI {
   Label DamageInfoObjectText;
   // Level result.
   Label rewardKillTextLW, totalRewardGainTextLW, totalKillTextLW, get3XCoinsBaseTextLW,
-      get3XCoinsFinalTextLW;
+      get3XCoinsFinalTextLW, rewardSumTextLW, gameOverStatsText;
   Object levelWinEffectsContainer, survivedTextGameObject, congratulationsTextGameObject,
       mainMenuButton_LC, retryButton_LC, nextButton_LC, watchVideo3xButton,
       levelFailEffectsContainer, filedToSurvivedTextGameObject, tryAgainTextGameObject;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,20 @@
 
 namespace game {
 namespace {
+
+// What the goal asks for, from what it counts and how many.
+std::string Requirement(const Achievement& record) {
+  static const std::map<std::string, std::pair<std::string, std::string>> kWhat{
+      {"kills", {"Destroy ", " enemy car"}},
+      {"wins", {"Win ", " level"}},
+      {"stunts", {"Land ", " stunt"}},
+      {"pickups", {"Pick up ", " item"}},
+      {"coins", {"Earn ", " coin"}}};
+  const auto what = kWhat.find(record.counts);
+  if (what == kWhat.end() || record.targetProgressValue <= 0) return record.header;
+  const int n = record.targetProgressValue;
+  return what->second.first + std::to_string(n) + what->second.second + (n == 1 ? "" : "s");
+}
 
 // "#RRGGBB"; anything else reads as white.
 engine::Color HtmlColor(const std::string& html) {
@@ -73,7 +88,7 @@ void AchievementsList::Fill(AchievementElement& element, const Achievement& reco
   const AchievementsControl* control = AchievementsControl::Instance();
   const bool claimed = control && control->IsClaimed(record.id);
   const std::string& word = claimed ? CLAIMED_STATE : record.isUnlocked ? UNLOCK_STATE : LOCK_STATE;
-  std::string line = word;
+  std::string line = Requirement(record) + "   " + word;
   if (const auto* progress = dynamic_cast<const ProgressAchievement*>(&record)) {
     line +=
         " " + std::to_string(progress->progress) + "/" + std::to_string(record.targetProgressValue);
@@ -86,7 +101,8 @@ void AchievementsList::Fill(AchievementElement& element, const Achievement& reco
     element.progressBar->SetValueWithoutNotify(record.isUnlocked ? 1.0f : 0.0f);
   }
   if (element.header) element.header->text = record.header;
-  if (element.rewardText) element.rewardText->text = std::to_string(record.rewardValue);
+  if (element.rewardText)
+    element.rewardText->text = "+" + std::to_string(record.rewardValue) + " COINS";
   if (element.state) {
     element.state->text = line;
     element.state->color = HtmlColor(record.isUnlocked ? unlockColor : lockColor);

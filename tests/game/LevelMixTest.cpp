@@ -144,9 +144,10 @@ TEST_F(LevelMixTest, AnEnemyOnTheRightIsLouderThereAndExplodesWhenItDies) {
   const MixMeter running = Listen(1.0);
   EXPECT_GT(MixMeter::Db(running.Rms(1) / running.Rms(0)), 2.0) << "its engine";
 
+  const engine::Ref<engine::GameObject> car(&enemy);
   enemy.GetComponent<game::VehicleDamage>()->ApplyDamage(weapons::DamageRecord{10000.0f, {}});
   const MixMeter blast = Listen(0.25);
-  EXPECT_FALSE(engine::FindGameObject(enemy.name)) << "the car is gone";
+  EXPECT_FALSE(car) << "the car is gone";
   EXPECT_EQ(tee->started.count("explosion"), 1u);
   EXPECT_GT(MixMeter::Db(blast.Rms() / running.Rms()), 6.0) << "the blast is heard";
   EXPECT_GT(MixMeter::Db(blast.Rms(1) / blast.Rms(0)), 3.0) << "on the right";

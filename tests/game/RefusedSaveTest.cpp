@@ -1,6 +1,7 @@
 // A change that moves coins together with anything else lands whole or not at all: with the
 // save refusing to change "Coins", no goods, win or claim is kept without its coins.
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 
 #include "apps/PlayCommand.h"
@@ -8,8 +9,10 @@
 #include "engine/Prefs.h"
 #include "engine/StoreTransaction.h"
 #include "frontend/VehicleSelection.h"
+#include "packages/rewards/DailyRewards.h"
 #include "persistence/Data_Container.h"
 #include "persistence/PersistentKeys.h"
+#include "retention/AdvanceFeaturesManager.h"
 #include "support/MenuFixture.h"
 #include "support/RefusingSave.h"
 
@@ -19,7 +22,7 @@ namespace {
 
 constexpr int kStartCoins = 10000;
 
-enum class Change { Car, Bundle, CarPrize, ArenaPrize };
+enum class Change { Car, Bundle, CarPrize, ArenaPrize, DailyClaim };
 
 struct RefusedCase {
   const char* name;
@@ -27,6 +30,8 @@ struct RefusedCase {
   const char* goods;  // the key that must stay as it was
   int goodsBefore;
 };
+
+std::ostream& operator<<(std::ostream& out, const RefusedCase& c) { return out << c.name; }
 
 class RefusedChangeTest : public MenuTest, public ::testing::WithParamInterface<RefusedCase> {
  protected:
@@ -55,6 +60,13 @@ class RefusedChangeTest : public MenuTest, public ::testing::WithParamInterface<
       case Change::ArenaPrize:
         menu().OnClaimPrizeDailyRewards(7);
         break;
+      case Change::DailyClaim: {
+        rewards::DailyRewards& calendar = *game::AdvanceFeaturesManager::Instance()->dailyRewards;
+        EXPECT_FALSE(calendar.Claim());
+        EXPECT_TRUE(calendar.CanClaim()) << "today's prize is still open";
+        Frames(1);  // the wallet tells the counters on its next frame
+        break;
+      }
     }
   }
 
@@ -68,7 +80,7 @@ TEST_P(RefusedChangeTest, KeepsNeitherTheGoodsNorTheCharge) {
   EXPECT_EQ(engine::Prefs::GetInt(c.goods, c.goodsBefore), c.goodsBefore);
   EXPECT_EQ(keys::coins.Get(), kStartCoins);
   EXPECT_EQ(engine::StoreTransaction::Dropped(), 1);
-  EXPECT_TRUE(engine::Log::CapturedContains("The save refused"));
+  EXPECT_TRUE(engine::Log::CapturedContains("he save refused"));
   EXPECT_EQ(TextOf("coinBarText"), std::to_string(kStartCoins));
 
   engine.reset();  // a relaunch finds the same
@@ -82,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{"Car", Change::Car, "Vehicle1", 0},
                       RefusedCase{"Bundle", Change::Bundle, "bulletCount", 0},
                       RefusedCase{"CarPrize", Change::CarPrize, "Vehicle19", 0},
-                      RefusedCase{"ArenaPrize", Change::ArenaPrize, "UnlockLevelWRTEnv0", 1}),
+                      RefusedCase{"ArenaPrize", Change::ArenaPrize, "UnlockLevelWRTEnv0", 1},
+                      RefusedCase{"DailyClaim", Change::DailyClaim, "DailyRewards.DaysClaimed", 0}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // The same save under the play command: what it reports is what the save holds, and it fails.

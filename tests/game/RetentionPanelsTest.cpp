@@ -103,12 +103,13 @@ TEST_F(RetentionPanelsTest, TheListShowsEveryRecordAndClaimsOnceThroughItsButton
   auto& list = BuildList();
   ASSERT_EQ(list.achievementInstances.size(), 7u);
   EXPECT_EQ(Named("achievementHeader0").GetComponent<engine::Text>()->text, "First Blood");
-  EXPECT_EQ(Named("achievementState1").GetComponent<engine::Text>()->text, "locked 0/25");
+  EXPECT_EQ(Named("achievementState1").GetComponent<engine::Text>()->text,
+            "Destroy 25 enemy cars   locked 0/25");
   EXPECT_FALSE(Named("achievementClaim0").activeSelf());
 
   game::CountForAchievements(game::PlayCount::Kills);
   auto& state = *Named("achievementState0").GetComponent<engine::Text>();
-  EXPECT_EQ(state.text, "unlocked 1/1");
+  EXPECT_EQ(state.text, "Destroy 1 enemy car   unlocked 1/1");
   EXPECT_EQ(state.color, (engine::Color{0x1C / 255.0f, 0xC0 / 255.0f, 0x46 / 255.0f, 1.0f}));
   EXPECT_FLOAT_EQ(Named("achievementProgress0").GetComponent<engine::Slider>()->value(), 1.0f);
   ASSERT_TRUE(Named("achievementClaim0").activeSelf());
@@ -116,7 +117,7 @@ TEST_F(RetentionPanelsTest, TheListShowsEveryRecordAndClaimsOnceThroughItsButton
   ASSERT_TRUE(Named("achievementClaim0").GetComponent<engine::Button>()->Press());
   EXPECT_EQ(Prefs::GetInt("Coins"), 500);
   EXPECT_FALSE(Named("achievementClaim0").activeSelf());
-  EXPECT_EQ(state.text, "claimed 1/1");
+  EXPECT_EQ(state.text, "Destroy 1 enemy car   claimed 1/1");
 }
 
 TEST_F(RetentionPanelsTest, TheAchievementsManagerSwapsThePanels) {
