@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 // The -wal file is folded back into the save once it holds this many pages, and cut back to
 // this size after: a small disk must not fill with a log of changes already in the file.
-constexpr int kCheckpointPages = 32;
+constexpr int kCheckpointPages = 64;
 constexpr int kWalBytesKept = kCheckpointPages * 4096;
 
 enum class Check { Ok, Damaged, ForeignLog, InUse, Newer, Failed };

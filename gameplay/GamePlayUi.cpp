@@ -28,6 +28,7 @@
 #include "gameplay/PopUpQueue.h"
 #include "gameplay/RewardPannelController.h"
 #include "gameplay/RewardedItemPannel.h"
+#include "gameplay/TouchDrivingButtons.h"
 #include "gameplay/TutorialPannelController.h"
 #include "gameplay/UI.h"
 #include "gameplay/UiLayout.h"
@@ -119,6 +120,11 @@ const std::map<std::string, Action>& Actions() {
       {"SetHigh", OnPanel(&SettingPannel::SetHigh)},
       {"SetSound", OnPanel(&SettingPannel::SetSound)},
       {"Back", OnPanel(&SettingPannel::Back)},
+      // A panel's own close button (the first-level hints).
+      {"HideOwnPanel",
+       [](GameController&, engine::GameObject& button) {
+         if (engine::GameObject* panel = button.parent()) panel->SetActive(false);
+       }},
       {"PlayButtonClip",
        [](GameController&, engine::GameObject&) {
          if (SoundManagerAdvanced* clicks = SoundManagerAdvanced::Instance())
@@ -242,6 +248,11 @@ void AddPopUpQueue(const UiLayout& layout, const UiLayout::Request& request) {
     queue.holders.emplace_back(engine::FindGameObject(name));
 }
 
+void AddTouchDrivingButtons(const UiLayout& layout, const UiLayout::Request& request) {
+  request.object->AddComponent<TouchDrivingButtons>().buttons =
+      layout.Find(request.settings.Text("buttons", ""), request.object);
+}
+
 void AddAnimationEvent(const UiLayout&, const UiLayout::Request& request) {
   auto& trigger = request.object->AddComponent<AnimationActionTrigger>();
   trigger.eventTime = request.settings.Number("eventTime", trigger.eventTime);
@@ -273,6 +284,7 @@ const std::map<std::string, UiLayout::Attach>& Components() {
       {"TutorialPannelController", AddTutorialPanels},
       {"AnimationActionTrigger", AddAnimationEvent},
       {"PopUpQueue", AddPopUpQueue},
+      {"TouchDrivingButtons", AddTouchDrivingButtons},
       {"IndicatorPanel", AddIndicatorPanel},
   };
   return components;

@@ -1,6 +1,8 @@
 #include "gameplay/KeyboardDriving.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -22,6 +24,11 @@ bool Key(const char* name) { return engine::Input::GetKey(name); }
 float Axis(bool negative, bool positive) {
   return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
 }
+
+// The HUD's stunt buttons in the order of their keys, 1 to 6.
+constexpr std::array<const char*, 6> kStuntButtons{"frontFlipButton",       "backFlipButton",
+                                                   "rightBarrelRollButton", "leftBarrelRollButton",
+                                                   "rightFlatSpinButton",   "leftFlatSpinButton"};
 
 // True on the frame the button goes down or comes up; `held` follows it.
 bool Changed(const char* button, bool& held) {
@@ -101,6 +108,12 @@ void KeyboardDriving::Actions() {
   if (Changed("Health", healthDown_) && healthDown_)
     engine::UiPointer::TapButton("healthRecoveryButton");
   if (Changed("Reset", resetDown_) && resetDown_) engine::UiPointer::TapButton("btnResetCar");
+  // A stunt key taps its button while the buttons show (not in the middle of a stunt).
+  for (std::size_t i = 0; i < kStuntButtons.size(); ++i) {
+    const bool down = Key(std::to_string(i + 1).c_str());
+    if (down && !stuntKeysDown_[i]) engine::UiPointer::TapButton(kStuntButtons[i]);
+    stuntKeysDown_[i] = down;
+  }
 }
 
 void KeyboardDriving::HoldUnderPointer() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -33,6 +35,7 @@ class KeyboardDriving : public engine::Component {
   bool healthDown_ = false;
   bool pauseDown_ = false;
   bool resetDown_ = false;
+  std::array<bool, 6> stuntKeysDown_{};  // keys 1 to 6, one per HUD stunt button
   engine::Ref<HoldButton> held_;
   engine::Ref<SteeringWheelControl> wheel_;
 };

@@ -15,7 +15,8 @@ struct GpuVertex {
   glm::vec3 normal;
   glm::vec4 colour;  // the vertex's colour times its part's base colour
   glm::vec2 uv;
-  float painted;  // 1: takes the colour the renderer is given
+  float painted;       // 1: takes the colour the renderer is given
+  glm::vec3 emissive;  // the part's own light
 };
 
 struct Geometry {
@@ -26,7 +27,8 @@ struct Geometry {
     const auto first = static_cast<std::uint32_t>(vertices.size());
     const float painted = part.Painted() ? 1.0f : 0.0f;
     for (const ModelVertex& v : part.vertices)
-      vertices.push_back({v.position, v.normal, v.colour * part.baseColour, v.uv, painted});
+      vertices.push_back(
+          {v.position, v.normal, v.colour * part.baseColour, v.uv, painted, part.emissive});
     for (const std::uint32_t index : part.indices) indices.push_back(first + index);
   }
 };
@@ -72,6 +74,7 @@ GpuModel::Batch Upload(const Geometry& geometry) {
   Attribute(2, 4, offsetof(GpuVertex, colour));
   Attribute(3, 2, offsetof(GpuVertex, uv));
   Attribute(4, 1, offsetof(GpuVertex, painted));
+  Attribute(5, 3, offsetof(GpuVertex, emissive));
   return batch;
 }
 

@@ -8,7 +8,8 @@ namespace engine {
 
 ModelBuilder::ModelBuilder(std::string name) { model_.name = std::move(name); }
 
-ModelBuilder& ModelBuilder::Material(const std::string& name, glm::vec4 colour) {
+ModelBuilder& ModelBuilder::Material(const std::string& name, glm::vec4 colour,
+                                     glm::vec3 emissive) {
   for (std::size_t i = 0; i < model_.parts.size(); ++i)
     if (model_.parts[i].material == name) {
       part_ = i;
@@ -17,6 +18,7 @@ ModelBuilder& ModelBuilder::Material(const std::string& name, glm::vec4 colour) 
   ModelPart part;
   part.material = name;
   part.baseColour = colour;
+  part.emissive = emissive;
   model_.parts.push_back(std::move(part));
   part_ = model_.parts.size() - 1;
   return *this;

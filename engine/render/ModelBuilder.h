@@ -14,8 +14,9 @@ class ModelBuilder {
  public:
   explicit ModelBuilder(std::string name);
 
-  // Solids added from now on go into this material (made on first use).
-  ModelBuilder& Material(const std::string& name, glm::vec4 colour);
+  // Solids added from now on go into this material (made on first use), which may glow.
+  ModelBuilder& Material(const std::string& name, glm::vec4 colour,
+                         glm::vec3 emissive = glm::vec3(0.0f));
   // Solids added from now on are moved by this matrix first.
   ModelBuilder& Place(const glm::mat4& matrix);
 

@@ -22,7 +22,8 @@ struct ModelVertex {
 // The triangles of one material: drawn in one call.
 struct ModelPart {
   std::string material;
-  glm::vec4 baseColour{1.0f};
+  glm::vec4 baseColour{1.0f};  // 0..1, lit by the scene
+  glm::vec3 emissive{0.0f};    // 0..1, the part's own light, added after shading (lamps)
   std::vector<ModelVertex> vertices;
   std::vector<std::uint32_t> indices;
   std::optional<RgbaImage> texture;

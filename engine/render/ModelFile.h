@@ -16,8 +16,8 @@ class ModelFile {
   // The model, or nothing with the reason logged.
   static std::optional<ModelData> Read(const std::filesystem::path& file);
   // A binary glTF (.glb): one mesh, a primitive with positions, normals and vertex colours
-  // per part, each part's material by name with its base colour. False when it cannot be
-  // written.
+  // per part, each part's material by name with its base colour and glow (emissiveFactor),
+  // both held to glTF's 0..1. False when it cannot be written.
   static bool WriteGlb(const std::filesystem::path& file, const ModelData& model);
 };
 

@@ -63,6 +63,9 @@ ModelPart MakePart(const aiScene& scene, const aiMaterial& material,
   if (material.Get(AI_MATKEY_BASE_COLOR, colour) != aiReturn_SUCCESS)
     material.Get(AI_MATKEY_COLOR_DIFFUSE, colour);
   part.baseColour = {colour.r, colour.g, colour.b, colour.a};
+  aiColor4D glow(0.0f, 0.0f, 0.0f, 0.0f);
+  if (material.Get(AI_MATKEY_COLOR_EMISSIVE, glow) == aiReturn_SUCCESS)
+    part.emissive = {glow.r, glow.g, glow.b};
   part.texture = Texture(scene, material, file);
   return part;
 }

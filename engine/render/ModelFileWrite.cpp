@@ -89,7 +89,8 @@ bool ModelFile::WriteGlb(const std::filesystem::path& file, const ModelData& mod
   json images = json::array();
   for (const ModelPart& part : model.parts) {
     if (part.indices.empty()) continue;
-    const glm::vec4& c = part.baseColour;
+    // glTF's factors lie in 0..1.
+    const glm::vec4 c = glm::clamp(part.baseColour, 0.0f, 1.0f);
     json pbr = {{"baseColorFactor", {c.r, c.g, c.b, c.a}},
                 {"metallicFactor", 0.0},
                 {"roughnessFactor", 0.9}};
@@ -102,7 +103,12 @@ bool ModelFile::WriteGlb(const std::filesystem::path& file, const ModelData& mod
       pbr["baseColorTexture"] = {{"index", images.size()}};
       images.push_back({{"uri", picture}});
     }
-    materials.push_back({{"name", part.material}, {"pbrMetallicRoughness", pbr}});
+    json material = {{"name", part.material}, {"pbrMetallicRoughness", pbr}};
+    if (part.emissive != glm::vec3(0.0f)) {
+      const glm::vec3 e = glm::clamp(part.emissive, 0.0f, 1.0f);
+      material["emissiveFactor"] = {e.r, e.g, e.b};
+    }
+    materials.push_back(material);
     primitives.push_back(Primitive(part, static_cast<int>(materials.size() - 1), buffer));
   }
   json document = {{"asset", {{"version", "2.0"}, {"generator", "carcombat modelgen"}}},
@@ -111,11 +117,12 @@ bool ModelFile::WriteGlb(const std::filesystem::path& file, const ModelData& mod
                    {"nodes", {{{"mesh", 0}, {"name", model.name}}}},
                    {"meshes", {{{"name", model.name}, {"primitives", primitives}}}},
                    {"materials", materials},
-                   {"samplers", {{{"wrapS", 10497}, {"wrapT", 10497}}}},
                    {"accessors", buffer.accessors()},
                    {"bufferViews", buffer.views()},
                    {"buffers", {{{"byteLength", buffer.bin().size()}}}}};
+  // A sampler only with the textures that use it.
   if (!images.empty()) {
+    document["samplers"] = {{{"wrapS", 10497}, {"wrapT", 10497}}};
     document["images"] = images;
     json textures = json::array();
     for (std::size_t i = 0; i < images.size(); ++i)

@@ -8,6 +8,7 @@ layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 colour;
 layout(location = 3) in vec2 uv;
 layout(location = 4) in float painted;
+layout(location = 5) in vec3 emissive;
 uniform mat4 model;
 uniform mat3 normalMatrix;
 uniform mat4 viewProjection;
@@ -16,6 +17,7 @@ uniform vec4 paint;
 out vec3 worldNormal;
 out vec3 worldPosition;
 out vec4 vertexColour;
+out vec3 vertexGlow;
 out vec2 texCoord;
 out vec4 sunSpace;
 void main() {
@@ -23,6 +25,7 @@ void main() {
   worldPosition = world.xyz;
   worldNormal = normalMatrix * normal;
   vertexColour = colour * mix(vec4(1.0), paint, painted);
+  vertexGlow = emissive;
   texCoord = uv;
   sunSpace = sunViewProjection * world;
   gl_Position = viewProjection * world;
@@ -33,6 +36,7 @@ const char* const kLitFragment = R"(#version 330 core
 in vec3 worldNormal;
 in vec3 worldPosition;
 in vec4 vertexColour;
+in vec3 vertexGlow;
 in vec2 texCoord;
 in vec4 sunSpace;
 uniform bool textured;
@@ -61,7 +65,8 @@ void main() {
   vec3 n = normalize(worldNormal);
   float facing = max(dot(n, toSun), 0.0);
   vec3 ambient = mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5);
-  vec3 lit = base.rgb * (ambient + sunColour * facing * Sunlit(facing));
+  // A lamp's own light comes on top of what falls on it, in shade too.
+  vec3 lit = base.rgb * (ambient + sunColour * facing * Sunlit(facing)) + vertexGlow;
   float fog = smoothstep(fogRange.x, fogRange.y, length(worldPosition - cameraPosition));
   fragment = vec4(mix(lit, fogColour, fog), base.a);
 }

@@ -77,6 +77,24 @@ float ClearReach(const std::vector<engine::Rect>& areas, glm::vec2 from, glm::ve
   return std::max(reach, 0.0f);
 }
 
+// How far the edge form reaches from the panel's middle: its box, or its arrow's parts turned
+// any way, whichever is more (the arrow's tip sticks out past the box).
+glm::vec2 PanelReach(const engine::GameObject& panelTemplate) {
+  const auto* rect = panelTemplate.GetComponent<engine::RectTransform>();
+  glm::vec2 reach = rect ? glm::abs(rect->sizeDelta) * 0.5f : glm::vec2(0.0f);
+  const auto* panel = panelTemplate.GetComponent<Panel>();
+  const engine::GameObject* arrow = panel ? panel->arrow.get() : nullptr;
+  if (!arrow) return reach;
+  arrow->ForEachComponentInChildren<engine::RectTransform>(
+      [&](const engine::RectTransform& part) {
+        if (&part.gameObject() == arrow) return;
+        const float out = glm::length(part.anchoredPosition) + 0.5f * glm::length(part.sizeDelta);
+        reach = glm::max(reach, glm::vec2(out));
+      },
+      true);
+  return reach;
+}
+
 }  // namespace
 
 Panel* OffScreenIndicator::PanelOf(const engine::GameObject& target) const {
@@ -146,10 +164,8 @@ const OffScreenIndicator::Screen& OffScreenIndicator::ScreenNow() {
     screen.canvasSize = glm::max(fit.size, glm::vec2(1.0f));
     screen.canvasScale = fit.scale;
   }
-  const auto* panelRect =
-      panelTemplate ? panelTemplate->GetComponent<engine::RectTransform>() : nullptr;
   const glm::vec2 halfPanel =
-      panelRect ? glm::abs(panelRect->sizeDelta) * screen.canvasScale * 0.5f : glm::vec2(0.0f);
+      panelTemplate ? PanelReach(*panelTemplate) * screen.canvasScale : glm::vec2(0.0f);
   for (const engine::Ref<engine::RectTransform>& widget : keepClearOf) {
     if (!widget || !widget->gameObject().activeInHierarchy()) continue;
     const engine::Rect area = engine::UiPointer::InWindow(widget->gameObject(), screen.window);

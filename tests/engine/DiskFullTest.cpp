@@ -53,7 +53,8 @@ TEST_F(DiskFullTest, LogOfChangesStaysSmall) {
     store->SetInt("Coins", i);
     largest = std::max(largest, fs::file_size(file.string() + "-wal"));
   }
-  EXPECT_LE(largest, 256u * 1024) << "the -wal file grew to " << largest << " bytes";
+  // 64 pages and the commit that passes them, far from the 4 MiB of SQLite's default.
+  EXPECT_LE(largest, 300u * 1024) << "the -wal file grew to " << largest << " bytes";
 }
 
 TEST_F(DiskFullTest, ChangeWithNoRoomIsKeptSavedOnceThereIsRoomAndOtherwiseReportedAtClose) {

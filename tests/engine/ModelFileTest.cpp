@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/render/ModelBuilder.h"
@@ -76,6 +79,55 @@ TEST_F(ModelFileTest, WritingTheSameModelTwiceGivesTheSameBytes) {
   const std::string first{std::istreambuf_iterator<char>(a), {}};
   const std::string second{std::istreambuf_iterator<char>(b), {}};
   EXPECT_EQ(first, second);
+}
+
+// The JSON chunk of a .glb.
+nlohmann::json GlbJson(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + 12, 4);
+  return nlohmann::json::parse(bytes.substr(20, length));
+}
+
+// A lamp brighter than white: glTF holds factors to 0..1, so its glow goes in emissiveFactor.
+TEST_F(ModelFileTest, GlowIsWrittenAsEmissiveAndFactorsStayInRange) {
+  engine::ModelBuilder builder("Lamp");
+  builder.Material("Body", {0.2f, 0.2f, 0.2f, 1.0f});
+  builder.Box({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+  builder.Material("Lens", {1.6f, 1.0f, 0.5f, 1.0f}, {0.6f, 0.5f, 0.3f});
+  builder.Box({0.0f, 0.0f, 0.6f}, {0.5f, 0.5f, 0.1f});
+  ASSERT_TRUE(engine::ModelFile::WriteGlb(dir_ / "Lamp.glb", builder.Take()));
+
+  const nlohmann::json document = GlbJson(dir_ / "Lamp.glb");
+  const nlohmann::json& materials = document["materials"];
+  ASSERT_EQ(materials.size(), 2u);
+  EXPECT_FALSE(materials[0].contains("emissiveFactor"));
+  EXPECT_EQ(materials[1]["pbrMetallicRoughness"]["baseColorFactor"][0], 1.0);
+  const nlohmann::json& glow = materials[1]["emissiveFactor"];
+  ASSERT_EQ(glow.size(), 3u);
+  EXPECT_NEAR(glow[1].get<double>(), 0.5, 1e-6);
+  EXPECT_FALSE(document.contains("samplers")) << "no sampler without a texture to use it";
+
+  const auto read = engine::ModelFile::Read(dir_ / "Lamp.glb");
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->parts.size(), 2u);
+  EXPECT_EQ(read->parts[0].emissive, glm::vec3(0.0f));
+  EXPECT_NEAR(read->parts[1].emissive.r, 0.6f, 1e-5f);
+  EXPECT_NEAR(read->parts[1].emissive.b, 0.3f, 1e-5f);
+}
+
+// A model as a modelling tool writes it (text glTF, data in the file): its lens glows.
+TEST_F(ModelFileTest, AToolMadeModelsGlowIsRead) {
+  const auto read = engine::ModelFile::Read(fs::path(CARCOMBAT_FIXTURES_DIR) / "models/Lamp.gltf");
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->parts.size(), 2u);
+  EXPECT_EQ(read->parts[0].material, "Housing");
+  EXPECT_EQ(read->parts[0].emissive, glm::vec3(0.0f));
+  EXPECT_EQ(read->parts[1].material, "Lens");
+  EXPECT_NEAR(read->parts[1].emissive.g, 0.8f, 1e-5f);
+  EXPECT_NEAR(read->parts[1].baseColour.b, 0.8f, 1e-5f);
+  EXPECT_EQ(read->TriangleCount(), 4u);
 }
 
 struct BadModel {

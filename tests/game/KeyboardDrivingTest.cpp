@@ -15,6 +15,7 @@
 #include "engine/render/UiPointer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SettingManager.h"
 #include "gameplay/HoldButton.h"
@@ -303,6 +304,68 @@ TEST_F(KeyboardDrivingTest, AHitShakesTheCameraAndBuzzesOnlyWithVibrationOn) {
   const glm::vec3 settled = camera->transform().position();
   Frames(1);
   EXPECT_LT(glm::distance(settled, camera->transform().position()), 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+bool ShownNamed(const std::string& name) {
+  engine::GameObject* object = engine::FindGameObject(name);
+  return object && object->activeInHierarchy();
+}
+
+const char* const kTouchDriving[] = {"accelerateButton", "brakeButton", "leftButton",
+                                     "rightButton"};
+
+// Driving by keys hides the on-screen steering, throttle and brake (the fire, nitrous and
+// stunt buttons stay); a click on the screen brings them back.
+TEST_F(KeyboardDrivingTest, DrivingKeysHideTheTouchPedalsAndAClickBringsThemBack) {
+  Load();
+  for (const char* name : kTouchDriving) EXPECT_TRUE(ShownNamed(name)) << name;
+  Hold({SDLK_w}, true);
+  Step();
+  for (const char* name : kTouchDriving) EXPECT_FALSE(ShownNamed(name)) << name;
+  for (const char* name : {"nosButton", "frontFlipButton", "btnPasue"})
+    EXPECT_TRUE(ShownNamed(name)) << name;
+  Hold({SDLK_w}, false);
+  Step();
+  EXPECT_FALSE(ShownNamed("accelerateButton")) << "they stay hidden while the keys rest";
+  router.Handle(MouseEvent(SDL_MOUSEBUTTONDOWN, {kWidth / 2.0f, kHeight / 2.0f}), kWidth, kHeight);
+  Step();
+  router.Handle(MouseEvent(SDL_MOUSEBUTTONUP, {kWidth / 2.0f, kHeight / 2.0f}), kWidth, kHeight);
+  Step();
+  for (const char* name : kTouchDriving) EXPECT_TRUE(ShownNamed(name)) << name;
+}
+
+TEST_F(KeyboardDrivingTest, AGamepadStickHidesTheTouchPedals) {
+  Load();
+  engine::Input::SetAxis("Steer", 0.05f);  // a stick at rest
+  Step();
+  EXPECT_TRUE(ShownNamed("leftButton"));
+  engine::Input::SetAxis("Steer", 0.8f);
+  Step();
+  EXPECT_FALSE(ShownNamed("leftButton"));
+  engine::Input::SetAxis("Steer", 0.0f);
+}
+
+// Each stunt button says what it does and its key, and the key does it.
+TEST_F(KeyboardDrivingTest, EachStuntButtonNamesItsKeyAndTheKeyRunsIt) {
+  Load();
+  const std::pair<const char*, SDL_Keycode> stunts[] = {
+      {"frontFlipButton", SDLK_1},       {"backFlipButton", SDLK_2},
+      {"rightBarrelRollButton", SDLK_3}, {"leftBarrelRollButton", SDLK_4},
+      {"rightFlatSpinButton", SDLK_5},   {"leftFlatSpinButton", SDLK_6}};
+  for (std::size_t i = 0; i < std::size(stunts); ++i) {
+    engine::GameObject* button = engine::FindGameObject(stunts[i].first);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->FindChild("caption")->GetComponent<engine::Text>()->text.empty());
+    EXPECT_EQ(button->FindChild("keyBadge/key")->GetComponent<engine::Text>()->text,
+              std::to_string(i + 1));
+  }
+  ASSERT_FALSE(controller()->inStuntState);
+  Tap(SDLK_3);
+  EXPECT_TRUE(controller()->inStuntState);
 }
 
 }  // namespace

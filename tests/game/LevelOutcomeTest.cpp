@@ -292,6 +292,17 @@ TEST_F(OutcomeTest, WithoutAdPermissionNoVideoIsAskedForAndTheSingleRewardStays)
   EXPECT_EQ(wallet->Coins(), 1500);
 }
 
+// The pending id outlives its video: one paid out before the win has nothing to triple, and
+// the win still pays its reward.
+TEST_F(OutcomeTest, AStrayVideoBeforeTheWinTriplesNothing) {
+  controller->RewardedAdCallBack();
+  Win(1);
+  EXPECT_FALSE(controller->adWatched);
+  EXPECT_EQ(wallet->Coins(), 1500);
+  controller->MainMenuPressedOnLevelWin();
+  EXPECT_EQ(wallet->Coins(), 1500);
+}
+
 TEST_F(OutcomeTest, ASecondPayoutOfTheSameVideoDoesNotTripleAgain) {
   Win(1);
   controller->RewardedAdCallBack();

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/common.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/DrawnBounds.h"
@@ -111,7 +113,56 @@ TEST_P(PopUpQueueTest, TheAreaCoversNoControlAndNotTheCar) {
   }
 }
 
+// The nitrous count is read where the nitrous button is pressed: right above it.
+TEST_P(PopUpQueueTest, TheNitrousCountSitsByTheNitrousButton) {
+  const Rect count = InWindow(*engine::FindGameObject("nosCountText"), Window());
+  const Rect button = InWindow(*engine::FindGameObject("nosButton"), Window());
+  EXPECT_LT(std::abs((count.x + count.width / 2) - (button.x + button.width / 2)), 1.0f);
+  EXPECT_GE(count.y, button.y + button.height);
+  EXPECT_LT(count.y - (button.y + button.height), 0.02f * Window().y);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, PopUpQueueTest, ::testing::ValuesIn(kLayoutWindows),
                          [](const auto& param) { return WindowName(param.param); });
+
+}  // namespace
+
+namespace {
+
+// The first level's hints: once, clear of the car, the controls and the pop-ups; their own
+// button puts them away, and a later level does not show them again.
+TEST_F(GameplayTest, FirstLevelHintsShowOnceClearOfTheCarAndTheControls) {
+  engine::Application::SetResolution(1280, 720, false);
+  ASSERT_TRUE(LoadGamePlay({.tutorialCompleted = false}));
+  // The welcome gift comes first; the HUD shows once it is claimed.
+  ASSERT_TRUE(engine::FindGameObject("claimButton")->GetComponent<engine::Button>()->Press());
+  Seconds(3.5);
+  ASSERT_TRUE(ui().gamePlayHud->activeSelf());
+  const glm::vec2 window(1280.0f, 720.0f);
+  GameObject* hints = ui().gamePlayHud->FindChild("tutorialPannel/pannelToEnable0");
+  ASSERT_NE(hints, nullptr);
+  ASSERT_TRUE(hints->activeSelf());
+  const Rect at = InWindow(*hints, window);
+  const GameObject& hud = *ui().gamePlayHud;
+  for (auto* control : engine::FindObjectsOfType<engine::Selectable>(true)) {
+    if (!Under(control->gameObject(), hud) || Under(control->gameObject(), *hints)) continue;
+    EXPECT_FALSE(Overlap(at, InWindow(control->gameObject(), window)))
+        << control->gameObject().name;
+  }
+  EXPECT_FALSE(Overlap(at, InWindow(*ui().gamePlayHud->FindChild("popUpArea"), window)));
+  const engine::Camera& camera = *registry()->mainChaseCamera;
+  for (const glm::vec3& corner : game::DrawnCorners(*player())) {
+    const glm::vec3 point = camera.WorldToScreenPoint(corner);
+    EXPECT_FALSE(Overlap(at, {point.x, point.y, 0.5f, 0.5f}));
+  }
+
+  EXPECT_TRUE(hints->FindChild("btnHintsGotIt")->GetComponent<engine::Button>()->Press());
+  EXPECT_FALSE(hints->activeSelf());
+
+  engine::SceneManager::LoadScene("GamePlay");
+  Frames(1);
+  ASSERT_TRUE(StepUntil([] { return registry() && registry()->IsEnvLoaded; }, 10.0));
+  EXPECT_FALSE(ui().gamePlayHud->FindChild("tutorialPannel/pannelToEnable0")->activeSelf());
+}
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "apps/PlayCommand.h"
+#include "economy/WatchVideoStore.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/StoreTransaction.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int kStartCoins = 10000;
 
-enum class Change { Car, Bundle, CarPrize, ArenaPrize, DailyClaim };
+enum class Change { Car, Bundle, CarPrize, ArenaPrize, DailyClaim, VideoReward };
 
 struct RefusedCase {
   const char* name;
@@ -67,10 +68,14 @@ class RefusedChangeTest : public MenuTest, public ::testing::WithParamInterface<
         Frames(1);  // the wallet tells the counters on its next frame
         break;
       }
+      case Change::VideoReward:  // the third of three videos pays
+        engine::FindObjectOfType<game::WatchVideoStore>(true)->WatchVideoSuccess(0);
+        break;
     }
   }
 
-  RefusingSave save_{"Coins", {{"Coins", kStartCoins}, {"PrivacyPolicy", 1}}};
+  RefusingSave save_{"Coins",
+                     {{"Coins", kStartCoins}, {"PrivacyPolicy", 1}, {"GetWatchVideo0", 2}}};
 };
 
 TEST_P(RefusedChangeTest, KeepsNeitherTheGoodsNorTheCharge) {
@@ -95,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"Bundle", Change::Bundle, "bulletCount", 0},
                       RefusedCase{"CarPrize", Change::CarPrize, "Vehicle19", 0},
                       RefusedCase{"ArenaPrize", Change::ArenaPrize, "UnlockLevelWRTEnv0", 1},
-                      RefusedCase{"DailyClaim", Change::DailyClaim, "DailyRewards.DaysClaimed", 0}),
+                      RefusedCase{"DailyClaim", Change::DailyClaim, "DailyRewards.DaysClaimed", 0},
+                      RefusedCase{"VideoReward", Change::VideoReward, "GetWatchVideo0", 2}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // The same save under the play command: what it reports is what the save holds, and it fails.

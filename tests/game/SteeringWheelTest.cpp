@@ -53,7 +53,7 @@ class SteeringWheelTest : public GameplayTest {
   void Send(const SDL_Event& event) { router.Handle(event, kWidth, kHeight); }
 
   static engine::GameObject* Named(const std::string& name) {
-    engine::GameObject* object = ui().gamePlayHud->FindChild("playerControlsPanel/" + name);
+    engine::GameObject* object = ui().gamePlayHud->FindChild("playerControlsPanel/touchDriving/" + name);
     EXPECT_NE(object, nullptr) << name;
     return object;
   }

@@ -144,7 +144,7 @@ engine::ModelData IceBlock() {
   Variation pick("IceBlock");
   b.Material("Paint", kWhite);
   Lump(b, pick, {0, -0.05f, 0}, {1.0f, 0.9f, 1.0f});
-  b.Material("Frost", {1.2f, 1.25f, 1.3f, 1.0f});
+  b.Material("Frost", kWhite, {0.2f, 0.25f, 0.3f});
   b.Tapered({0, 0.45f, 0}, {0.7f, 0.1f, 0.7f}, {0.5f, 0.5f});
   return b.Take();
 }
@@ -163,7 +163,7 @@ engine::ModelData Idol() {
   b.Material("Paint", kWhite);
   b.Tapered({0, -0.2f, 0}, {0.8f, 0.6f, 0.7f}, {0.6f, 0.55f});
   b.Box({0, 0.3f, 0}, {0.7f, 0.4f, 0.65f});
-  b.Material("Eyes", {1.3f, 0.9f, 0.2f, 1.0f});
+  b.Material("Eyes", {1.0f, 0.9f, 0.2f, 1.0f}, {0.3f, 0.0f, 0.0f});
   for (float x : {-0.15f, 0.15f}) b.Box({x, 0.35f, 0.33f}, {0.12f, 0.08f, 0.02f});
   return b.Take();
 }
@@ -223,7 +223,7 @@ engine::ModelData Pickup(const std::string& name,
   ModelBuilder b(name);
   b.Material("Paint", kWhite);
   b.Prism({0, -0.5f, 0}, {0, -0.2f, 0}, 0.45f, 0.45f, 10);
-  b.Material("Emblem", {1.3f, 1.3f, 1.3f, 1.0f});
+  b.Material("Emblem", kWhite, {0.3f, 0.3f, 0.3f});
   emblem(b);
   return b.Take();
 }

@@ -23,9 +23,11 @@ const vec4 kLauncher{0.3f, 0.34f, 0.22f, 1.0f};
 const vec4 kTyre{0.09f, 0.09f, 0.1f, 1.0f};
 const vec4 kRim{0.72f, 0.73f, 0.75f, 1.0f};
 const vec4 kWarhead{0.85f, 0.15f, 0.1f, 1.0f};
-// Above 1 so the lamps stay bright after shading.
-const vec4 kHeadlight{1.6f, 1.55f, 1.3f, 1.0f};
-const vec4 kTaillight{1.4f, 0.12f, 0.08f, 1.0f};
+// Lamps give off light of their own, so they stay bright after shading.
+const vec4 kHeadlight{1.0f, 1.0f, 1.0f, 1.0f};
+const vec3 kHeadlightGlow{0.6f, 0.55f, 0.3f};
+const vec4 kTaillight{1.0f, 0.12f, 0.08f, 1.0f};
+const vec3 kTaillightGlow{0.4f, 0.0f, 0.0f};
 
 struct Look {
   float cabinLength;
@@ -86,10 +88,10 @@ void AddBumpersAndLights(ModelBuilder& b, vec3 s, bool boss) {
   b.Material("Trim", kTrim);
   for (float side : {1.0f, -1.0f})
     b.Box({0.0f, -s.y * 0.24f, side * (s.z * 0.5f + 0.06f)}, {s.x * 0.8f, s.y * 0.18f, 0.16f});
-  b.Material("Headlight", kHeadlight);
+  b.Material("Headlight", kHeadlight, kHeadlightGlow);
   for (float x : {-s.x * 0.3f, s.x * 0.3f})
     b.Box({x, -s.y * 0.02f, s.z * 0.5f + 0.01f}, {s.x * 0.16f, s.y * 0.08f, 0.04f});
-  b.Material("Taillight", kTaillight);
+  b.Material("Taillight", kTaillight, kTaillightGlow);
   for (float x : {-s.x * 0.32f, s.x * 0.32f})
     b.Box({x, -s.y * 0.02f, -s.z * 0.5f - 0.01f}, {s.x * 0.14f, s.y * 0.07f, 0.04f});
   if (!boss) return;
@@ -174,7 +176,7 @@ engine::ModelData MissileModel() {
   b.Prism({0, 0, -0.45f}, {0, 0, 0.3f}, 0.1f, 0.1f, 8);
   b.Material("Warhead", kWarhead);
   b.Prism({0, 0, 0.3f}, {0, 0, 0.5f}, 0.1f, 0.0f, 8);
-  b.Material("Flame", {1.8f, 1.2f, 0.4f, 1.0f});
+  b.Material("Flame", {1.0f, 1.0f, 0.4f, 1.0f}, {0.8f, 0.2f, 0.0f});
   b.Prism({0, 0, -0.45f}, {0, 0, -0.6f}, 0.07f, 0.0f, 6);
   b.Material("Trim", kTrim);
   for (int fin = 0; fin < 4; ++fin) {
