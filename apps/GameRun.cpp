@@ -8,6 +8,7 @@
 #include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
 #include "apps/ShotsCommand.h"
+#include "apps/StartLine.h"
 #include "combat/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -24,6 +25,7 @@
 
 void StartServices(const RunOptions& options) {
   engine::Log::OpenFile(engine::Paths::StateDir() / "carcombat.log");
+  engine::Log::Info(StartLine());
   engine::Log::Info("Game data from " + engine::Paths::AssetsDir().string());
   engine::Settings::Load(engine::Paths::AssetsDir() / "settings.json", options.settingsFile);
   engine::Random::InitState(options.seed);

@@ -15,6 +15,7 @@
 #include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
 #include "apps/ShotsCommand.h"
+#include "apps/StartLine.h"
 #include "apps/UiCheckCommand.h"
 #include "apps/WindowRun.h"
 #include "engine/Paths.h"
@@ -109,6 +110,7 @@ std::filesystem::path AnalyticsFile() { return engine::Paths::DataDir() / "analy
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepCommandLine(argc, argv);
   CLI::App app{"Car combat and stunt driving", "carcombat"};
   app.set_version_flag("--version", std::string("carcombat ") + CARCOMBAT_VERSION);
   app.fallthrough();

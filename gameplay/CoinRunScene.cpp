@@ -277,6 +277,16 @@ void BindScreens(const UiLayout& layout, GameManager& manager) {
   manager.starGrey = "star_grey";
 }
 
+// What a finished run pays on top of its coins; a negative value would charge the winner.
+int LevelReward(const ContentEntry& data) {
+  const int reward = data.Integer("levelReward", 0);
+  if (reward >= 0) return reward;
+  GameDebugExtensions::LogError("coinrun: levelReward " + std::to_string(reward) +
+                                    " is below 0; the run pays no level reward",
+                                true);
+  return 0;
+}
+
 }  // namespace
 
 void BuildCoinRunScene(engine::Scene&) {
@@ -300,6 +310,7 @@ void BuildCoinRunScene(engine::Scene&) {
   if (const auto* levels = content->LevelsOfEnvironment(PlayerPrefsHandler::SelectedEnvironment()))
     manager.levelsPrefabs = *levels;
   manager.vehcileStartPos = &start;
+  manager.levelReward = LevelReward(data);
   manager.coinsModePrefab = &AddBonusCoins(data);
 
   const UiLayout layout("coinrun");

@@ -19,6 +19,7 @@
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/LevelFailControllerSurvivalMode.h"
 #include "packages/weapons/WeaponController.h"
 #include "packages/weapons/WeaponLauncher.h"
 #include "persistence/Constants.h"
@@ -163,6 +164,24 @@ void SaveWin(GameController& controller) {
   });
 }
 
+bool ShowsSurvivalResult() {
+  const auto mode = static_cast<LevelController::LevelType>(PlayerPrefsHandler::SelectedMode());
+  return mode == LevelController::LevelType::SurvivalMode ||
+         mode == LevelController::LevelType::FreeMode ||
+         mode == LevelController::LevelType::CashMode;
+}
+
+// The survival panel's reward is paid when the run ends, before the panel counts it up, so
+// a quit or an early retry still keeps it.
+void SaveSurvivalReward(int kills) {
+  const int reward = LevelFailControllerSurvivalMode::RewardFor(kills);
+  if (reward <= 0) return;
+  Data_Container::AllOrNothing("the survival reward", [reward] {
+    Data_Container::CoinsAddition(reward);
+    CountForAchievements(PlayCount::Coins, reward);
+  });
+}
+
 void Pause(GameController& controller, GameObjectsContainer& registry) {
   OtherExtentions::SetActive(registry.ui.gamePlayHud, false);
   OtherExtentions::SetActive(registry.ui.indicationCanvas, false);
@@ -298,6 +317,8 @@ void GameController::LevelFail() {
                                   true);
     return;
   }
+  if (!state->isLevelFailedCalledFlag && ShowsSurvivalResult())
+    SaveSurvivalReward(state->enemiesKilled);
   state->isLevelFailedCalledFlag = true;
   // As at a win: the recovery panel goes, and its slow motion with it, or the result would
   // wait minutes behind a frozen panel.
@@ -325,11 +346,7 @@ engine::Routine GameController::LevelFailCoroutine() {
   if (!registry) co_return;
 
   OtherExtentions::SetActive(registry->ui.levelFailEffectsContainer, false);
-  const auto mode = static_cast<LevelController::LevelType>(PlayerPrefsHandler::SelectedMode());
-  const bool survivalResult = mode == LevelController::LevelType::SurvivalMode ||
-                              mode == LevelController::LevelType::FreeMode ||
-                              mode == LevelController::LevelType::CashMode;
-  if (survivalResult) {
+  if (ShowsSurvivalResult()) {
     OtherExtentions::SetActive(registry->ui.gameOverPanelSurvivalMode, true);
     SetTimeScale(1.0f);
   } else {

@@ -295,8 +295,9 @@ void GameManager::Restart() {
 
 void GameManager::Next() {
   PlayClip(&SoundManager::buttonClickClip);
+  // The run reads its level from the environment's selection, so that is what moves on.
   if (currentLevel < static_cast<int>(levelsPrefabs.size()) - 1)
-    PlayerPrefsHandler::SetSelectedLevel(++currentLevel);
+    PlayerPrefsHandler::SetSelectedLevelWRTEnv(++currentLevel);
   if (const engine::Scene* scene = engine::SceneManager::GetActiveScene())
     engine::SceneManager::LoadScene(scene->name());
 }

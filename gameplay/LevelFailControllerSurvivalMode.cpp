@@ -24,6 +24,8 @@ engine::WaitRequest TwoFrames() { return engine::Wait::Seconds(2.0 * engine::Tim
 
 }  // namespace
 
+int LevelFailControllerSurvivalMode::RewardFor(int kills) { return kills * kRewardPerKill; }
+
 void LevelFailControllerSurvivalMode::OnEnable() {
   engine::Time::SetTimeScale(1.0f);
   ShowObjects(false);
@@ -35,7 +37,7 @@ engine::Routine LevelFailControllerSurvivalMode::RunCounters() {
   co_await engine::Wait::Seconds(1.0);
   kills_ = EnemiesKilled();
   co_await CountUpTo(killsText, kills_);
-  reward_ = kills_ * kRewardPerKill;
+  reward_ = RewardFor(kills_);
   co_await CountUpTo(totalRewardText, reward_);
   if (engine::Text* sum = sumText.get())
     sum->text = std::to_string(kRewardPerKill) + " x " + std::to_string(kills_) +

@@ -9,9 +9,12 @@
 namespace game {
 
 // The survival result panel: counts the kills and the survival reward up on screen, with
-// the panel's buttons hidden until the counters are done. It only shows the reward.
+// the panel's buttons hidden until the counters are done. The reward itself is paid at the
+// loss (see GameController::LevelFail), so leaving the panel early loses nothing.
 class LevelFailControllerSurvivalMode : public engine::Component {
  public:
+  static int RewardFor(int kills);
+
   engine::Ref<engine::Text> killsText;
   engine::Ref<engine::Text> totalRewardText;
   // How the reward adds up, once counted.

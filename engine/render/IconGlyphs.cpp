@@ -5,17 +5,14 @@
 #include <SDL_ttf.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/Log.h"
+#include "engine/render/FontFinder.h"
 #include "engine/render/SurfaceTexture.h"
 
 namespace engine {
-namespace {
-
-constexpr const char* kIconFont =
-    "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf";
-
-}  // namespace
+IconGlyphs::IconGlyphs(FontFace face) : face_(std::move(face)) {}
 
 IconGlyphs::~IconGlyphs() {
   for (auto& [key, glyph] : glyphs_) glDeleteTextures(1, &glyph.texture);
@@ -35,11 +32,11 @@ void* IconGlyphs::Font(int pixelSize) {
     }
     started_ = true;
   }
-  TTF_Font* font = TTF_OpenFont(kIconFont, pixelSize);
+  if (!file_) file_ = ChooseFont(face_, "", "Icons");
+  TTF_Font* font = file_ ? TTF_OpenFont(file_->c_str(), pixelSize) : nullptr;
   if (!font) {
-    Log::Error(
-        std::string("Icons are not drawn: the icon font ") + kIconFont +
-        " did not open (apt-get install fonts-materialdesignicons-webfont): " + TTF_GetError());
+    if (file_)
+      Log::Error("Icons not drawn: " + file_->string() + " did not open: " + TTF_GetError());
     missing_ = true;
     return nullptr;
   }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <utility>
+
+#include "engine/render/FontFinder.h"
 
 namespace engine {
 
@@ -15,7 +19,7 @@ class IconGlyphs {
     float height = 0.0f;
   };
 
-  IconGlyphs() = default;
+  explicit IconGlyphs(FontFace face = IconFontFace());
   ~IconGlyphs();
   IconGlyphs(const IconGlyphs&) = delete;
   IconGlyphs& operator=(const IconGlyphs&) = delete;
@@ -26,6 +30,8 @@ class IconGlyphs {
  private:
   void* Font(int pixelSize);
 
+  FontFace face_;
+  std::optional<std::filesystem::path> file_;
   bool started_ = false;
   bool missing_ = false;
   std::map<int, void*> fonts_;

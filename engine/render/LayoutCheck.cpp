@@ -10,8 +10,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/render/FontFinder.h"
 #include "engine/render/SpriteStyles.h"
-#include "engine/render/UiFont.h"
 #include "engine/render/UiPointer.h"
 #include "engine/render/WidgetPlacement.h"
 #include "engine/ui/Canvas.h"
@@ -61,12 +61,14 @@ class TextMeasure {
       return nullptr;
     }
     started_ = true;
-    TTF_Font* font = TTF_OpenFont(kUiFontPath, pixelSize);
-    if (!font) Log::Error(std::string("The layout check cannot open ") + kUiFontPath);
+    if (!file_) file_ = ChooseFont(UiFontFace(), "sans-serif", "Text");
+    TTF_Font* font = file_ ? TTF_OpenFont(file_->c_str(), pixelSize) : nullptr;
+    if (!font) Log::Error("The layout check cannot open the text font");
     return fonts_[pixelSize] = font;
   }
 
   bool started_ = false;
+  std::optional<std::filesystem::path> file_;
   std::map<int, TTF_Font*> fonts_;
   std::map<std::tuple<std::string, int, int>, glm::vec2> sizes_;
 };

@@ -22,11 +22,11 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "engine/render/FontFinder.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/IconGlyphs.h"
 #include "engine/render/SpriteStyles.h"
 #include "engine/render/SurfaceTexture.h"
-#include "engine/render/UiFont.h"
 #include "engine/render/UiPointer.h"
 #include "engine/render/WidgetPlacement.h"
 #include "engine/ui/Button.h"
@@ -163,6 +163,7 @@ struct UiRenderer::Impl {
   std::vector<QuadRun> runs;
   bool ttfStarted = false;
   bool fontMissing = false;
+  std::optional<std::filesystem::path> fontFile;
   std::map<int, TTF_Font*> fonts;
   std::map<TextKey, TextTexture> texts;
   std::map<const Texture*, PictureTexture> pictures;
@@ -257,10 +258,11 @@ struct UiRenderer::Impl {
       }
       ttfStarted = true;
     }
-    TTF_Font* font = TTF_OpenFont(kUiFontPath, pixelSize);
+    if (!fontFile) fontFile = ChooseFont(UiFontFace(), "sans-serif", "Text");
+    TTF_Font* font = fontFile ? TTF_OpenFont(fontFile->c_str(), pixelSize) : nullptr;
     if (!font) {
-      Log::Error(std::string("Text is not drawn: the font ") + kUiFontPath +
-                 " did not open: " + TTF_GetError());
+      if (fontFile)
+        Log::Error("Text not drawn: " + fontFile->string() + " did not open: " + TTF_GetError());
       fontMissing = true;
       return nullptr;
     }

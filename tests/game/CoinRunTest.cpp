@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "apps/GameScenes.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Prefs.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -176,6 +183,7 @@ TEST_F(CoinRunTest, TheFinishSavesTheUnlockAndTheRewardAtOnce) {
 
 TEST_F(CoinRunTest, AnEmptyRunTalliesZeroAtOnceAndLeavesTheWallet) {
   GameManager& run = Load(3, 700);
+  run.levelReward = 0;
   run.MissionComplete();
   Seconds(1.0 + 3 * 0.8 + 0.1);
   EXPECT_EQ(Text(run.coinsEarnedText), "Coins Earned: 0");
@@ -289,20 +297,63 @@ TEST_F(CoinRunTest, PauseStopsTheClockAndResumeKeepsTheCarsSpeed) {
 TEST_F(CoinRunTest, HomeGoesToTheMenuAndNextStopsAtTheLastLevel) {
   GameManager& run = Load(3);
   run.currentLevel = static_cast<int>(run.levelsPrefabs.size()) - 1;
-  game::PlayerPrefsHandler::SetSelectedLevel(7);
+  game::PlayerPrefsHandler::SetSelectedLevelWRTEnv(7);
   run.Next();
-  EXPECT_EQ(game::PlayerPrefsHandler::SelectedLevel(), 7) << "the last level stays";
+  EXPECT_EQ(game::PlayerPrefsHandler::SelectedLevelWRTEnv(), 7) << "the last level stays";
   const engine::Ref<GameManager> before = &run;
   Frames(2);
   EXPECT_FALSE(before) << "the scene was loaded again";
   GameManager& reloaded = *GameManager::instance();
   reloaded.currentLevel = 2;
   reloaded.Next();
-  EXPECT_EQ(game::PlayerPrefsHandler::SelectedLevel(), 3);
+  EXPECT_EQ(game::PlayerPrefsHandler::SelectedLevelWRTEnv(), 3);
   Frames(2);
   GameManager::instance()->Home();
   Frames(2);
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenu");
+}
+
+// The run reads its level from the environment's selection: NEXT must move that one.
+TEST_F(CoinRunTest, NextOpensTheFollowingLevelOfTheEnvironment) {
+  game::PlayerPrefsHandler::SetSelectedEnvironment(2);
+  game::PlayerPrefsHandler::SetSelectedLevelWRTEnv(4);
+  game::PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(4);
+  GameManager& run = Load(3);
+  ASSERT_EQ(run.currentLevel, 4);
+  run.MissionComplete();
+  run.Next();
+  Frames(2);
+  ASSERT_NE(GameManager::instance(), nullptr);
+  EXPECT_EQ(GameManager::instance()->currentLevel, 5);
+  EXPECT_EQ(game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv(), 5) << "and it is open";
+}
+
+TEST_F(CoinRunTest, TheLevelRewardComesFromTheRunsDataAndIsPaidAtTheFinish) {
+  GameManager& run = Load(3, 1000);
+  EXPECT_GT(run.levelReward, 0);
+  const int reward = run.levelReward;
+  run.MissionComplete();
+  EXPECT_EQ(keys::coins.Get(), 1000 + reward);
+  Seconds(12.0);
+  EXPECT_EQ(Text(run.levelCompleteRewardText), "Level Complete Reward: " + std::to_string(reward));
+  EXPECT_EQ(keys::coins.Get(), 1000 + reward) << "paid once";
+}
+
+TEST_F(CoinRunTest, ANegativeLevelRewardInTheDataPaysNothingWithALogLine) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("coinrun-reward-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(engine::Paths::AssetsDir(), dir, std::filesystem::copy_options::recursive);
+  nlohmann::json data = nlohmann::json::parse(std::ifstream(dir / "coinrun.json"));
+  data["levelReward"] = -300;
+  std::ofstream(dir / "coinrun.json", std::ios::trunc) << data.dump();
+  engine::Resources::SetAssetsDir(dir);  // the engine of the next test reads the real assets
+  GameManager& run = Load(3, 1000);
+  EXPECT_EQ(run.levelReward, 0);
+  EXPECT_TRUE(engine::Log::CapturedContains("levelReward -300 is below 0"));
+  run.MissionComplete();
+  EXPECT_EQ(keys::coins.Get(), 1000);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(CoinRunTest, ScreenButtonsRunTheManagersHandlers) {

@@ -88,7 +88,7 @@ TEST_F(LevelOutcomeSceneTest, DyingInSurvivalShowsTheCountedResultAndRetryReload
   const engine::Ref<game::GameObjectsContainer> before(registry());
   ASSERT_TRUE(Press(retry));
   ASSERT_TRUE(ReloadedFrom(before));
-  EXPECT_EQ(game::Data_Container::Instance()->Coins(), 0) << "survival pays nothing here";
+  EXPECT_EQ(game::Data_Container::Instance()->Coins(), 300) << "the shown reward is kept";
 }
 
 TEST_F(LevelOutcomeSceneTest, PausePanelPicksTheSteeringWheelAndResumes) {

@@ -405,7 +405,29 @@ TEST_F(OutcomeTest, AFailInSurvivalCountsTheKillsAndTheRewardUp) {
   Seconds(1.5);
   EXPECT_EQ(TextOf(survivalResult->totalRewardText), "600");
   for (const engine::GameObject* button : survivalButtons) EXPECT_TRUE(button->activeSelf());
-  EXPECT_EQ(wallet->Coins(), 0) << "the survival panel only shows its reward";
+  EXPECT_EQ(wallet->Coins(), 600) << "the counted reward is in the wallet, once";
+}
+
+TEST_F(OutcomeTest, TheSurvivalRewardIsPaidOnceAtTheLossEvenWhenThePanelIsLeftAtOnce) {
+  PlayerPrefsHandler::SetSelectedMode(1);
+  wallet->SetCoins(50);
+  state->enemiesKilled = 3;
+  controller->LevelFail();
+  EXPECT_EQ(wallet->Coins(), 50 + 450) << "paid before the panel counts";
+  controller->LevelFail();
+  Seconds(6.0);
+  EXPECT_EQ(wallet->Coins(), 50 + 450) << "a second death or the counters pay nothing more";
+  controller->MainMenuPressedOnLevelWin();
+  Frames(2);
+  EXPECT_EQ(wallet->Coins(), 50 + 450);
+}
+
+TEST_F(OutcomeTest, AnArcadeLossPaysNoKillReward) {
+  PlayerPrefsHandler::SetSelectedMode(0);
+  state->enemiesKilled = 3;
+  controller->LevelFail();
+  Seconds(3.0);
+  EXPECT_EQ(wallet->Coins(), 0);
 }
 
 TEST_F(OutcomeTest, ASurvivalResultWithoutKillsShowsZerosAtOnce) {
