@@ -8,6 +8,7 @@
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "persistence/Data_Container.h"
+#include "retention/PlayCount.h"
 
 namespace game {
 namespace {
@@ -28,6 +29,14 @@ void Burst(const engine::Ref<engine::GameObject>& effect) {
   if (auto* particles = effect->GetComponent<engine::ParticleSystem>()) particles->Play();
 }
 
+// Money picked up in a level is coins earned, as a coin pick-up's are.
+void CreditMoney(int coins) {
+  Data_Container::AllOrNothing("a money pick-up", [coins] {
+    Data_Container::CoinsAddition(coins);
+    CountForAchievements(PlayCount::Coins, coins);
+  });
+}
+
 }  // namespace
 
 void GameController::ItemPickUp(Items& itemPickUpObject, engine::GameObject& itemsPosition,
@@ -42,11 +51,11 @@ void GameController::ItemPickUp(Items& itemPickUpObject, engine::GameObject& ite
       break;
     case Items::ItemType::MoneyBriefcase:
       Burst(registry->particleRewardOnMoneyBriefcasePickUp);
-      Data_Container::CoinsAddition(rewardAmount);
+      CreditMoney(rewardAmount);
       break;
     case Items::ItemType::MoneyPack:
       MoveMoneyUpward();
-      Data_Container::CoinsAddition(rewardAmount);
+      CreditMoney(rewardAmount);
       break;
     case Items::ItemType::ShowRewardedVideo:
       // Play stops behind the video offer; the offer's panel gives time and controls back.

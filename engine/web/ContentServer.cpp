@@ -130,14 +130,16 @@ bool ContentServer::Start(std::string* error) {
   server.set_payload_max_length(kMaxUploadBytes);
   server.set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
+        // Counted on arrival: the logger runs after the answer is sent, so a client could
+        // hold its answer before the count moved.
+        {
+          std::lock_guard lock(mutex_);
+          ++impl_->served[request.path];
+        }
         return Refused(request, response) || Fault(request, response)
                    ? httplib::Server::HandlerResponse::Handled
                    : httplib::Server::HandlerResponse::Unhandled;
       });
-  server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
-    std::lock_guard lock(mutex_);
-    ++impl_->served[request.path];
-  });
   server.Post(kEventsPath, [this](const httplib::Request& request, httplib::Response& response) {
     TakeUpload(request.body, response);
   });

@@ -67,7 +67,7 @@ class ContentServer {
 
   // The uploaded events kept (each as compact JSON), in arrival order.
   std::vector<std::string> ReceivedEvents() const;
-  // Requests answered, by path.
+  // Requests received, by path (refused ones too).
   std::map<std::string, std::size_t> Served() const;
   // Events per accepted upload, repeats included.
   std::vector<std::size_t> UploadSizes() const;

@@ -16,6 +16,8 @@
 #include "gameplay/PickUpContent.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "persistence/PlayerPrefsSubHandler.h"
+#include "retention/AchievementsControl.h"
+#include "retention/ProgressAchievement.h"
 #include "support/AdsDouble.h"
 #include "support/GameplayFixture.h"
 
@@ -122,6 +124,19 @@ TEST_F(PickUpsTest, ABriefcasePaysFiveThousandOnceAndGoes) {
   EXPECT_EQ(PlayerPrefsSubHandler::Coins(), coins + 5000);
   Seconds(0.4);
   EXPECT_FALSE(ref);
+}
+
+// Coins earned in a level count in thousands for "Bounty Hunter".
+TEST_F(PickUpsTest, MoneyPacksAndBriefcasesCountAsCoinsEarned) {
+  GameObject::Create("achievements").AddComponent<game::AchievementsControl>();
+  const auto* record = dynamic_cast<const game::ProgressAchievement*>(
+      game::AchievementsControl::Instance()->FindAchievementByHeader("Bounty Hunter"));
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->progress, 0);
+  Touch(Make("MoneyBriefcase"));
+  EXPECT_EQ(record->progress, 5);
+  Touch(Make("MoneyPack"));
+  EXPECT_EQ(record->progress, 7);
 }
 
 TEST_F(PickUpsTest, AHealthKitItemIsOneMoreKitForThisRunOnly) {
