@@ -200,6 +200,7 @@ nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int in
   pilot.Screen("sceneLoader", "screen: loading");
 
   const int coinsBefore = SavedInt(game::keys::coins.name);
+  const ai::PathQueries pathsBefore = ai::EnemyDriver::PathQueryCounts();
   const double start = engine.time().realtime;
   pilot.Until([] { return game::GameObjectsContainer::Instance() != nullptr; }, "GamePlay");
   if (career.progress) *career.progress << "screen: level\n";
@@ -231,22 +232,24 @@ nlohmann::ordered_json PlayOneLevel(engine::Engine& engine, Pilot& pilot, int in
   ++totals.played;
   if (outcome == Outcome::Win) ++totals.won;
   totals.earned += Wide(coinsAfter) - coinsBefore;
-  return {{"level_index", index},
-          {"mode", 0},
-          {"env", environment},
-          {"level", level},
-          {"vehicle", vehicle},
-          {"bought", bought},
-          {"outcome", OutcomeName(outcome)},
-          {"kills", tally.kills},
-          {"target", tally.target},
-          {"shots", shots},
-          {"totalReward", reward},
-          {"coins_before", coinsBefore},
-          {"coins_after", coinsAfter},
-          {"bullets_left", SavedInt(game::keys::bulletCount.name)},
-          {"missiles_left", SavedInt(game::keys::missileCount.name)},
-          {"sim_seconds", engine.time().realtime - start}};
+  nlohmann::ordered_json line{{"level_index", index},
+                              {"mode", 0},
+                              {"env", environment},
+                              {"level", level},
+                              {"vehicle", vehicle},
+                              {"bought", bought},
+                              {"outcome", OutcomeName(outcome)},
+                              {"kills", tally.kills},
+                              {"target", tally.target},
+                              {"shots", shots},
+                              {"totalReward", reward},
+                              {"coins_before", coinsBefore},
+                              {"coins_after", coinsAfter},
+                              {"bullets_left", SavedInt(game::keys::bulletCount.name)},
+                              {"missiles_left", SavedInt(game::keys::missileCount.name)},
+                              {"sim_seconds", engine.time().realtime - start}};
+  AddFightFigures(line, tally, pathsBefore);
+  return line;
 }
 
 int VehiclesOwned() {

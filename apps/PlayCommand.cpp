@@ -105,8 +105,18 @@ void KillTally::Follow() {
   auto* registry = game::GameObjectsContainer::Instance();
   if (!state || !registry || taken) return;
   kills = state->enemiesKilled;
+  byWeapon = state->killsByWeapon;
   target = state->totalEnimiesToKill;
   taken = Shown(registry->ui.gameWinPanel) || state->isLevelFailedCalledFlag;
+}
+
+void AddFightFigures(nlohmann::ordered_json& line, const KillTally& tally, ai::PathQueries since) {
+  const ai::PathQueries now = ai::EnemyDriver::PathQueryCounts();
+  line["kills_by_weapon"] = {{"bullet", tally.byWeapon.bullet},
+                             {"missile", tally.byWeapon.missile},
+                             {"ram", tally.byWeapon.ram}};
+  line["path_requests"] = now.requests - since.requests;
+  line["path_failures"] = now.failures - since.failures;
 }
 
 void CarWatch::Follow(float frameSeconds) {
@@ -236,7 +246,7 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
   }
   const Payout payout = Leave(engine, outcome, coinsBefore);
 
-  const nlohmann::ordered_json line{
+  nlohmann::ordered_json line{
       {"mode", play.mode},
       {"env", play.env},
       {"level", std::min(play.level, kLastLevel)},
@@ -261,6 +271,7 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
       {"resets", driver ? driver->resetsPressed : 0},
       {"sim_seconds", engine.time().realtime},
       {"frames", engine.time().frameCount}};
+  AddFightFigures(line, tally, {});
   out << line.dump() << "\n";
   return outcome == Outcome::Timeout ? 3 : SaveRefusals(err, "play");
 }

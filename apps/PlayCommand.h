@@ -4,10 +4,13 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "apps/GameRun.h"
 #include "engine/PersistentStore.h"
+#include "gameplay/KillsByWeapon.h"
+#include "packages/ai/EnemyDriver.h"
 
 struct PlayOptions {
   int mode = 0;
@@ -29,6 +32,7 @@ struct KillTally {
   bool taken = false;
   int kills = 0;
   int target = 0;
+  game::KillsByWeapon byWeapon;
 
   void Follow();
 };
@@ -53,6 +57,10 @@ struct CarWatch {
   bool wasOffArena_ = false;
   std::map<const void*, float> onSide_;
 };
+
+// Appends what the fight was made of to a bot line: the kills by weapon as the tally saw them,
+// and the enemy drivers' path queries since `since`.
+void AddFightFigures(nlohmann::ordered_json& line, const KillTally& tally, ai::PathQueries since);
 
 // Why the options cannot be played, or empty when they can.
 std::string CheckPlayOptions(const PlayOptions& play);

@@ -120,6 +120,7 @@ void VehicleDamage::ApplyDamage(const weapons::DamageRecord& record) {
   if (HP < 0.0f || Shielded()) return;
   HP -= record.Damage;
   LatestHit = record.Owner;
+  latestSource_ = record.Source;
   if (tyre && tyre->activeInHierarchy() && HP < tyresDamages)
     tyre->transform().SetLocalEulerAngles({0.0f, kBentTyreYaw, 0.0f});
   OtherExtentions::SetActive(smokeEffect, HP < smokeDamage);
@@ -143,6 +144,7 @@ void VehicleDamage::ApplyDamage(int damage) {
   ShowDamageValue();
   if (HP < 0.0f || Shielded()) return;
   HP -= static_cast<float>(damage);
+  latestSource_ = weapons::DamageSource::Other;
   UpdateHealthSlider();
   if (LevelWinCalled()) return;
   if (HP <= maxXp / 20 && gameObject().CompareTag(Constants::playerTag) && RecoveryPanelCanOpen()) {
@@ -190,7 +192,8 @@ void VehicleDamage::OnCollisionEnter(const engine::Collision& collision) {
   const float otherSpeed = glm::length(velocityBeforeStep_ + collision.relativeVelocity);
   const bool faster = ownSpeed > otherSpeed;
   if (faster && gameObject().CompareTag(Constants::playerTag)) ShowHitRating(angle);
-  victim->ApplyDamage(weapons::DamageRecord{RamDamage(hitDamage, angle, faster), {}});
+  victim->ApplyDamage(
+      weapons::DamageRecord{RamDamage(hitDamage, angle, faster), {}, weapons::DamageSource::Ram});
 }
 
 void VehicleDamage::ShowHitRating(float angle) const {
@@ -250,6 +253,8 @@ void VehicleDamage::ReportDeath() {
     if (level && controller && level->CheckLevelFailCondition()) controller->LevelFail();
   } else if (gameObject().CompareTag(Constants::enemyTag)) {
     GlobalAudioPlayer::PlaySFXAtPosition("EnemyKilled", transform().position());
+    if (GameStateHandler* state = GameStateHandler::Instance())
+      state->killsByWeapon.Count(latestSource_);
     if (auto* enemy = GetComponent<EnemyDeadAI>()) enemy->OnDead.Invoke();
     if (GameController* controller = GameController::Instance()) controller->EnemyKilled();
   }

@@ -66,6 +66,8 @@ class VehicleDamage : public engine::Component, public weapons::DamageReceiver {
   engine::Ref<engine::Rigidbody> body_;
   // Contacts are told after the physics step has already evened the speeds out.
   glm::vec3 velocityBeforeStep_{0.0f};
+  // What dealt the latest hit: the one that wrecks the car takes the kill.
+  weapons::DamageSource latestSource_ = weapons::DamageSource::Other;
 };
 
 }  // namespace game

@@ -43,7 +43,7 @@ void rocketController::OnCollisionEnter(const engine::Collision& collision) {
     if (auto* health = struck->GetComponent<HealthScript>())
       health->Damage(kRocketDamage);
     else
-      weapons::DeliverDamage(*struck, {kRocketDamage, {}});
+      weapons::DeliverDamage(*struck, {kRocketDamage, {}, weapons::DamageSource::Missile});
   }
   engine::Destroy(gameObject(), kRocketSeconds);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Singleton.h"
+#include "gameplay/KillsByWeapon.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ class GameStateHandler : public Singleton<GameStateHandler> {
  public:
   int totalEnimiesToKill = 0;
   int enemiesKilled = 0;
+  KillsByWeapon killsByWeapon;
   bool isLevelWinCalledFlag = false;
   bool isLevelFailedCalledFlag = false;
   bool recoveryHealthPanelPopUpFlag = false;

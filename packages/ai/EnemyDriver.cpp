@@ -82,6 +82,7 @@ constexpr float kSightSeconds = 0.1f;
 constexpr float kLongestCarReach = 15.0f;
 constexpr float kPhaseSpread = 0.618034f;
 engine::Static<int> driversStarted;
+engine::Static<PathQueries> pathQueries;
 
 // A ray restarts this far past a collider of the car itself, at most this many times.
 constexpr float kSkipDistance = 0.05f;
@@ -220,16 +221,20 @@ VehicleController* EnemyDriver::Car() {
   return car;
 }
 
+PathQueries EnemyDriver::PathQueryCounts() { return pathQueries; }
+
 void EnemyDriver::Plan() {
   corners_.clear();
   nextCorner_ = 1;
   if (!target) return;
   const glm::vec3 from = transform().position();
   plannedFor_ = target->transform().position();
+  ++pathQueries->requests;
   if (engine::NavMesh::CalculatePath(from, plannedFor_, planned_)) {
     corners_.swap(planned_.corners);
     warnedNoPath_ = false;
   } else {
+    ++pathQueries->failures;
     if (!warnedNoPath_) {
       noPathWarning_.assign("EnemyDriver on '")
           .append(gameObject().name)

@@ -27,6 +27,13 @@ class WeaponLauncher;
 
 namespace ai {
 
+// How often the enemy drivers asked for a navigation path since the engine started, and how
+// many of those asks found none.
+struct PathQueries {
+  long long requests = 0;
+  long long failures = 0;
+};
+
 // The brain of an enemy car, next to its VehicleController: chases the target along
 // navigation paths, rams it when close and facing it, shoots it with the car's switched-on
 // launchers, and gets the car going again when it is stuck or tipped over. It steers only
@@ -46,6 +53,7 @@ class EnemyDriver : public engine::Component {
   const std::vector<glm::vec3>& path() const { return corners_; }
   bool isRamming() const { return ramming_; }
   bool isBackingOff() const { return backingOff_; }
+  static PathQueries PathQueryCounts();
 
  protected:
   void OnEnable() override;

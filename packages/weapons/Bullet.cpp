@@ -45,6 +45,7 @@ void Bullet::Launch(glm::vec3 direction, float speed, float range, DamageRecord 
   velocity_ = glm::normalize(direction) * speed;
   rangeLeft_ = range;
   record_ = std::move(record);
+  record_.Source = DamageSource::Bullet;
   shooter_ = engine::Ref<engine::GameObject>(shooter);
   inFlight_ = speed > 0.0f && range > 0.0f;
   if (!inFlight_) Land();

@@ -8,10 +8,14 @@ class GameObject;
 
 namespace weapons {
 
+// What dealt a hit, so a kill can be put down to a weapon.
+enum class DamageSource { Other, Bullet, Missile, Ram };
+
 // What a projectile or an explosion hands to the object it hurts.
 struct DamageRecord {
   float Damage = 0.0f;
   engine::Ref<engine::GameObject> Owner;  // the shooter's vehicle; empty for unowned damage
+  DamageSource Source = DamageSource::Other;
 };
 
 // Implemented by components that take hits (a vehicle's damage model). Hits reach the

@@ -32,6 +32,7 @@ void Missile::Launch(float speed, DamageRecord record, engine::GameObject* shoot
                      engine::GameObject* target) {
   speed_ = std::max(0.0f, speed);
   record_ = std::move(record);
+  record_.Source = DamageSource::Missile;
   shooter_ = engine::Ref<engine::GameObject>(shooter);
   target_ = engine::Ref<engine::GameObject>(target);
   inFlight_ = true;

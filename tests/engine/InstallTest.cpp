@@ -34,7 +34,8 @@ TEST(InstallTest, AnInstalledGameRunsFromItsPrefix) {
        {"bin/carcombat", "share/applications/carcombat.desktop",
         "share/icons/hicolor/scalable/apps/carcombat.svg", "share/metainfo/carcombat.metainfo.xml",
         "share/carcombat/assets/vehicles.json", "share/carcombat/models/Wheel.glb",
-        "share/carcombat/models/Ground_Sand_Paint.png", "share/carcombat/sounds/click.wav"})
+        "share/carcombat/models/Ground_Sand_Paint.png", "share/carcombat/sounds/click.wav",
+        "share/doc/carcombat/LICENSE", "share/doc/carcombat/CHANGELOG.md"})
     EXPECT_TRUE(fs::exists(prefix / file)) << file;
   EXPECT_NE(Read(prefix / "share/applications/carcombat.desktop").find("Exec=carcombat"),
             std::string::npos);
@@ -53,6 +54,26 @@ TEST(InstallTest, AnInstalledGameRunsFromItsPrefix) {
   EXPECT_NE(log.find("Game data from " + (prefix / "share/carcombat/assets").string()),
             std::string::npos)
       << log;
+  fs::remove_all(prefix);
+}
+
+// A packager's `cmake --install --strip` gives a binary without symbols or debug info that
+// still runs.
+TEST(InstallTest, AStrippedInstallRuns) {
+  std::string pattern = (fs::temp_directory_path() / "carcombat-strip-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path prefix = pattern;
+  const fs::path out = prefix / "out.txt";
+  ASSERT_EQ(Shell("cmake --install \"" CARCOMBAT_BUILD_DIR "\" --strip --prefix \"" +
+                  prefix.string() + "\" >\"" + out.string() + "\" 2>&1"),
+            0)
+      << Read(out);
+  const std::string binary = (prefix / "bin/carcombat").string();
+  ASSERT_EQ(Shell("readelf -S \"" + binary + "\" >\"" + out.string() + "\""), 0);
+  EXPECT_EQ(Read(out).find(".symtab"), std::string::npos);
+  EXPECT_EQ(Read(out).find(".debug"), std::string::npos);
+  EXPECT_EQ(Shell("\"" + binary + "\" --version >\"" + out.string() + "\""), 0);
+  EXPECT_NE(Read(out).find("carcombat " CARCOMBAT_VERSION), std::string::npos) << Read(out);
   fs::remove_all(prefix);
 }
 

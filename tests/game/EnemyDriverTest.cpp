@@ -409,6 +409,22 @@ TEST_F(EnemyDriverTest, WithoutANavMeshItDrivesStraightAtTheTargetAndSaysSo) {
   EXPECT_TRUE(Log::CapturedContains("finds no navigation path to its target"));
 }
 
+TEST_F(EnemyDriverTest, CountsItsPathRequestsAndTheOnesThatFoundNoPath) {
+  auto& player = SpawnPlayer({0.0f, 0.0f, 30.0f});
+  Enemy enemy = SpawnEnemy({0.0f, 0.0f, -10.0f}, {.aggression = 0.0f});
+  Frames(60);
+  const ai::PathQueries withoutMesh = ai::EnemyDriver::PathQueryCounts();
+  EXPECT_GE(withoutMesh.requests, 2);
+  EXPECT_EQ(withoutMesh.failures, withoutMesh.requests);
+
+  BuildNavMesh();
+  Frames(60);
+  const ai::PathQueries withMesh = ai::EnemyDriver::PathQueryCounts();
+  EXPECT_GE(withMesh.requests, withoutMesh.requests + 2);
+  EXPECT_EQ(withMesh.failures, withoutMesh.failures);
+  EXPECT_EQ(enemy.driver->target.get(), &player);
+}
+
 TEST_F(EnemyDriverTest, AnEnemyTemplateCarriesItsDriverIntoEveryCopy) {
   const auto entry =
       nlohmann::json::parse(R"({"name": "Brute", "driver": {"aggression": 0.9, "accuracy": 0.2}})");

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "apps/PlayCommand.h"
 #include "combat/VehicleDamage.h"
@@ -52,6 +54,26 @@ TEST(PlayCommandTest, ALostSurvivalRunPaysTheKillsItShows) {
   EXPECT_EQ(line["totalReward"], 150 * line["kills"].get<int>());
   EXPECT_EQ(line["coins_after"].get<int>() - line["coins_before"].get<int>(),
             line["totalReward"].get<int>() + line["coins_picked_up"].get<int>());
+}
+
+// The fight's figures close the line: every kill of the bot's run is put down to a weapon, and
+// the enemies asked for paths.
+TEST(PlayCommandTest, TheLineEndsWithKillsByWeaponAndPathQueries) {
+  const PlayRun run = Play({0, 0, 0, 0, true, 900.0});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const auto line = nlohmann::ordered_json::parse(run.out);
+  std::vector<std::string> last;
+  for (auto it = line.begin(); it != line.end(); ++it) last.push_back(it.key());
+  ASSERT_GE(last.size(), 3u);
+  last.erase(last.begin(), last.end() - 3);
+  EXPECT_EQ(last, (std::vector<std::string>{"kills_by_weapon", "path_requests", "path_failures"}));
+  const auto& byWeapon = line["kills_by_weapon"];
+  EXPECT_EQ(
+      byWeapon["bullet"].get<int>() + byWeapon["missile"].get<int>() + byWeapon["ram"].get<int>(),
+      line["kills"].get<int>());
+  EXPECT_GT(line["path_requests"].get<int>(), 0);
+  EXPECT_GE(line["path_requests"].get<int>(), line["path_failures"].get<int>());
+  EXPECT_GE(line["path_failures"].get<int>(), 0);
 }
 
 TEST(PlayCommandTest, ReplayingAWonLevelUnlocksNothingMore) {

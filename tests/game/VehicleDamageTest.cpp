@@ -415,6 +415,46 @@ TEST_F(DamageTest, HitsLandingInTheFrameOfTheDeathCountOneKill) {
   EXPECT_EQ(CountNamed(wreckName), 1);
 }
 
+struct KillingBlowCase {
+  std::string name;
+  weapons::DamageSource first;  // a hit that leaves the enemy alive
+  weapons::DamageSource last;   // the killing blow
+  bool lastHasNoWeapon;         // dealt as a bare damage figure
+  game::KillsByWeapon counted;
+};
+
+class KillingBlowTest : public DamageTest, public ::testing::WithParamInterface<KillingBlowCase> {};
+
+TEST_P(KillingBlowTest, TheKillCountsForWhatDealtTheLastHit) {
+  const KillingBlowCase& c = GetParam();
+  VehicleDamage& damage = DamageOf(SpawnEnemy({0.0f, 0.0f, 20.0f}));
+  damage.ApplyDamage(weapons::DamageRecord{60.0f, {}, c.first});
+  if (c.lastHasNoWeapon)
+    damage.ApplyDamage(60);
+  else
+    damage.ApplyDamage(weapons::DamageRecord{60.0f, {}, c.last});
+  Frames(1);
+  EXPECT_EQ(state->enemiesKilled, 1);
+  EXPECT_EQ(state->killsByWeapon.bullet, c.counted.bullet);
+  EXPECT_EQ(state->killsByWeapon.missile, c.counted.missile);
+  EXPECT_EQ(state->killsByWeapon.ram, c.counted.ram);
+}
+
+using weapons::DamageSource;
+INSTANTIATE_TEST_SUITE_P(
+    Blows, KillingBlowTest,
+    ::testing::Values(
+        KillingBlowCase{"BulletThenRam", DamageSource::Bullet, DamageSource::Ram, false, {0, 0, 1}},
+        KillingBlowCase{
+            "RamThenMissile", DamageSource::Ram, DamageSource::Missile, false, {0, 1, 0}},
+        KillingBlowCase{
+            "MissileThenBullet", DamageSource::Missile, DamageSource::Bullet, false, {1, 0, 0}},
+        KillingBlowCase{
+            "BulletThenUnowned", DamageSource::Bullet, DamageSource::Other, false, {0, 0, 0}},
+        KillingBlowCase{
+            "BulletThenBareFigure", DamageSource::Bullet, DamageSource::Other, true, {0, 0, 0}}),
+    [](const auto& param) { return param.param.name; });
+
 TEST_F(DamageTest, TheDeathEffectComesFromTheGlobalPoolWhenItIsPooled) {
   auto pooled = engine::GameObject::CreateTemplate("PooledBlast");
   pooled->AddComponent<weapons::PooledObject>();
@@ -530,6 +570,7 @@ TEST_F(DamageTest, ARocketWrecksALevelEnemyAndTheKillCounts) {
   Seconds(1.0);
   EXPECT_EQ(audio.Played("EnemyKilled"), 1);
   EXPECT_EQ(ui().totalKillText->text, "1");
+  EXPECT_EQ(state->killsByWeapon.missile, 1);
   EXPECT_TRUE(!enemy || enemy->IsDestroying() || !enemy->activeInHierarchy());
   Seconds(2.5);
   rocket.reset();
