@@ -22,6 +22,7 @@
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "persistence/PlayerPrefsSubHandler.h"
+#include "retention/RetentionServices.h"
 
 namespace {
 
@@ -32,9 +33,11 @@ constexpr int kLastLevel = 19;
 constexpr float kOnSideUp = 0.25f;
 
 // A one-panel scene that opens the selected mode's scene through the loading screen, as the
-// menu does.
+// menu does, with the menu's lasting services (achievements among them) so the level counts
+// for them as one started from the menu.
 void RegisterLaunchScene() {
   engine::SceneManager::Register("AutoplayLaunch", [](engine::Scene&) {
+    game::AddRetentionServices();
     auto& panel = engine::GameObject::Create("loadingPanel");
     auto& loader = panel.AddComponent<game::SceneLoader>();
     loader.sceneName_s = game::MainMenu::SceneOfSelectedMode();
@@ -187,12 +190,13 @@ Payout Leave(engine::Engine& engine, Outcome outcome, int coinsBefore) {
     engine.Tick(kFrameSeconds);
     return payout;
   }
-  // Coins picked up on the way; a win's reward is in the wallet since the win.
+  // Coins picked up on the way; a win's or a survival run's reward is in the wallet since
+  // the run ended.
   Payout payout{0, SavedInt(game::keys::coins.name) - coinsBefore};
   auto* controller = game::GameController::Instance();
   if (controller && controller->rewardPaid) payout.pickedUp -= controller->totalReward;
   if (controller && outcome != Outcome::Timeout) {
-    // A win the save refused paid nothing.
+    // A reward the save refused paid nothing.
     payout.totalReward = controller->rewardPaid ? controller->totalReward : 0;
     if (outcome == Outcome::Win)
       controller->MainMenuPressedOnLevelWin();

@@ -172,11 +172,12 @@ bool ShowsSurvivalResult() {
 }
 
 // The survival panel's reward is paid when the run ends, before the panel counts it up, so
-// a quit or an early retry still keeps it.
-void SaveSurvivalReward(int kills) {
+// a quit or an early retry still keeps it. It stands as the run's reward, as a win's does.
+void SaveSurvivalReward(GameController& controller, int kills) {
   const int reward = LevelFailControllerSurvivalMode::RewardFor(kills);
   if (reward <= 0) return;
-  Data_Container::AllOrNothing("the survival reward", [reward] {
+  controller.totalReward = reward;
+  controller.rewardPaid = Data_Container::AllOrNothing("the survival reward", [reward] {
     Data_Container::CoinsAddition(reward);
     CountForAchievements(PlayCount::Coins, reward);
   });
@@ -318,7 +319,7 @@ void GameController::LevelFail() {
     return;
   }
   if (!state->isLevelFailedCalledFlag && ShowsSurvivalResult())
-    SaveSurvivalReward(state->enemiesKilled);
+    SaveSurvivalReward(*this, state->enemiesKilled);
   state->isLevelFailedCalledFlag = true;
   // As at a win: the recovery panel goes, and its slow motion with it, or the result would
   // wait minutes behind a frozen panel.

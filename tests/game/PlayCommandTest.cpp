@@ -44,6 +44,18 @@ TEST(PlayCommandTest, FirstLevelIsWonAndPaidWhenLeavingThroughTheMenuButton) {
   EXPECT_EQ(line["unlock_after"].get<int>(), line["unlock_before"].get<int>() + 1);
 }
 
+// The survival panel's 150 a kill is in the wallet, and the line says so.
+TEST(PlayCommandTest, ALostSurvivalRunPaysTheKillsItShows) {
+  const PlayRun run = Play({1, 0, 0, 0, true, 900.0});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const auto line = nlohmann::json::parse(run.out);
+  ASSERT_EQ(line["outcome"], "fail");
+  ASSERT_GT(line["kills"].get<int>(), 0);
+  EXPECT_EQ(line["totalReward"], 150 * line["kills"].get<int>());
+  EXPECT_EQ(line["coins_after"].get<int>() - line["coins_before"].get<int>(),
+            line["totalReward"].get<int>() + line["coins_picked_up"].get<int>());
+}
+
 // The fight's figures close the line: every kill of the bot's run is put down to a weapon, and
 // the enemies asked for paths.
 TEST(PlayCommandTest, TheLineEndsWithKillsByWeaponAndPathQueries) {
@@ -88,6 +100,11 @@ TEST(PlayCommandTest, ReplayingAWonLevelUnlocksNothingMore) {
   auto store = engine::PersistentStore::Open(dir / "prefs.db");
   EXPECT_EQ(store->GetInt("LevelsCompleted"), 1);
   EXPECT_EQ(store->GetInt("UnlockLevelWRTEnv0"), 2);
+  EXPECT_EQ(store->GetInt("AchievementUnlocked0"), 1) << "First Blood, as from the menu";
+  EXPECT_EQ(store->GetInt("AchievementUnlocked2"), 1) << "First Victory";
+  EXPECT_EQ(store->GetInt("AchievementProgress1"),
+            first["kills"].get<int>() + second["kills"].get<int>())
+      << "Road Warrior counts the kills of both runs";
   store.reset();
   std::filesystem::remove_all(dir);
 }
