@@ -61,13 +61,16 @@ class TextMeasure {
       return nullptr;
     }
     started_ = true;
-    if (!file_) file_ = ChooseFont(UiFontFace(), "sans-serif", "Text");
+    // Looked for once: a missing font is one log line, not one per text size.
+    if (!lookedForFile_) file_ = ChooseFont(UiFontFace(), "sans-serif", "Text");
+    lookedForFile_ = true;
     TTF_Font* font = file_ ? TTF_OpenFont(file_->c_str(), pixelSize) : nullptr;
-    if (!font) Log::Error("The layout check cannot open the text font");
+    if (file_ && !font) Log::Error("The layout check cannot open " + file_->string());
     return fonts_[pixelSize] = font;
   }
 
   bool started_ = false;
+  bool lookedForFile_ = false;
   std::optional<std::filesystem::path> file_;
   std::map<int, TTF_Font*> fonts_;
   std::map<std::tuple<std::string, int, int>, glm::vec2> sizes_;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -10,6 +13,7 @@
 #include "engine/Static.h"
 #include "engine/render/FontFinder.h"
 #include "engine/render/IconGlyphs.h"
+#include "support/TestNames.h"
 
 namespace engine {
 namespace {
@@ -93,6 +97,52 @@ TEST_F(FontFinderTest, AMissingIconFontIsLoggedOnceAndDrawsNothing) {
   EXPECT_TRUE(Log::CapturedContains("Icons not drawn"));
   EXPECT_TRUE(Log::CapturedContains((dir_ / "fonts" / kNowhere.file).string()));
 }
+
+struct FontPlace {
+  const char* name;
+  bool inDataFolder;
+};
+
+// The game run with fontconfig seeing no system font at all, over a copy of its data folder.
+class FontsOnlyInDataFolderTest : public ::testing::TestWithParam<FontPlace> {};
+
+TEST_P(FontsOnlyInDataFolderTest, TheLayoutCheckMeasuresTextWithTheDataFolderFont) {
+  const fs::path dir = fs::temp_directory_path() /
+                       ("carcombat-own-fonts-" + std::to_string(getpid()) + GetParam().name);
+  fs::remove_all(dir);
+  fs::create_directories(dir / "assets" / "fonts");
+  for (const auto& entry : fs::directory_iterator(CARCOMBAT_DEFAULT_ASSETS_DIR))
+    fs::create_symlink(fs::absolute(entry.path()), dir / "assets" / entry.path().filename());
+  if (GetParam().inDataFolder) {
+    const std::optional<fs::path> system = FindFont(UiFontFace());
+    ASSERT_TRUE(system);
+    fs::copy_file(*system, dir / "assets" / "fonts" / UiFontFace().file);
+  }
+  std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  const fs::path out = dir / "out.txt";
+  const std::string command =
+      "FONTCONFIG_FILE='" + (dir / "fonts.conf").string() + "' CARCOMBAT_ASSETS_DIR='" +
+      (dir / "assets").string() + "' XDG_STATE_HOME='" + (dir / "state").string() + "' '" +
+      CARCOMBAT_BIN + "' ui-check --size 1280x720 >'" + out.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream said(out);
+  const std::string text{std::istreambuf_iterator<char>(said), {}};
+  int missing = 0;
+  for (std::size_t at = text.find("Text not drawn"); at != std::string::npos;
+       at = text.find("Text not drawn", at + 1))
+    ++missing;
+  EXPECT_EQ(missing, GetParam().inDataFolder ? 0 : 1) << text;
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FontsOnlyInDataFolderTest,
+                         ::testing::Values(FontPlace{"InTheDataFolder", true},
+                                           FontPlace{"Nowhere", false}),
+                         [](const ::testing::TestParamInfo<FontPlace>& place) {
+                           return TestName(place.param.name);
+                         });
 
 }  // namespace
 }  // namespace engine
