@@ -1,6 +1,8 @@
 #include <string>
 
+#include "combat/Items.h"
 #include "combat/VehicleDamage.h"
+#include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/ui/AudioListener.h"
@@ -149,3 +151,19 @@ TEST_F(LevelOutcomeSceneTest, ThePauseMuteHoldsThroughItsSettingsPanel) {
 }
 
 }  // namespace
+
+// The free ride holds the video case in every arena, so its offer panel is reached in play.
+class VideoCaseTest : public LevelOutcomeSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(VideoCaseTest, TheFreeRideHoldsAVideoCaseThatOpensItsOffer) {
+  ASSERT_TRUE(LoadGamePlay({.mode = 2, .environment = GetParam()}));
+  game::Items* videoCase = nullptr;
+  for (game::Items* item : engine::FindObjectsOfType<game::Items>())
+    if (item->itemType == game::Items::ItemType::ShowRewardedVideo) videoCase = item;
+  ASSERT_NE(videoCase, nullptr);
+  videoCase->ItemPickUpFunc();
+  EXPECT_TRUE(ui().rewardedItemPannel->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arenas, VideoCaseTest, ::testing::Range(0, 4),
+                         [](const auto& test) { return "Env" + std::to_string(test.param); });
