@@ -4,7 +4,6 @@
 
 #include "engine/Application.h"
 #include "engine/render/UiPointer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {
@@ -13,14 +12,6 @@ namespace {
 glm::vec2 Window() {
   return {static_cast<float>(engine::Application::ScreenWidth()),
           static_cast<float>(engine::Application::ScreenHeight())};
-}
-
-// Window pixels per canvas unit where the object is drawn.
-float PixelsPerUnit(const engine::GameObject& object, glm::vec2 window) {
-  const engine::Canvas* root = nullptr;
-  for (const engine::GameObject* at = &object; at; at = at->parent())
-    if (const auto* canvas = at->GetComponent<engine::Canvas>()) root = canvas;
-  return root ? engine::CanvasFit::Of(*root, window).scale : 1.0f;
 }
 
 }  // namespace
@@ -52,13 +43,12 @@ void PopUpQueue::Admit(engine::GameObject& popUp) {
   if (!rect) return;
   shown_.insert(shown_.begin(),
                 {&popUp, rect->anchoredPosition, rect->sizeDelta, popUp.transform().localPosition});
-
 }
 
 void PopUpQueue::LayOut() {
   const glm::vec2 window = Window();
   const engine::Rect area = engine::UiPointer::InWindow(gameObject(), window);
-  const float unit = PixelsPerUnit(gameObject(), window);
+  const float unit = engine::UiPointer::FitOf(gameObject(), window).scale;
   float top = area.y + area.height;
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     engine::GameObject& popUp = *shown_[i].popUp;
@@ -66,7 +56,7 @@ void PopUpQueue::LayOut() {
     // Laid out by its rectangle alone: whatever put it over a spot of the world (a stunt's
     // bonus over the car) is undone.
     popUp.transform().localPosition = glm::vec3(0.0f);
-    const float scale = PixelsPerUnit(popUp, window);
+    const float scale = engine::UiPointer::FitOf(popUp, window).scale;
     engine::Rect at = engine::UiPointer::InWindow(popUp, window);
     // Narrowed to the area when wider (its parts are laid out inside it).
     if (at.width > area.width) {

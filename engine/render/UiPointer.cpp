@@ -70,6 +70,11 @@ Rect CanvasFit::ToPixels(const Rect& inCanvas) const {
           inCanvas.height * scale};
 }
 
+CanvasFit UiPointer::FitOf(const GameObject& widget, glm::vec2 window) {
+  const Canvas* canvas = RootCanvasOf(widget);
+  return canvas ? CanvasFit::Of(*canvas, window) : CanvasFit{window, 1.0f, {0.0f, 0.0f}};
+}
+
 Rect UiPointer::InWindow(const GameObject& widget, glm::vec2 window) {
   const Canvas* canvas = RootCanvasOf(widget);
   const auto* rect = widget.GetComponent<RectTransform>();

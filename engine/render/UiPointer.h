@@ -34,6 +34,8 @@ class UiPointer {
   // Where a widget lies in the window, in pixels from the lower-left corner, as the window
   // fits its root canvas; empty without a canvas or a rect.
   static Rect InWindow(const GameObject& widget, glm::vec2 window);
+  // How the widget's root canvas fits the window; one pixel per unit without a canvas.
+  static CanvasFit FitOf(const GameObject& widget, glm::vec2 window);
   // What a tap on a window pixel (counted from the top-left) lands on: the object drawn last
   // there among the widgets and the pictures that take the pointer (a panel, a loading
   // screen), and the widget that gets the tap, the object's own or the nearest above it.

@@ -13,6 +13,7 @@
 #include "engine/Static.h"
 #include "engine/render/FontFinder.h"
 #include "engine/render/IconGlyphs.h"
+#include "support/StoreFiles.h"
 #include "support/TestNames.h"
 
 namespace engine {
@@ -26,24 +27,11 @@ const FontFace kNowhere{"Carcombat Nowhere Sans", "nowhere.ttf"};
 class FontFinderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("carcombat-fonts-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "fonts");
     StaticRegistry::ResetAll();
     Resources::SetAssetsDir(dir_);
-    Log::SetConsole(false);
-    Log::StartCapture();
-    Log::ClearCaptured();
   }
-
-  void TearDown() override {
-    Log::StopCapture();
-    Log::ClearCaptured();
-    Resources::SetAssetsDir(CARCOMBAT_DEFAULT_ASSETS_DIR);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { Resources::SetAssetsDir(CARCOMBAT_DEFAULT_ASSETS_DIR); }
 
   // A real font file in the game's own fonts folder under `name`.
   fs::path ShipFont(const std::string& name) {
@@ -54,7 +42,9 @@ class FontFinderTest : public ::testing::Test {
     return own;
   }
 
-  fs::path dir_;
+  storefiles::LogCapture log_;
+  storefiles::TempDir scratch_;
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(FontFinderTest, TheSystemFontsAreFoundByFamily) {
