@@ -43,7 +43,7 @@ bool AudioSource::CanPlay(const AudioClip* toPlay) const {
 // A 3D sound fades as 1 / distance beyond minDistance from the listener, measured when it
 // starts; the spatial blend mixes that with the flat volume.
 float AudioSource::DistanceFade() const {
-  const auto* listener = FindObjectOfType<AudioListener>();
+  const auto* listener = AudioListener::Current();
   if (spatialBlend_ <= 0.0f || !listener) return 1.0f;
   const float distance = glm::distance(transform().position(), listener->transform().position());
   const float rolloff = distance > minDistance ? std::max(minDistance, 0.0f) / distance : 1.0f;
