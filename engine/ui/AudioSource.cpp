@@ -78,6 +78,9 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShotClip, floa
   voice.distanceFade = DistanceFade();
   voice.loop = false;
   AudioBackend::Current().PlayOneShot(oneShotClip->name, voice);
+  // A gun's source plays for the whole level: keep a short history, not all of it.
+  if (oneShots_.size() == kOneShotsKept) oneShots_.erase(oneShots_.begin());
+  if (oneShots_.capacity() < kOneShotsKept) oneShots_.reserve(kOneShotsKept);
   oneShots_.push_back({std::move(oneShotClip), volumeScale});
 }
 
