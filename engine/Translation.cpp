@@ -22,7 +22,9 @@ constexpr const char* kEnglish = "en";
 
 struct TextHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  std::size_t operator()(std::string_view text) const {
+    return std::hash<std::string_view>()(text);
+  }
 };
 
 struct Language {
@@ -80,18 +82,19 @@ const std::string& Remember(std::string_view english, std::string shown) {
 
 }  // namespace
 
-std::string Translation::Use(std::string_view list) {
+std::string Translation::Resolve(std::string_view list) {
   const std::vector<std::string> shipped = Shipped();
-  std::string chosen = kEnglish;
   for (std::string_view rest = list;;) {
     const std::size_t colon = rest.find(':');
-    if (const auto catalogue = CatalogueFor(Bare(rest.substr(0, colon)), shipped)) {
-      chosen = *catalogue;
-      break;
-    }
-    if (colon == std::string_view::npos) break;
+    if (const auto catalogue = CatalogueFor(Bare(rest.substr(0, colon)), shipped))
+      return *catalogue;
+    if (colon == std::string_view::npos) return kEnglish;
     rest.remove_prefix(colon + 1);
   }
+}
+
+std::string Translation::Use(std::string_view list) {
+  const std::string chosen = Resolve(list);
   Language fresh;
   fresh.name = chosen;
   if (chosen != kEnglish) {
@@ -160,13 +163,12 @@ const std::string& Tr(std::string_view english) {
   return Remember(english, id);
 }
 
-std::string TrN(std::string_view singular, std::string_view plural, long long n) {
+std::string TrN(std::string_view singular, std::string_view plural, int n) {
   const std::string english(n == 1 ? singular : plural);
   if (language->name == kEnglish) return english;
   const auto& catalogue = std::use_facet<boost::locale::message_format<char>>(LocaleInUse());
   const std::string id(singular);
-  if (const char* translated = catalogue.get(catalogue.domain(kDomain), nullptr, id.c_str(),
-                                             static_cast<boost::locale::count_type>(n)))
+  if (const char* translated = catalogue.get(catalogue.domain(kDomain), nullptr, id.c_str(), n))
     return translated;
   if (language->reportedMissing.insert(id).second)
     Log::Warning("No " + EnglishName(language->name) + " text for \"" + Log::ForLine(singular) +
@@ -185,12 +187,14 @@ std::string FormatNumber(long long n) {
 
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> args) {
   try {
+    // The format keeps references to its arguments until it is written.
+    const std::vector<std::string> kept(args.begin(), args.end());
     boost::locale::format format{std::string(pattern)};
-    for (std::string_view arg : args) format % std::string(arg);
+    for (const std::string& arg : kept) format % arg;
     return format.str(LocaleInUse());
   } catch (const std::exception& error) {
-    Log::Error("Text \"" + Log::ForLine(pattern) + "\" cannot be filled in: " +
-               Log::ForLine(error.what()));
+    Log::Error("Text \"" + Log::ForLine(pattern) +
+               "\" cannot be filled in: " + Log::ForLine(error.what()));
     return std::string(pattern);
   }
 }

@@ -17,6 +17,8 @@ class Translation {
   // "pt_BR:de"): the first entry with a shipped catalogue wins; "en", "C", empty or nothing
   // shipped is English. Returns the language chosen ("en" for English).
   static std::string Use(std::string_view language);
+  // The language Use would choose, without choosing it.
+  static std::string Resolve(std::string_view language);
   // The language in use: "en" or a catalogue's name such as "pt_BR".
   static std::string Current();
   // What the environment asks for: LANGUAGE, then LC_ALL, LC_MESSAGES and LANG, as a list
@@ -34,7 +36,7 @@ class Translation {
 // line per text. The reference stays valid until the language changes.
 const std::string& Tr(std::string_view english);
 // The plural form of the language for `n` ({1} and the like are left for Fill).
-std::string TrN(std::string_view singular, std::string_view plural, long long n);
+std::string TrN(std::string_view singular, std::string_view plural, int n);
 // Marks a text for the catalogues where it is defined (tables, constants); Tr it where shown.
 constexpr const char* TrMark(const char* english) { return english; }
 

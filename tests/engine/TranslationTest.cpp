@@ -1,5 +1,3 @@
-#include "engine/Translation.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,9 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "EngineFixture.h"
-#include "TestNames.h"
 #include "engine/Log.h"
+#include "engine/Translation.h"
+#include "support/EngineFixture.h"
+#include "support/TestNames.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Pick{"pt_PT", "pt_BR"}, Pick{"sv:fr:de", "fr"}, Pick{"en_GB:de", "en"},
                       Pick{"C", "en"}, Pick{"C.UTF-8", "en"}, Pick{"", "en"}, Pick{"sv", "en"},
                       Pick{":::", "en"}),
-    [](const auto& info) { return TestName(info.param.asked[0] ? info.param.asked : "empty"); });
+    [](const auto& param) { return TestName(param.param.asked[0] ? param.param.asked : "empty"); });
 
 TEST_F(TranslationTest, ShowsTheCatalogueText) {
   engine::Translation::Use("de");
@@ -104,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Number{"fr", 1234567, "1\u202f234\u202f567"},
                       Number{"pt_BR", 50000, "50.000"}, Number{"de", 999, "999"},
                       Number{"en", -2500, "-2,500"}, Number{"de", 0, "0"}),
-    [](const auto& info) {
-      return TestName(info.param.language, "_", info.param.value < 0 ? "minus" : "",
-                      std::llabs(info.param.value));
+    [](const auto& param) {
+      return TestName(param.param.language, "_", param.param.value < 0 ? "minus" : "",
+                      std::llabs(param.param.value));
     });
 
 TEST_F(TranslationTest, FillPutsArgumentsWhereTheTranslationWantsThem) {

@@ -46,8 +46,8 @@ void Collect(const nlohmann::json& value, const Source& source, const std::strin
   }
   if (!value.is_object()) return;
   for (const auto& [key, member] : value.items()) {
-    const bool shown = std::find(source.members.begin(), source.members.end(), key) !=
-                       source.members.end();
+    const bool shown =
+        std::find(source.members.begin(), source.members.end(), key) != source.members.end();
     if (shown && member.is_string() && IsWords(member.get<std::string>())) {
       const std::string text = member.get<std::string>();
       auto at = std::find_if(entries.begin(), entries.end(),
