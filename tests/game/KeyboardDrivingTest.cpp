@@ -18,13 +18,13 @@
 #include "engine/ui/Text.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SettingManager.h"
-#include "gameplay/HoldButton.h"
 #include "gameplay/KeyboardDriving.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
 #include "packages/weapons/DamageReceiver.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/GameplayFixture.h"
+#include "ui/HoldButton.h"
 
 namespace {
 

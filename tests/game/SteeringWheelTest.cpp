@@ -8,10 +8,10 @@
 #include "engine/render/InputRouter.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/KeyboardDriving.h"
-#include "gameplay/SteeringWheelControl.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/PersistentKeys.h"
 #include "support/GameplayFixture.h"
+#include "ui/SteeringWheelControl.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ class SteeringWheelTest : public GameplayTest {
   void Send(const SDL_Event& event) { router.Handle(event, kWidth, kHeight); }
 
   static engine::GameObject* Named(const std::string& name) {
-    engine::GameObject* object = ui().gamePlayHud->FindChild("playerControlsPanel/touchDriving/" + name);
+    engine::GameObject* object =
+        ui().gamePlayHud->FindChild("playerControlsPanel/touchDriving/" + name);
     EXPECT_NE(object, nullptr) << name;
     return object;
   }
