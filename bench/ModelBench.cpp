@@ -36,7 +36,9 @@ BENCHMARK(BM_LoadVehicleModel)->Unit(benchmark::kMillisecond);
 
 // The generator making one boss car's model (body, cabin, trim, lamps, armour and guns).
 void BM_GenerateVehicleModel(benchmark::State& state) {
-  const modelgen::VehicleShape boss{"Enemy_Overlord", "Monster", {2.6f, 1.2f, 5.4f}, true};
+  const modelgen::VehicleShape boss{"Enemy_Overlord",   "Monster",
+                                    {2.6f, 1.2f, 5.4f}, true,
+                                    "overlord",         {1, 2, true, true, false, false}};
   for (auto _ : state) benchmark::DoNotOptimize(modelgen::VehicleModel(boss));
 }
 BENCHMARK(BM_GenerateVehicleModel)->Unit(benchmark::kMicrosecond);
