@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "combat/VehicleDamage.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/GameObject.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/ParticleSystem.h"
-#include "gameplay/VehicleContent.h"
+#include "gameplay/content/VehicleContent.h"
 #include "packages/vehicle/VehicleController.h"
 #include "packages/weapons/WeaponLauncher.h"
 #include "persistence/PlayerPrefsHandler.h"
