@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "frontend/ControlBindings.h"
 #include "frontend/HardCoreSystemSettingsController.h"
 #include "frontend/ListenerSettings.h"
 #include "frontend/MainMenu.h"
@@ -231,6 +232,7 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
   engine::Engine engine(std::move(store));
   window->RefreshSize();  // the new engine reset the screen size
   StartServices(run);
+  game::ControlBindings::Load(game::ControlBindings::UserFile());
   // A screenshot run stays off the desktop.
   if (!options.screenshot) UseDesktopHelpers();
   RegisterLaunchScene();
