@@ -19,9 +19,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "frontend/SceneLoader.h"
-#include "gameplay/UiLayout.h"
 #include "persistence/Constants.h"
 #include "persistence/Data_Container.h"
+#include "ui/UiLayout.h"
 
 namespace game {
 namespace {

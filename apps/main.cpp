@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/BalanceCommand.h"
 #include "apps/CareerCommand.h"
 #include "apps/ContentServerCommand.h"
 #include "apps/GameRun.h"
@@ -164,6 +165,26 @@ int main(int argc, char** argv) {
                    "Simulated seconds a level may take before the career counts as stuck")
       ->check(kPositive);
 
+  auto* balance = app.add_subcommand(
+      "balance", "Play the bot grid in parallel and write a balance report (JSON and pictures)");
+  BalanceOptions balanceOptions;
+  balance->add_option("--runs", balanceOptions.runs, "Seeds per grid cell (default 2)")
+      ->check(CLI::PositiveNumber);
+  balance->add_option("--jobs", balanceOptions.jobs, "Runs at once (default: one per core)")
+      ->check(CLI::PositiveNumber);
+  balance->add_option("--out", balanceOptions.out, "Folder for the report")
+      ->required()
+      ->check(kNotEmpty);
+  balance
+      ->add_option("--max-seconds", balanceOptions.maxSeconds,
+                   "Simulated seconds a run may take (default 300)")
+      ->check(kPositive);
+  balance->add_option("--modes", balanceOptions.modes, "Modes to play (default 0 1 2 3)");
+  balance->add_option("--arenas", balanceOptions.arenas, "Arenas to play (default 0 1 2 3)");
+  balance->add_option("--levels", balanceOptions.levels,
+                      "Levels of the levels mode (default 0 2 4 ... 18 19)");
+  balance->add_option("--vehicles", balanceOptions.vehicles, "Cars (default 0 5 10 15 20 25)");
+
   auto* serve = app.add_subcommand("content-server", "Serve a folder of the game's remote files");
   engine::ContentServer::Options serveOptions;
   std::string serveRoot;
@@ -227,6 +248,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     return RunContentServer(serveOptions, std::cout, std::cerr);
+  }
+  if (balance->parsed()) {
+    std::error_code unknown;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    if (unknown) {
+      std::cerr << "carcombat balance: cannot tell where this program is: " << unknown.message()
+                << "\n";
+      return 1;
+    }
+    return RunBalance(self, balanceOptions, std::cout, std::cerr);
   }
   // Bad options are refused before the save is opened, so they never create or lock one.
   if (play->parsed()) {

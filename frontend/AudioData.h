@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/ui/AudioClip.h"
-#include "gameplay/ContentEntry.h"
+#include "ui/ContentEntry.h"
 
 namespace game {
 

@@ -10,8 +10,8 @@
 #include "frontend/SoundManager.h"
 #include "frontend/VehicleSelection.h"
 #include "gameplay/PersistentServices.h"
-#include "gameplay/UiLayout.h"
 #include "retention/RetentionServices.h"
+#include "ui/UiLayout.h"
 
 namespace game {
 

@@ -17,10 +17,10 @@
 #include "frontend/RatingPngSetter.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/VehicleSelection.h"
-#include "gameplay/UiLayout.h"
 #include "retention/DailyRewardPanel.h"
 #include "retention/RetentionLayout.h"
 #include "retention/TimedRewardPanel.h"
+#include "ui/UiLayout.h"
 
 namespace game {
 namespace {

@@ -11,7 +11,7 @@
 #include "foundation/GameDebugExtensions.h"
 #include "frontend/SettingManager.h"
 #include "frontend/SoundManager.h"
-#include "gameplay/UiLayout.h"
+#include "ui/UiLayout.h"
 
 namespace game {
 namespace {

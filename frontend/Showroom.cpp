@@ -13,8 +13,8 @@
 #include "frontend/ShowroomFraming.h"
 #include "frontend/Turntable.h"
 #include "frontend/VehicleSelection.h"
-#include "gameplay/ContentEntry.h"
 #include "gameplay/VehicleContent.h"
+#include "ui/ContentEntry.h"
 
 namespace game {
 namespace {

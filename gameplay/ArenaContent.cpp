@@ -14,7 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/RenderSettings.h"
-#include "gameplay/ContentEntry.h"
+#include "ui/ContentEntry.h"
 
 namespace game {
 namespace {

@@ -21,17 +21,17 @@
 #include "foundation/GameDebugExtensions.h"
 #include "frontend/SoundManager.h"
 #include "gameplay/ArenaContent.h"
-#include "gameplay/ContentEntry.h"
 #include "gameplay/ContentLibrary.h"
 #include "gameplay/FinishLine.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LapTriggerScript.h"
 #include "gameplay/PrefabsContainer.h"
 #include "gameplay/RouteCoin.h"
-#include "gameplay/UiLayout.h"
 #include "gameplay/Waypoint.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "persistence/PlayerPrefsHandler.h"
+#include "ui/ContentEntry.h"
+#include "ui/UiLayout.h"
 
 namespace game {
 namespace {

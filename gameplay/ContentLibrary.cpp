@@ -5,11 +5,11 @@
 #include "engine/Resources.h"
 #include "engine/ui/ParticleSystem.h"
 #include "frontend/PlaySFXOnStart.h"
-#include "gameplay/ContentEntry.h"
 #include "gameplay/LevelContent.h"
 #include "gameplay/PickUpContent.h"
 #include "gameplay/PrefabsContainer.h"
 #include "gameplay/VehicleContent.h"
+#include "ui/ContentEntry.h"
 
 namespace game {
 namespace {

@@ -16,9 +16,9 @@
 #include "gameplay/GamePlayUi.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/PersistentServices.h"
-#include "gameplay/UiLayout.h"
 #include "packages/indicator/OffScreenIndicator.h"
 #include "packages/vehicle/ChaseCamera.h"
+#include "ui/UiLayout.h"
 
 namespace game {
 namespace {

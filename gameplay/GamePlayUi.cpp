@@ -22,7 +22,6 @@
 #include "frontend/SoundManagerAdvanced.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HealthRecoveryPannel.h"
-#include "gameplay/HoldButton.h"
 #include "gameplay/LevelFailControllerSurvivalMode.h"
 #include "gameplay/PausePannelSettings.h"
 #include "gameplay/PopUpQueue.h"
@@ -31,7 +30,8 @@
 #include "gameplay/TouchDrivingButtons.h"
 #include "gameplay/TutorialPannelController.h"
 #include "gameplay/UI.h"
-#include "gameplay/UiLayout.h"
+#include "ui/HoldButton.h"
+#include "ui/UiLayout.h"
 
 namespace game {
 namespace {

@@ -12,10 +12,10 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
-#include "gameplay/HoldButton.h"
-#include "gameplay/SteeringWheelControl.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/Constants.h"
+#include "ui/HoldButton.h"
+#include "ui/SteeringWheelControl.h"
 
 namespace game {
 namespace {

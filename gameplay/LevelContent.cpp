@@ -11,7 +11,6 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/LookAtConstraint.h"
 #include "foundation/GameDebugExtensions.h"
-#include "gameplay/ContentEntry.h"
 #include "gameplay/CutSceneCameraController.h"
 #include "gameplay/CutSceneCameraInit.h"
 #include "gameplay/GameObjectsContainer.h"
@@ -19,6 +18,7 @@
 #include "gameplay/PerformStuntInstance.h"
 #include "gameplay/PickUpContent.h"
 #include "gameplay/PrefabsContainer.h"
+#include "ui/ContentEntry.h"
 
 namespace game {
 namespace {

@@ -31,7 +31,6 @@
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/ParticleSystem.h"
 #include "foundation/GameDebugExtensions.h"
-#include "gameplay/ContentEntry.h"
 #include "gameplay/PlayerConsumables.h"
 #include "packages/ai/EnemyDriver.h"
 #include "packages/indicator/Target.h"
@@ -41,6 +40,7 @@
 #include "packages/weapons/WeaponController.h"
 #include "packages/weapons/WeaponLauncher.h"
 #include "persistence/Constants.h"
+#include "ui/ContentEntry.h"
 
 namespace game {
 namespace {

@@ -6,10 +6,7 @@
 #include "combat/FlickerEffect.h"
 #include "combat/ParticlesEffectNearToPlayer.h"
 #include "combat/ParticlesPlayback.h"
-#include "combat/RotateUI.h"
-#include "combat/RotatingUI.h"
 #include "combat/Rotator.h"
-#include "combat/TextGradient1.h"
 #include "combat/rotate.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -19,6 +16,9 @@
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/ParticleSystem.h"
 #include "support/EngineFixture.h"
+#include "ui/RotateUI.h"
+#include "ui/RotatingUI.h"
+#include "ui/TextGradient1.h"
 
 using engine::GameObject;
 

@@ -19,7 +19,6 @@
 #include "frontend/ControlBindings.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SettingManager.h"
-#include "gameplay/HoldButton.h"
 #include "gameplay/KeyboardDriving.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
@@ -27,6 +26,7 @@
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/GameplayFixture.h"
 #include "support/SdlKeys.h"
+#include "ui/HoldButton.h"
 
 namespace {
 

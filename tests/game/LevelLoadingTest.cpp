@@ -11,13 +11,13 @@
 #include "frontend/SceneLoader.h"
 #include "frontend/SoundMangerGP.h"
 #include "gameplay/GameController.h"
-#include "gameplay/HoldButton.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/Data_Container.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/GameplayFixture.h"
 #include "support/TestNames.h"
+#include "ui/HoldButton.h"
 
 using game::keys::selectedLevelWRTEnv;
 

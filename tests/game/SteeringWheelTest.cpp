@@ -8,11 +8,11 @@
 #include "engine/render/InputRouter.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/KeyboardDriving.h"
-#include "gameplay/SteeringWheelControl.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/PersistentKeys.h"
 #include "support/GameplayFixture.h"
 #include "support/SdlKeys.h"
+#include "ui/SteeringWheelControl.h"
 
 namespace {
 

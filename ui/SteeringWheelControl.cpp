@@ -1,4 +1,4 @@
-#include "gameplay/SteeringWheelControl.h"
+#include "ui/SteeringWheelControl.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "gameplay/ContentEntry.h"
+#include "ui/ContentEntry.h"
 
 namespace game {
 

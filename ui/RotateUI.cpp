@@ -1,4 +1,4 @@
-#include "combat/RotateUI.h"
+#include "ui/RotateUI.h"
 
 #include "engine/Time.h"
 #include "engine/Transform.h"

@@ -1,4 +1,4 @@
-#include "combat/RotatingUI.h"
+#include "ui/RotatingUI.h"
 
 #include "engine/Transform.h"
 

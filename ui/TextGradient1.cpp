@@ -1,4 +1,4 @@
-#include "combat/TextGradient1.h"
+#include "ui/TextGradient1.h"
 
 #include <algorithm>
 

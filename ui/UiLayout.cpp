@@ -1,8 +1,5 @@
-#include "gameplay/UiLayout.h"
+#include "ui/UiLayout.h"
 
-#include "combat/RotateUI.h"
-#include "combat/RotatingUI.h"
-#include "combat/TextGradient1.h"
 #include "engine/Resources.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -15,8 +12,11 @@
 #include "engine/ui/Text.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/WaitAndDisable.h"
-#include "gameplay/HoldButton.h"
-#include "gameplay/SteeringWheelControl.h"
+#include "ui/HoldButton.h"
+#include "ui/RotateUI.h"
+#include "ui/RotatingUI.h"
+#include "ui/SteeringWheelControl.h"
+#include "ui/TextGradient1.h"
 
 namespace game {
 namespace {

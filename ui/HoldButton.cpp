@@ -1,4 +1,4 @@
-#include "gameplay/HoldButton.h"
+#include "ui/HoldButton.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "gameplay/ContentEntry.h"
+#include "ui/ContentEntry.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
