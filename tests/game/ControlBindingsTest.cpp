@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Input.h"
-#include "frontend/ControlBindings.h"
+#include "frontend/settings/ControlBindings.h"
 #include "support/EngineFixture.h"
 #include "support/TestNames.h"
 
