@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "gameplay/UiLayout.h"
+#include "ui/UiLayout.h"
 
 namespace game::PromotionScreen {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gameplay/UiLayout.h"
+#include "ui/UiLayout.h"
 
 namespace game {
 

@@ -3,7 +3,6 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "gameplay/UiLayout.h"
 #include "packages/notifications/NotificationService.h"
 #include "packages/rewards/DailyRewards.h"
 #include "packages/rewards/TimedRewards.h"
@@ -11,6 +10,7 @@
 #include "retention/AdvanceFeaturesManager.h"
 #include "retention/DailyRetentionCaller.h"
 #include "retention/NotificationManager.h"
+#include "ui/UiLayout.h"
 
 namespace game {
 

@@ -3,14 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "combat/FlickerEffect.h"
-#include "combat/ParticlesEffectNearToPlayer.h"
-#include "combat/ParticlesPlayback.h"
-#include "combat/RotateUI.h"
-#include "combat/RotatingUI.h"
-#include "combat/Rotator.h"
-#include "combat/TextGradient1.h"
-#include "combat/rotate.h"
+#include "combat/effects/FlickerEffect.h"
+#include "combat/effects/ParticlesEffectNearToPlayer.h"
+#include "combat/effects/ParticlesPlayback.h"
+#include "combat/effects/Rotator.h"
+#include "combat/effects/rotate.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -19,6 +16,9 @@
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/ParticleSystem.h"
 #include "support/EngineFixture.h"
+#include "ui/RotateUI.h"
+#include "ui/RotatingUI.h"
+#include "ui/TextGradient1.h"
 
 using engine::GameObject;
 

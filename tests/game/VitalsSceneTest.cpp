@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "support/AdsDouble.h"
-
 #include "ads/ShowAdsController.h"
-#include "combat/VehicleDamage.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
-#include "gameplay/HoldButton.h"
 #include "persistence/PlayerPrefsHandler.h"
+#include "support/AdsDouble.h"
 #include "support/GameplayFixture.h"
+#include "ui/HoldButton.h"
 
 using engine::Time;
 using game::PlayerPrefsHandler;

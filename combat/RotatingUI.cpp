@@ -1,9 +1,0 @@
-#include "combat/RotatingUI.h"
-
-#include "engine/Transform.h"
-
-namespace game {
-
-void RotatingUI::Update() { transform().Rotate({0.0f, 0.0f, rotationSpeed}); }
-
-}  // namespace game
