@@ -9,7 +9,7 @@
 #include "apps/PlayCommand.h"
 #include "apps/ShotsCommand.h"
 #include "apps/StartLine.h"
-#include "combat/VehicleDamage.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -18,8 +18,9 @@
 #include "engine/StoreTransaction.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/scenario/ScenarioRunner.h"
-#include "frontend/SaveWarning.h"
-#include "gameplay/PlayerBot.h"
+#include "frontend/settings/LanguageChoice.h"
+#include "frontend/menu/SaveWarning.h"
+#include "gameplay/bot/PlayerBot.h"
 #include "packages/adnetwork/ScenarioSwitches.h"
 #include "packages/analytics/GameAnalytics.h"
 
@@ -29,6 +30,7 @@ void StartServices(const RunOptions& options) {
   engine::Log::Info("Game data from " + engine::Paths::AssetsDir().string());
   engine::Settings::Load(engine::Paths::AssetsDir() / "settings.json", options.settingsFile);
   engine::Random::InitState(options.seed);
+  game::LanguageChoice::Apply(options.language);
   RegisterGameScenes();
   game::SaveWarning::Create();
   adnetwork::AddScenarioSwitches();

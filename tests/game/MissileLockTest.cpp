@@ -7,14 +7,14 @@
 #include <ostream>
 #include <string>
 
-#include "combat/AIGroup.h"
-#include "combat/VehicleDamage.h"
+#include "combat/ai/AIGroup.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/physics/Rigidbody.h"
-#include "gameplay/PlayerAim.h"
-#include "gameplay/PlayerBot.h"
-#include "gameplay/PlayerConsumables.h"
-#include "gameplay/PrefabsContainer.h"
+#include "gameplay/bot/PlayerBot.h"
+#include "gameplay/content/PrefabsContainer.h"
+#include "gameplay/level/PlayerAim.h"
+#include "gameplay/level/PlayerConsumables.h"
 #include "packages/ai/EnemyDriver.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/PlayerPrefsHandler.h"
