@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "audio/SoundManager.h"
+#include "engine/Translation.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/GameDebugExtensions.h"
 #include "frontend/settings/ControlBindings.h"
@@ -13,12 +14,15 @@
 namespace game {
 namespace {
 
-std::string Replace(std::string text, const std::string& word, const std::string& by) {
-  const std::string mark = "{" + word + "}";
-  for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
-    text.replace(at, mark.size(), by);
-  return text;
-}
+// What the screen says, {1} being an action (or a key) and {2} the actions bound to it.
+constexpr const char* kChoose = engine::TrMark("Click a key or a gamepad button to change it");
+constexpr const char* kPressKey =
+    engine::TrMark("Press a key for {1}  (Escape: keep, Backspace: clear)");
+constexpr const char* kPressPad =
+    engine::TrMark("Press a gamepad button for {1}  (Escape: keep, Backspace: clear)");
+constexpr const char* kConflict = engine::TrMark("{1} is bound to {2}");
+constexpr const char* kWaiting = "...";
+constexpr const char* kNone = "-";
 
 void Click() {
   if (SoundManager* sound = SoundManager::Instance())
@@ -31,7 +35,7 @@ const ControlBindings::Action* Bound(const std::string& action) {
 
 std::string LabelOf(const std::string& action) {
   const ControlBindings::Action* bound = Bound(action);
-  return bound ? bound->label : action;
+  return bound ? engine::Tr(bound->label) : action;
 }
 
 // The row of one action: its label and its three cells, named after the action so that each
@@ -42,7 +46,7 @@ void AddRow(ControlsScreen& screen, engine::GameObject& original,
   row.name = action.action + "_row";
   if (auto* rect = row.GetComponent<engine::RectTransform>()) rect->anchoredPosition = at;
   if (engine::GameObject* label = row.FindChild("actionLabel"))
-    if (auto* text = label->GetComponent<engine::Text>()) text->text = action.label;
+    if (auto* text = label->GetComponent<engine::Text>()) text->text = engine::Tr(action.label);
   for (int slot = 0; slot <= ControlsScreen::kPadSlot; ++slot) {
     const std::string part =
         slot == ControlsScreen::kPadSlot ? "pad" : "key" + std::to_string(slot);
@@ -83,12 +87,6 @@ void WireButtons(const UiLayout& layout, ControlsScreen& screen) {
   }
 }
 
-ControlsScreen::Words ReadWords(const ContentEntry& texts) {
-  return {texts.Text("choose", ""),     texts.Text("pressKey", ""), texts.Text("pressPad", ""),
-          texts.Text("waiting", "..."), texts.Text("none", "-"),    texts.Text("conflict", ""),
-          texts.Text("and", " and ")};
-}
-
 }  // namespace
 
 ControlsScreen& ControlsScreen::Build(engine::GameObject& panel) {
@@ -100,7 +98,6 @@ ControlsScreen& ControlsScreen::Build(engine::GameObject& panel) {
   screen.prompt = layout.FindComponent<engine::Text>("controlsPrompt");
   screen.conflicts = layout.FindComponent<engine::Text>("controlsConflicts");
   const ContentEntry settings = layout.settings();
-  screen.words = ReadWords(settings.Child("texts"));
   if (engine::GameObject* original = layout.Find("controlRow")) {
     const glm::vec2 columns = settings.Vector2("columnX", {-470.0f, 470.0f});
     const float top = settings.Number("firstRowY", 250.0f);
@@ -188,14 +185,14 @@ std::tuple<std::string, bool, std::string> ControlsScreen::Input(const Cell& cel
 
 std::string ControlsScreen::Shown(const Cell& cell) const {
   const ControlBindings::Action* bound = Bound(cell.action);
-  if (!bound) return words.none;
+  if (!bound) return kNone;
   if (cell.slot == kPadSlot) {
     std::string shown = bound->pad.empty() ? "" : engine::Input::PadButtonLabel(bound->pad);
     if (!bound->stick.empty()) shown += (shown.empty() ? "" : " / ") + bound->stick;
-    return shown.empty() ? words.none : shown;
+    return shown.empty() ? kNone : shown;
   }
   const std::string& key = bound->keys[static_cast<std::size_t>(cell.slot)];
-  return key.empty() ? words.none : engine::Input::KeyLabel(key);
+  return key.empty() ? kNone : engine::Input::KeyLabel(key);
 }
 
 void ControlsScreen::Refresh() {
@@ -205,27 +202,28 @@ void ControlsScreen::Refresh() {
   for (const ControlBindings::Conflict& conflict : found) {
     std::string names;
     for (const std::string& action : conflict.actions) {
-      names += (names.empty() ? "" : words.separator) + LabelOf(action);
+      names += (names.empty() ? "" : ", ") + LabelOf(action);
       clashing.insert({action, conflict.pad, conflict.name});
     }
-    lines += (lines.empty() ? "" : "   ") +
-             Replace(Replace(words.conflict, "input", conflict.input), "actions", names);
+    lines +=
+        (lines.empty() ? "" : "   ") + engine::Fill(engine::Tr(kConflict), {conflict.input, names});
   }
   if (engine::Text* text = conflicts.get()) text->text = lines;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     engine::Text* text = cells[i].text.get();
     if (!text) continue;
     const bool waitingHere = waiting_ == i;
-    text->text = waitingHere ? words.waiting : Shown(cells[i]);
+    text->text = waitingHere ? kWaiting : Shown(cells[i]);
     text->color = waitingHere                          ? waitingColour
                   : clashing.contains(Input(cells[i])) ? conflictColour
                                                        : normalColour;
   }
   if (engine::Text* text = prompt.get()) {
-    const std::string& pattern = !waiting_                           ? words.choose
-                                 : cells[*waiting_].slot == kPadSlot ? words.pressPad
-                                                                     : words.pressKey;
-    text->text = Replace(pattern, "action", waiting_ ? LabelOf(cells[*waiting_].action) : "");
+    const char* pattern = !waiting_                           ? kChoose
+                          : cells[*waiting_].slot == kPadSlot ? kPressPad
+                                                              : kPressKey;
+    text->text =
+        engine::Fill(engine::Tr(pattern), {waiting_ ? LabelOf(cells[*waiting_].action) : ""});
   }
 }
 

@@ -29,14 +29,8 @@ class ControlsScreen : public engine::Component {
     engine::Ref<engine::Text> text;
   };
 
-  // The screen's own words, from the layout's "texts".
-  struct Words {
-    std::string choose, pressKey, pressPad, waiting, none, conflict, separator;
-  };
-
   std::vector<Cell> cells;
   engine::Ref<engine::Text> prompt, conflicts;
-  Words words;
   engine::Color normalColour = engine::Color::White();
   engine::Color conflictColour{1.0f, 0.45f, 0.35f, 1.0f};
   engine::Color waitingColour{0.95f, 0.62f, 0.12f, 1.0f};

@@ -122,7 +122,7 @@ TEST_F(ControlsScreenTest, EscapeKeepsTheBindingAndBackspaceClearsIt) {
 TEST_F(ControlsScreenTest, ConflictsAreShownUntilTheDefaultsAreRestored) {
   ASSERT_TRUE(Press("Fire2_key1"));
   Send(Kind::Key, "J");
-  EXPECT_EQ(TextOf("controlsConflicts"), "J is bound to BULLETS and MISSILES");
+  EXPECT_EQ(TextOf("controlsConflicts"), "J is bound to BULLETS, MISSILES");
   const auto colour = [](const std::string& name) { return LabelOf(name)->color; };
   EXPECT_EQ(colour("Fire1_key0"), screen().conflictColour);
   EXPECT_EQ(colour("Fire2_key1"), screen().conflictColour);
