@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 struct RunOptions {
   bool headless = false;

@@ -6,14 +6,14 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/render/InputRouter.h"
-#include "engine/render/UiPointer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/window/InputRouter.h"
+#include "engine/window/UiPointer.h"
 #include "support/EngineFixture.h"
 #include "support/TestNames.h"
 

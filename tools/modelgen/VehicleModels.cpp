@@ -4,7 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <numbers>
 
-#include "engine/render/ModelBuilder.h"
+#include "engine/model/ModelBuilder.h"
 #include "tools/modelgen/Variation.h"
 
 namespace modelgen {
