@@ -12,13 +12,14 @@
 #include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Paths.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
-#include "engine/StoreTransaction.h"
+#include "engine/platform/Paths.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/scenario/ScenarioRunner.h"
+#include "engine/store/StoreTransaction.h"
 #include "frontend/menu/SaveWarning.h"
+#include "frontend/settings/LanguageChoice.h"
 #include "gameplay/bot/PlayerBot.h"
 #include "packages/adnetwork/ScenarioSwitches.h"
 #include "packages/analytics/GameAnalytics.h"
@@ -29,6 +30,7 @@ void StartServices(const RunOptions& options) {
   engine::Log::Info("Game data from " + engine::Paths::AssetsDir().string());
   engine::Settings::Load(engine::Paths::AssetsDir() / "settings.json", options.settingsFile);
   engine::Random::InitState(options.seed);
+  game::LanguageChoice::Apply(options.language);
   RegisterGameScenes();
   game::SaveWarning::Create();
   adnetwork::AddScenarioSwitches();

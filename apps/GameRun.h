@@ -5,9 +5,10 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 struct RunOptions {
   bool headless = false;
@@ -15,6 +16,8 @@ struct RunOptions {
   std::optional<std::filesystem::path> settingsFile;
   // Where progression events go (the save folder); none keeps them in memory.
   std::optional<std::filesystem::path> analyticsFile;
+  // --lang; none takes the settings' choice, else the environment's.
+  std::optional<std::string> language;
 };
 
 // What every way of running the game sets up once its engine exists: settings, the random
