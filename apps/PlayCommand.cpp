@@ -5,17 +5,16 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "combat/VehicleDamage.h"
-#include "combat/VehicleReset.h"
+#include "combat/vehicle/VehicleDamage.h"
+#include "combat/vehicle/VehicleReset.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "frontend/MainMenu.h"
-#include "frontend/SceneLoader.h"
-#include "gameplay/GameController.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/GameObjectsContainer.h"
-#include "gameplay/GameStateHandler.h"
-#include "gameplay/PlayerBot.h"
+#include "frontend/menu/MainMenu.h"
+#include "gameplay/bot/PlayerBot.h"
+#include "gameplay/coinrun/GameManager.h"
+#include "gameplay/level/GameController.h"
+#include "gameplay/level/GameObjectsContainer.h"
+#include "gameplay/level/GameStateHandler.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/Constants.h"
 #include "persistence/Data_Container.h"
@@ -23,6 +22,7 @@
 #include "persistence/PlayerPrefsHandler.h"
 #include "persistence/PlayerPrefsSubHandler.h"
 #include "retention/RetentionServices.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "apps/GameRun.h"
 #include "engine/PersistentStore.h"
-#include "gameplay/KillsByWeapon.h"
+#include "gameplay/level/KillsByWeapon.h"
 #include "packages/ai/EnemyDriver.h"
 
 struct PlayOptions {

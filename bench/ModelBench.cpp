@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchDir.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/render/ModelFile.h"
@@ -40,6 +41,21 @@ void BM_GenerateVehicleModel(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(modelgen::VehicleModel(boss));
 }
 BENCHMARK(BM_GenerateVehicleModel)->Unit(benchmark::kMicrosecond);
+
+// Writing that model as the generator does, into a scratch folder.
+void BM_WriteVehicleModel(benchmark::State& state) {
+  const engine::ModelData model =
+      modelgen::VehicleModel({"Enemy_Overlord", "Monster", {2.6f, 1.2f, 5.4f}, true});
+  const BenchDir dir;
+  const std::filesystem::path file = dir.path() / "Enemy_Overlord.glb";
+  for (auto _ : state) {
+    if (!engine::ModelFile::WriteGlb(file, model)) {
+      state.SkipWithError("the model was not written");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_WriteVehicleModel)->Unit(benchmark::kMicrosecond);
 
 // Everything the build generates from the game's data: every car, the wheel, the arena
 // pieces, the pick-ups and the textured grounds.

@@ -9,7 +9,7 @@
 #include "engine/Resources.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/ui/MeshRenderer.h"
-#include "gameplay/PickUpContent.h"
+#include "gameplay/content/PickUpContent.h"
 #include "support/EngineFixture.h"
 
 namespace {

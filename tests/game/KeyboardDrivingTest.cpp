@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/VehicleDamage.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Handheld.h"
 #include "engine/Input.h"
@@ -16,15 +16,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "frontend/SceneLoader.h"
-#include "frontend/SettingManager.h"
-#include "gameplay/KeyboardDriving.h"
+#include "frontend/settings/SettingManager.h"
+#include "gameplay/hud/KeyboardDriving.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
 #include "packages/weapons/DamageReceiver.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/GameplayFixture.h"
 #include "ui/HoldButton.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/render/InputRouter.h"
 #include "engine/ui/RectTransform.h"
-#include "gameplay/KeyboardDriving.h"
+#include "gameplay/hud/KeyboardDriving.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/PersistentKeys.h"
 #include "support/GameplayFixture.h"

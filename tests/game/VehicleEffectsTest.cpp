@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/ParticleSystem.h"
-#include "gameplay/VehicleContent.h"
+#include "gameplay/content/VehicleContent.h"
 #include "packages/vehicle/VehicleController.h"
 #include "packages/weapons/WeaponLauncher.h"
 #include "persistence/PlayerPrefsHandler.h"
