@@ -77,7 +77,7 @@ constexpr float kHeadwaySeconds = 4.0f;
 constexpr float kRepositionDistance = 25.0f;
 constexpr float kRepositionSeconds = 5.0f;
 constexpr float kWaypointReached = 5.0f;
-constexpr float kSnapDistance = 10.0f;
+constexpr float kSnapDistance = 4.0f;
 
 // Accuracy 0 .. 1: the half-angle of the aim error cone and the delay before the first shot
 // once the target is in sight.
@@ -350,7 +350,8 @@ glm::vec3 EnemyDriver::OrbitPoint() {
 }
 
 // The point `distance` from `around` on the bearing from it to this car turned by `degrees`
-// (anticlockwise seen from above), put on the mesh when the mesh is near.
+// (anticlockwise seen from above), on the mesh: pulled in toward `around` where it would lie
+// past the arena's edge, and `around` itself when nothing on that bearing is on the mesh.
 glm::vec3 EnemyDriver::PointBeside(glm::vec3 around, float distance, float degrees) const {
   glm::vec3 bearing = transform().position() - around;
   bearing.y = 0.0f;
@@ -360,9 +361,12 @@ glm::vec3 EnemyDriver::PointBeside(glm::vec3 around, float distance, float degre
   const float turn = glm::radians(degrees);
   const glm::vec3 turned(bearing.x * std::cos(turn) - bearing.z * std::sin(turn), 0.0f,
                          bearing.x * std::sin(turn) + bearing.z * std::cos(turn));
-  const glm::vec3 point = around + turned * distance;
   engine::NavMeshHit onMesh;
-  return engine::NavMesh::SamplePosition(point, kSnapDistance, onMesh) ? onMesh.position : point;
+  for (float share : {1.0f, 0.7f, 0.4f})
+    if (engine::NavMesh::SamplePosition(around + turned * (distance * share), kSnapDistance,
+                                        onMesh))
+      return onMesh.position;
+  return around;
 }
 
 void EnemyDriver::Switch(Manoeuvre next, glm::vec3 waypoint) {
