@@ -18,6 +18,7 @@
 #include "engine/StoreTransaction.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/scenario/ScenarioRunner.h"
+#include "frontend/settings/LanguageChoice.h"
 #include "frontend/menu/SaveWarning.h"
 #include "gameplay/bot/PlayerBot.h"
 #include "packages/adnetwork/ScenarioSwitches.h"
@@ -29,6 +30,7 @@ void StartServices(const RunOptions& options) {
   engine::Log::Info("Game data from " + engine::Paths::AssetsDir().string());
   engine::Settings::Load(engine::Paths::AssetsDir() / "settings.json", options.settingsFile);
   engine::Random::InitState(options.seed);
+  game::LanguageChoice::Apply(options.language);
   RegisterGameScenes();
   game::SaveWarning::Create();
   adnetwork::AddScenarioSwitches();

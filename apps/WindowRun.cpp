@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "frontend/UiKeyboard.h"
 #include "frontend/menu/MainMenu.h"
+#include "frontend/settings/ControlBindings.h"
 #include "frontend/settings/HardCoreSystemSettingsController.h"
 #include "frontend/settings/ShowFps.h"
 #include "gameplay/bot/PlayerBot.h"
@@ -231,6 +232,7 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
   engine::Engine engine(std::move(store));
   window->RefreshSize();  // the new engine reset the screen size
   StartServices(run);
+  game::ControlBindings::Load(game::ControlBindings::UserFile());
   // A screenshot run stays off the desktop.
   if (!options.screenshot) UseDesktopHelpers();
   RegisterLaunchScene();

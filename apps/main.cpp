@@ -21,6 +21,7 @@
 #include "apps/WindowRun.h"
 #include "engine/Paths.h"
 #include "engine/PersistentStore.h"
+#include "engine/Translation.h"
 #include "packages/analytics/GameAnalytics.h"
 
 namespace {
@@ -35,6 +36,7 @@ struct CommonOptions {
   std::optional<int> graphicsMemory;
   bool showFps = false;
   bool fromLaunch = false;
+  std::optional<std::string> language;
 };
 
 // An empty argument is a slip (an unset shell variable, say), never "the default".
@@ -65,6 +67,17 @@ const CLI::Validator kPositive(
     },
     "POSITIVE");
 
+// English, or a language with a catalogue: a typo would quietly show English.
+const CLI::Validator kShippedLanguage(
+    [](const std::string& text) {
+      if (text.starts_with("en") || engine::Translation::Resolve(text) != "en")
+        return std::string();
+      std::string shipped = "en";
+      for (const std::string& name : engine::Translation::Shipped()) shipped += " " + name;
+      return "has no catalogue (these are shipped: " + shipped + "), got '" + text + "'";
+    },
+    "LANGUAGE");
+
 // Options every command takes, accepted before or after the subcommand.
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
   app.add_option("--data-dir", options.dataDir,
@@ -84,6 +97,10 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
                  "what the driver reports")
       ->check(kPositive);
   app.add_flag("--show-fps", options.showFps, "Show the frame time in the window");
+  app.add_option("--lang", options.language,
+                 "Language of the game's texts, such as de or pt_BR (default: the one chosen in "
+                 "the settings, else $LANGUAGE / $LANG)")
+      ->check(kShippedLanguage);
   app.add_flag("--from-launch", options.fromLaunch,
                "A screenshot run starts at the consent screen, as a plain start does");
 }
@@ -282,6 +299,7 @@ int main(int argc, char** argv) {
     RunOptions monkeyRun;
     monkeyRun.headless = true;
     monkeyRun.seed = options.seed;
+    monkeyRun.language = options.language;
     if (!options.settingsFile.empty()) monkeyRun.settingsFile = options.settingsFile;
     auto save = options.dataDir.empty() ? engine::PersistentStore::InMemory() : OpenStore(options);
     if (!save) return 1;
@@ -298,6 +316,7 @@ int main(int argc, char** argv) {
     RunOptions tourRun;
     tourRun.headless = true;
     tourRun.seed = options.seed;
+    tourRun.language = options.language;
     if (!options.settingsFile.empty()) tourRun.settingsFile = options.settingsFile;
     if (uiCheck->parsed())
       return RunUiCheck(tourRun, size ? std::vector<glm::vec2>{*size} : UiCheckSizes(), std::cout);
@@ -318,8 +337,11 @@ int main(int argc, char** argv) {
   runOptions.headless = options.headless || script->parsed();
   runOptions.seed = options.seed;
   runOptions.analyticsFile = AnalyticsFile();
+  runOptions.language = options.language;
   if (!options.settingsFile.empty()) runOptions.settingsFile = options.settingsFile;
   if (script->parsed()) {
+    // A scenario's expectations are written in English.
+    if (!runOptions.language) runOptions.language = "en";
     if (ScriptTakesScreenshots(scriptFile)) {
       store.reset();  // the run under Xvfb opens the save itself
       if (const std::optional<int> code = RerunUnderXvfb(argc, argv)) return *code;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <string_view>
 
 #include "audio/GlobalAudioPlayer.h"
 #include "combat/pickups/RewardOnDeath.h"
@@ -17,6 +18,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/MeshRenderer.h"
+#include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "foundation/OtherExtentions.h"
 #include "frontend/settings/SettingManager.h"
@@ -89,6 +91,17 @@ float RamDamage(int hitDamage, float angle, bool faster) {
 float AngleBetween(glm::vec3 a, glm::vec3 b) {
   const float cosine = glm::dot(glm::normalize(a), glm::normalize(b));
   return glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f)));
+}
+
+// The wreck burns and smokes where it stopped, its bits flung round it.
+void AddWreckEffects(engine::GameObject& wreck) {
+  for (const char* name : {"wreckFire", "wreckSmoke", "wreckDebris"}) {
+    auto& effect = engine::GameObject::Create(name, &wreck);
+    effect.transform().localPosition = {0.0f, 1.0f, 0.0f};
+    auto& particles = effect.AddComponent<engine::ParticleSystem>();
+    particles.loop = name != std::string_view("wreckDebris");
+    particles.duration = kWreckSeconds;
+  }
 }
 
 }  // namespace
@@ -233,6 +246,7 @@ engine::GameObject& VehicleDamage::BuildWreck() const {
   engine::GameObject& wreck = engine::GameObject::Create(gameObject().name + " Wreck");
   wreck.transform().SetPosition(position);
   wreck.transform().SetRotation(rotation);
+  AddWreckEffects(wreck);
   if (!Effect) return wreck;
   weapons::ObjectPool* pool = weapons::ObjectPool::Global();
   if (pool && Effect->GetComponent<weapons::PooledObject>()) {

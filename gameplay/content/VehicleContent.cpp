@@ -10,6 +10,7 @@
 #include "combat/pickups/RewardOnDeath.h"
 #include "combat/vehicle/BalanceCar.h"
 #include "combat/vehicle/CarController.h"
+#include "combat/vehicle/DamageLook.h"
 #include "combat/vehicle/EnemyDeadAI.h"
 #include "combat/vehicle/NitrousFlame.h"
 #include "combat/vehicle/PlayerDead.h"
@@ -146,6 +147,27 @@ void AddDamage(engine::GameObject& root, const ContentEntry& entry, const Role& 
   tyreLook.model = "Wheel";
   RegisterBoxMesh(mesh, {diameter * 0.4f, diameter, diameter});
   damage.tyre = &tyre;
+}
+
+// The battered looks: the damaged model on the body, smoke and then fire from the engine.
+void AddDamageLook(engine::GameObject& root) {
+  auto* body = root.FindChild("Body");
+  auto* renderer = body ? body->GetComponent<engine::MeshRenderer>() : nullptr;
+  if (!renderer) return;
+  auto& look = root.AddComponent<DamageLook>();
+  look.body = renderer;
+  look.intactModel = renderer->DrawnModel();
+  look.damagedModel = renderer->DrawnModel() + "_Damaged";
+  const glm::vec3 size = BodySize(root);
+  const glm::vec3 engineBay = BodyCentre(root) + glm::vec3(0.0f, size.y * 0.5f, size.z * 0.3f);
+  const auto effect = [&root, engineBay](const char* name) {
+    engine::GameObject& shown = AddEffect(root, name, true);
+    shown.transform().localPosition = engineBay;
+    shown.SetActive(false);
+    return engine::Ref<engine::GameObject>(&shown);
+  };
+  look.smoke = effect("damageSmoke");
+  look.fire = effect("damageFire");
 }
 
 // Two exhausts at the back of the body, flaming while the car burns nitrous.
@@ -306,6 +328,7 @@ Template Build(const json& list, const ContentEntry& entry, const Role& role,
   root->tag = role.tag;
   AddLook(*root, entry.Child("look"));
   AddDamage(*root, entry, role, shared);
+  AddDamageLook(*root);
   const Arms arms = AddWeapons(*root, entry.Child("weapons"), role, shared);
   AddNitrousFlames(*root);
   VehicleSounds::AddTo(*root);

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/render/UiPointer.h"
+#include "frontend/settings/ControlBindings.h"
 #include "frontend/settings/SettingManager.h"
 #include "gameplay/level/GameController.h"
 #include "gameplay/level/GameObjectsContainer.h"
@@ -19,20 +20,20 @@
 namespace game {
 namespace {
 
-bool Key(const char* name) { return engine::Input::GetKey(name); }
+bool Held(const char* action) { return ControlBindings::Held(action); }
 
 float Axis(bool negative, bool positive) {
   return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
 }
 
-// The HUD's stunt buttons in the order of their keys, 1 to 6.
+// The HUD's stunt buttons in the order of their actions, "Stunt1" to "Stunt6".
 constexpr std::array<const char*, 6> kStuntButtons{"frontFlipButton",       "backFlipButton",
                                                    "rightBarrelRollButton", "leftBarrelRollButton",
                                                    "rightFlatSpinButton",   "leftFlatSpinButton"};
 
 // True on the frame the button goes down or comes up; `held` follows it.
-bool Changed(const char* button, bool& held) {
-  const bool now = engine::Input::GetButton(button);
+bool Changed(const char* action, bool& held) {
+  const bool now = Held(action);
   if (now == held) return false;
   held = now;
   return true;
@@ -66,23 +67,23 @@ void KeyboardDriving::Drive() {
   vehicle::DrivingInput& input = car->input;
   // Keys and a gamepad's triggers add up to one pedal: forward, or brake then reverse.
   const float pedal =
-      std::clamp(Axis(Key("S") || Key("Down"), Key("W") || Key("Up")) +
-                     engine::Input::GetAxis("Throttle") - engine::Input::GetAxis("Brake"),
+      std::clamp(Axis(Held("Reverse"), Held("Forward")) + engine::Input::GetAxis("Throttle") -
+                     engine::Input::GetAxis("Brake"),
                  -1.0f, 1.0f);
   const bool braking = pedal < 0.0f && car->forwardSpeed() > brakeAboveSpeed;
   input.throttle = braking ? 0.0f : pedal;
   input.brake = braking ? -pedal : 0.0f;
   SteeringWheelControl* wheel = Wheel();
   if (wheel) wheel->ShowFor(car->inputMode);
-  const float keys = Axis(Key("A") || Key("Left"), Key("D") || Key("Right"));
+  const float keys = Axis(Held("SteerLeft"), Held("SteerRight"));
   const float steering = wheel && wheel->held() ? wheel->Steering()
                          : keys != 0.0f         ? keys
                                                 : engine::Input::GetAxis("Steer");
   input.steering = steering * SettingManager::GetSensitivity();
-  input.handbrake = Key("Space");
+  input.handbrake = Held("Handbrake");
   // The on-screen nitrous button raises the same flag the key stands in for.
   const GameStateHandler* state = GameStateHandler::Instance();
-  input.boost = engine::Input::GetButton("Nitro") || (state && state->NOSInputFlag);
+  input.boost = Held("Nitro") || (state && state->NOSInputFlag);
 }
 
 void KeyboardDriving::Actions() {
@@ -110,7 +111,7 @@ void KeyboardDriving::Actions() {
   if (Changed("Reset", resetDown_) && resetDown_) engine::UiPointer::TapButton("btnResetCar");
   // A stunt key taps its button while the buttons show (not in the middle of a stunt).
   for (std::size_t i = 0; i < kStuntButtons.size(); ++i) {
-    const bool down = Key(std::to_string(i + 1).c_str());
+    const bool down = ControlBindings::Held("Stunt" + std::to_string(i + 1));
     if (down && !stuntKeysDown_[i]) engine::UiPointer::TapButton(kStuntButtons[i]);
     stuntKeysDown_[i] = down;
   }

@@ -10,9 +10,10 @@ namespace game {
 class HoldButton;
 class SteeringWheelControl;
 
-// The desktop player's controls: the driving keys into the player's vehicle, the named
-// actions ("Fire1", "Fire2", "Nitro") into the game controller, the keys that stand for
-// on-screen buttons ("Health", "Pause", "Reset") as taps on those buttons, and the pointer holding
+// The desktop player's controls, through the player's bindings (ControlBindings): the driving
+// actions into the player's vehicle, "Fire1", "Fire2" and "Nitro" into the game controller,
+// the actions that stand for on-screen buttons ("Health", "Pause", "Reset", "Stunt1".."6")
+// as taps on those buttons, and the pointer holding
 // an on-screen held button (fire, nitrous) for as long as it stays down, and the on-screen
 // steering: the wheel or the steer buttons, whichever scheme the car is set to.
 class KeyboardDriving : public engine::Component {
@@ -35,7 +36,7 @@ class KeyboardDriving : public engine::Component {
   bool healthDown_ = false;
   bool pauseDown_ = false;
   bool resetDown_ = false;
-  std::array<bool, 6> stuntKeysDown_{};  // keys 1 to 6, one per HUD stunt button
+  std::array<bool, 6> stuntKeysDown_{};  // one per HUD stunt button
   engine::Ref<HoldButton> held_;
   engine::Ref<SteeringWheelControl> wheel_;
 };

@@ -1,10 +1,9 @@
 #include "gameplay/hud/TouchDrivingButtons.h"
 
-#include <array>
 #include <cmath>
-#include <string>
 
 #include "engine/Input.h"
+#include "frontend/settings/ControlBindings.h"
 
 namespace game {
 namespace {
@@ -13,10 +12,8 @@ namespace {
 constexpr float kAtRest = 0.15f;
 
 bool DrivingByKeysOrPad() {
-  static const std::array<std::string, 9> kKeys{"W",    "A",    "S",     "D",    "Up",
-                                                "Down", "Left", "Right", "Space"};
-  for (const std::string& key : kKeys)
-    if (engine::Input::GetKey(key)) return true;
+  for (const char* action : {"Forward", "Reverse", "SteerLeft", "SteerRight", "Handbrake"})
+    if (ControlBindings::Held(action)) return true;
   for (const char* axis : {"Steer", "Throttle", "Brake"})
     if (std::abs(engine::Input::GetAxis(axis)) > kAtRest) return true;
   return false;
