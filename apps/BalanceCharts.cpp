@@ -378,6 +378,8 @@ bool DrawTimes(const Runs& runs, const fs::path& file) {
     double lastX = 0, lastY = 0;
     for (int level : levels) {
       const Mean& mean = seconds[{vehicles[v], level}];
+      // No line across a level it never won.
+      drawn = drawn && mean.count > 0;
       if (mean.count == 0) continue;
       const double px = x(level), py = axis.Y(mean.Value());
       if (drawn) picture.Line(lastX, lastY, px, py, Series(v), 2.0);

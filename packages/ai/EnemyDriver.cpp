@@ -1,6 +1,7 @@
 #include "packages/ai/EnemyDriver.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -78,6 +79,13 @@ constexpr float kRepositionDistance = 25.0f;
 constexpr float kRepositionSeconds = 5.0f;
 constexpr float kWaypointReached = 5.0f;
 constexpr float kSnapDistance = 4.0f;
+// A gunner circling this long without a shot (scenery between it and its target) flanks: to
+// the first point round its target, at its firing distance, that the scenery does not hide;
+// the line counts as clear when a ball of this radius passes along it this high.
+constexpr float kNoShotSeconds = 3.0f;
+constexpr std::array<float, 4> kFlankBearings{60.0f, -60.0f, 120.0f, -120.0f};
+constexpr float kSightBall = 0.3f;
+constexpr float kSightHeight = 1.0f;
 
 // Accuracy 0 .. 1: the half-angle of the aim error cone and the delay before the first shot
 // once the target is in sight.
@@ -196,12 +204,16 @@ engine::Routine EnemyDriver::Tactics() {
   while (true) {
     Switch(Engage());
     co_await engine::Wait::Until([this] {
-      return sinceHeadway_ >= kHeadwaySeconds || ChargeSpent() || Engage() != manoeuvre_;
+      return sinceHeadway_ >= kHeadwaySeconds || noShotFor_ >= kNoShotSeconds || ChargeSpent() ||
+             Engage() != manoeuvre_;
     });
     if (!target || Engage() != manoeuvre_) continue;
     const glm::vec3 prey = target->transform().position();
     double until = engine::Time::time();
-    if (sinceHeadway_ >= kHeadwaySeconds) {
+    if (noShotFor_ >= kNoShotSeconds) {
+      Switch(Manoeuvre::Reposition, FlankPoint(prey));
+      until += kRepositionSeconds;
+    } else if (sinceHeadway_ >= kHeadwaySeconds) {
       Switch(Manoeuvre::Reposition, PointBeside(prey, kRepositionDistance, 90.0f * orbitSide_));
       orbitSide_ = -orbitSide_;  // stuck again, it tries the other side
       until += kRepositionSeconds;
@@ -369,6 +381,24 @@ glm::vec3 EnemyDriver::PointBeside(glm::vec3 around, float distance, float degre
   return around;
 }
 
+glm::vec3 EnemyDriver::FlankPoint(glm::vec3 prey) {
+  for (float bearing : kFlankBearings) {
+    const glm::vec3 point = PointBeside(prey, FiringDistance(), bearing * orbitSide_);
+    if (ClearLine(prey, point)) return point;
+  }
+  return PointBeside(prey, kRepositionDistance, 90.0f * orbitSide_);
+}
+
+// No scenery between the two points, seen from a car's height; cars do not count.
+bool EnemyDriver::ClearLine(glm::vec3 from, glm::vec3 to) {
+  const glm::vec3 lift(0.0f, kSightHeight, 0.0f);
+  const glm::vec3 line = to - from;
+  const float length = glm::length(line);
+  engine::RaycastHit hit;
+  return length < 1e-3f ||
+         !engine::Physics::SphereCastStatic(from + lift, kSightBall, line / length, length, hit);
+}
+
 void EnemyDriver::Switch(Manoeuvre next, glm::vec3 waypoint) {
   manoeuvre_ = next;
   waypoint_ = waypoint;
@@ -376,6 +406,7 @@ void EnemyDriver::Switch(Manoeuvre next, glm::vec3 waypoint) {
   sinceHeadway_ = 0.0f;
   chargingFor_ = 0.0f;
   closestInCharge_ = std::numeric_limits<float>::infinity();
+  noShotFor_ = 0.0f;
   replanNow_ = true;
 }
 
@@ -399,6 +430,8 @@ bool EnemyDriver::Engaged() {
 void EnemyDriver::WatchHeadway() {
   if (!target) return;
   const float step = engine::Time::deltaTime();
+  const bool circlingBlind = manoeuvre_ == Manoeuvre::Orbit && Engaged() && ready_.empty();
+  noShotFor_ = circlingBlind ? noShotFor_ + step : 0.0f;
   if (manoeuvre_ == Manoeuvre::Charge) {
     closestInCharge_ = std::min(
         closestInCharge_, FlatDistance(transform().position(), target->transform().position()));

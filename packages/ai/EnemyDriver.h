@@ -87,6 +87,8 @@ class EnemyDriver : public engine::Component {
   glm::vec3 Goal();
   glm::vec3 OrbitPoint();
   glm::vec3 PointBeside(glm::vec3 around, float distance, float degrees) const;
+  glm::vec3 FlankPoint(glm::vec3 prey);
+  static bool ClearLine(glm::vec3 from, glm::vec3 to);
   void Switch(Manoeuvre next, glm::vec3 waypoint = glm::vec3(0.0f));
   bool Engaged();
   void WatchHeadway();
@@ -138,6 +140,7 @@ class EnemyDriver : public engine::Component {
   float sinceHeadway_ = 0.0f;  // seconds since it last came nearer its goal
   float chargingFor_ = 0.0f;
   float closestInCharge_ = 0.0f;
+  float noShotFor_ = 0.0f;  // seconds a gunner at its distance has had no shot
   bool ramming_ = false;
   bool backingOff_ = false;
   float backOffSteering_ = 0.0f;

@@ -243,6 +243,24 @@ TEST_F(EnemyDriverTest, GunnerCirclesItsTargetAtItsFiringDistance) {
   EXPECT_GT(*enemy.shots, shotsBefore);
 }
 
+// A wall hides the player from a gunner at its distance: it does not circle blind for long,
+// it flanks to a point the wall does not hide and shoots from there.
+TEST_F(EnemyDriverTest, GunnerWithoutAShotFlanksRoundCover) {
+  AddWall({0.0f, 2.0f, -12.0f}, {70.0f, 4.0f, 2.0f});
+  BuildNavMesh();
+  auto& player = SpawnPlayer({0.0f, 0.0f, 0.0f});
+  Enemy enemy =
+      SpawnEnemy({0.0f, 0.0f, -31.0f}, {.aggression = 0.5f, .role = ai::DriverRole::Gunner});
+  enemy.driver->target = &player;
+  bool flanked = false;
+  for (int frame = 0; frame < 15 * 60 && !(flanked && *enemy.shots > 0); ++frame) {
+    Frames(1);
+    flanked = flanked || enemy.driver->manoeuvre() == ai::Manoeuvre::Reposition;
+  }
+  EXPECT_TRUE(flanked);
+  EXPECT_GT(*enemy.shots, 0);
+}
+
 // A boss charges, swings out past its target after the hit, and charges again.
 TEST_F(EnemyDriverTest, BossChargesWheelsAwayAndChargesAgain) {
   BuildNavMesh();
