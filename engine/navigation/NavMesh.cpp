@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "engine/Log.h"
-#include "engine/Paths.h"
 #include "engine/Static.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshCache.h"
+#include "engine/platform/Paths.h"
 
 namespace engine {
 namespace {

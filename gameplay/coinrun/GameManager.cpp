@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
-#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Application.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "packages/vehicle/ChaseCamera.h"
