@@ -8,8 +8,8 @@
 
 #include "OutcomeFixture.h"
 #include "engine/Log.h"
-#include "engine/Paths.h"
 #include "engine/Resources.h"
+#include "engine/platform/Paths.h"
 #include "engine/ui/Image.h"
 #include "gameplay/hud/PausePannelSettings.h"
 #include "gameplay/hud/RewardPannelController.h"
