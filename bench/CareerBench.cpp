@@ -7,7 +7,7 @@
 #include "apps/CareerCommand.h"
 #include "apps/GameRun.h"
 #include "engine/Log.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 namespace {
 
