@@ -61,6 +61,15 @@ void KeepMarkersOffTheHud(const UiLayout& layout, indicator::OffScreenIndicator&
                      object.GetComponent<engine::Selectable>()))
           viewer.keepClearOf.emplace_back(rect);
       });
+  // The bottom row of buttons, as one area for the markers at the screen's edge.
+  auto& row = viewer.edgeKeepsClearOf.emplace_back();
+  for (const std::string& name : layout.settings().Texts("indicatorEdgeKeepsClearOf"))
+    if (engine::GameObject* root = layout.Find(name))
+      root->ForEachInTree([&row](engine::GameObject& object) {
+        if (auto* rect = object.GetComponent<engine::RectTransform>();
+            rect && object.GetComponent<engine::Selectable>())
+          row.emplace_back(rect);
+      });
 }
 
 // Enemy markers: the kit's canvas becomes the UI's indication canvas.

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <limits>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/platform/Application.h"
@@ -95,6 +96,29 @@ glm::vec2 PanelReach(const engine::GameObject& panelTemplate) {
   return reach;
 }
 
+engine::Rect Grown(const engine::Rect& area, glm::vec2 by) {
+  return {area.x - by.x, area.y - by.y, area.width + 2.0f * by.x, area.height + 2.0f * by.y};
+}
+
+// The box round the row's shown widgets; none when none shows.
+std::optional<engine::Rect> ShownBox(const std::vector<engine::Ref<engine::RectTransform>>& row,
+                                     glm::vec2 window) {
+  std::optional<engine::Rect> box;
+  for (const engine::Ref<engine::RectTransform>& widget : row) {
+    if (!widget || !widget->gameObject().activeInHierarchy()) continue;
+    const engine::Rect area = engine::UiPointer::InWindow(widget->gameObject(), window);
+    if (!box) {
+      box = area;
+      continue;
+    }
+    const glm::vec2 low = glm::min(glm::vec2(box->x, box->y), glm::vec2(area.x, area.y));
+    const glm::vec2 high = glm::max(glm::vec2(box->x + box->width, box->y + box->height),
+                                    glm::vec2(area.x + area.width, area.y + area.height));
+    box = engine::Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+  }
+  return box;
+}
+
 }  // namespace
 
 Panel* OffScreenIndicator::PanelOf(const engine::GameObject& target) const {
@@ -168,10 +192,13 @@ const OffScreenIndicator::Screen& OffScreenIndicator::ScreenNow() {
       panelTemplate ? PanelReach(*panelTemplate) * screen.canvasScale : glm::vec2(0.0f);
   for (const engine::Ref<engine::RectTransform>& widget : keepClearOf) {
     if (!widget || !widget->gameObject().activeInHierarchy()) continue;
-    const engine::Rect area = engine::UiPointer::InWindow(widget->gameObject(), screen.window);
-    screen.blocked.push_back({area.x - halfPanel.x, area.y - halfPanel.y,
-                              area.width + 2.0f * halfPanel.x, area.height + 2.0f * halfPanel.y});
+    screen.blocked.push_back(
+        Grown(engine::UiPointer::InWindow(widget->gameObject(), screen.window), halfPanel));
   }
+  screen.blockedAtEdge.assign(screen.blocked.begin(), screen.blocked.end());
+  for (const auto& row : edgeKeepsClearOf)
+    if (const std::optional<engine::Rect> box = ShownBox(row, screen.window))
+      screen.blockedAtEdge.push_back(Grown(*box, halfPanel));
   return screen;
 }
 
@@ -238,7 +265,7 @@ void OffScreenIndicator::Place(Tracked& tracked, const engine::Camera* camera,
                                                std::abs(away[axis])));
     // Seen but under the HUD: from the target itself, toward the centre.
     if (inFront && inBounds) out = std::min(out, 1.0f);
-    at = centre + away * ClearReach(screen.blocked, centre, away, out);
+    at = centre + away * ClearReach(screen.blockedAtEdge, centre, away, out);
     if (panel.arrow) {
       const float angle = std::atan2(away.y, away.x) - glm::half_pi<float>();
       panel.arrow->transform().localRotation = glm::angleAxis(angle, glm::vec3(0, 0, 1));

@@ -34,6 +34,9 @@ class OffScreenIndicator : public engine::Component {
   int canvasSortingOrder = 1;
   // HUD widgets the panels keep off while the widgets are shown.
   std::vector<engine::Ref<engine::RectTransform>> keepClearOf;
+  // Rows of HUD widgets that markers at the screen edge keep off as one area, the box round
+  // a row's shown widgets, so none sits in a gap between two buttons.
+  std::vector<std::vector<engine::Ref<engine::RectTransform>>> edgeKeepsClearOf;
   // The HUD the panels belong to, when set: they show only while it does, and only inside
   // its rectangle (the whole window otherwise).
   engine::Ref<engine::RectTransform> hud;
@@ -71,8 +74,9 @@ class OffScreenIndicator : public engine::Component {
     glm::vec2 canvasSize{1.0f};
     float canvasScale = 1.0f;
     bool hudShown = true;
-    engine::Rect bounds;                // window pixels, where panels may go
-    std::vector<engine::Rect> blocked;  // window pixels
+    engine::Rect bounds;                      // window pixels, where panels may go
+    std::vector<engine::Rect> blocked;        // window pixels
+    std::vector<engine::Rect> blockedAtEdge;  // those, and the boxes of the rows
   };
 
   const Screen& ScreenNow();

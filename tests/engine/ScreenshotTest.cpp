@@ -224,9 +224,9 @@ TEST_P(ArenaScreenshotTest, ShowsTheArenaWithIconsAndReadableCounters) {
                      Box{613, 74, 667, 128}})
     EXPECT_GT(PixelsUnlikeCorner(image, button, 90), 150)
         << "no icon in the button at " << button.x0 << "," << button.y0;
-  // The bullet and missile counts under their buttons.
-  EXPECT_GT(Contrast(image, {1065, 549, 1115, 570}), 150.0f);
-  EXPECT_GT(Contrast(image, {958, 549, 1008, 570}), 150.0f);
+  // The bullet and missile counts on their badges above the buttons, as the nitrous count.
+  EXPECT_GT(Contrast(image, {1065, 433, 1115, 455}), 150.0f);
+  EXPECT_GT(Contrast(image, {958, 433, 1008, 455}), 150.0f);
 }
 
 std::string ArenaName(const ::testing::TestParamInfo<int>& info) {

@@ -288,14 +288,19 @@ class IndicatorKeepClearTest : public IndicatorTest {
          {std::tuple{"bottomButtons", glm::vec2(0.5f, 0.0f), glm::vec2(0, 40), glm::vec2(900, 200)},
           std::tuple{"rightCluster", glm::vec2(1.0f, 0.0f), glm::vec2(-40, 40),
                      glm::vec2(500, 560)}}) {
-      GameObject& widget = UiObject(name, &hud);
-      auto& rect = *widget.GetComponent<engine::RectTransform>();
-      rect.anchorMin = rect.anchorMax = rect.pivot = anchor;
-      rect.anchoredPosition = position;
-      rect.sizeDelta = size;
-      viewer->keepClearOf.emplace_back(&rect);
-      widgets.push_back(&widget);
+      widgets.push_back(&Widget(name, anchor, position, size));
     }
+  }
+
+  // A widget on the HUD that markers keep off.
+  GameObject& Widget(const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    GameObject& widget = UiObject(name, engine::FindGameObject("hud"));
+    auto& rect = *widget.GetComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    viewer->keepClearOf.emplace_back(&rect);
+    return widget;
   }
 
   static glm::vec2 Window() {
@@ -352,6 +357,34 @@ TEST_F(IndicatorKeepClearTest, HiddenWidgetsLeaveTheMarkerAtTheEdge) {
   game::VehicleDamage& car = Enemy({0, -0.5f, -20});
   Frames(2);
   EXPECT_NEAR(Anchor(*PanelOf(car)).y, viewer->edgeDistance, 1e-4f);
+}
+
+// Markers at the edge keep off a row of buttons as one area, so none lands in the gap between
+// two of them (the stunt row and the brake).
+TEST_F(IndicatorKeepClearTest, EdgeMarkersStayOutOfTheGapsOfARow) {
+  for (GameObject* widget : widgets) widget->SetActive(false);
+  auto& row = viewer->edgeKeepsClearOf.emplace_back();
+  std::vector<engine::Rect> buttons;
+  for (const auto& [name, anchor, position, size] :
+       {std::tuple{"stunts", glm::vec2(0.5f, 0.0f), glm::vec2(0, 40), glm::vec2(600, 140)},
+        std::tuple{"brake", glm::vec2(1.0f, 0.0f), glm::vec2(-40, 40), glm::vec2(160, 160)}}) {
+    GameObject& button = Widget(name, anchor, position, size);
+    row.emplace_back(button.GetComponent<engine::RectTransform>());
+    buttons.push_back(InWindow(button, Window()));
+  }
+  const float left = buttons[0].x, top = std::min(buttons[0].y, buttons[1].y);
+  const engine::Rect box{
+      left, top, buttons[1].x + buttons[1].width - left,
+      std::max(buttons[0].y + buttons[0].height, buttons[1].y + buttons[1].height) - top};
+  std::vector<game::VehicleDamage*> cars;
+  for (float x = -40.0f; x <= 40.0f; x += 4.0f) cars.push_back(&Enemy({x, -2.0f, -20.0f}));
+  Frames(2);
+  for (game::VehicleDamage* car : cars) {
+    game::IndicatorPanel& panel = *PanelOf(*car);
+    ASSERT_TRUE(panel.OffScreen->activeSelf());
+    EXPECT_FALSE(Overlap(InWindow(panel.gameObject(), Window()), box))
+        << "behind at x " << car->transform().position().x;
+  }
 }
 
 // The panel's transitions on their own.
