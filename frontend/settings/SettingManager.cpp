@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/Application.h"
+#include "engine/Translation.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -19,7 +20,7 @@ void SetSwitch(engine::Scrollbar* toggle, float value) {
   if (!toggle) return;
   toggle->SetValueWithoutNotify(value);
   if (auto* state = toggle->gameObject().GetComponentInChildren<engine::Text>(true))
-    state->text = value >= 0.5f ? "ON" : "OFF";
+    state->text = engine::Tr(value >= 0.5f ? "ON" : "OFF");
 }
 
 void Show(engine::GameObject* panel, bool shown) {

@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Translation.h"
 #include "persistence/ListenerSettings.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandlerExtensions.h"
@@ -64,7 +65,7 @@ void SettingPannel::Back() { gameObject().SetActive(false); }
 void SettingPannel::ShowSound(bool on) const {
   if (engine::Image* image = soundImage.get())
     ShowChoice(*image, on, soundOnSprite, soundOffSprite);
-  if (engine::Text* text = soundText.get()) text->text = on ? "ON" : "OFF";
+  if (engine::Text* text = soundText.get()) text->text = engine::Tr(on ? "ON" : "OFF");
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "gameplay/hud/RewardPannelController.h"
 
 #include "engine/Time.h"
+#include "engine/Translation.h"
 #include "foundation/OtherExtentions.h"
 #include "gameplay/level/GameController.h"
 #include "gameplay/level/GameObjectsContainer.h"
@@ -40,9 +41,11 @@ void RefreshConsumables() {
 void RewardPannelController::OnEnable() {
   ShowHud(false);
   if (engine::Text* text = contentsText.get())
-    text->text = std::to_string(kGiftHealthKits) + " HEALTH KITS   " +
-                 std::to_string(kGiftMissiles) + " MISSILES   " + std::to_string(kGiftBullets) +
-                 " BULLETS   " + std::to_string(kGiftNosRefills) + " NITROUS REFILLS";
+    text->text =
+        engine::Fill(engine::Tr("{1} HEALTH KITS   {2} MISSILES   {3} BULLETS   {4} NITROUS "
+                                "REFILLS"),
+                     {engine::FormatNumber(kGiftHealthKits), engine::FormatNumber(kGiftMissiles),
+                      engine::FormatNumber(kGiftBullets), engine::FormatNumber(kGiftNosRefills)});
 }
 
 void RewardPannelController::ClaimPannel() {
