@@ -167,6 +167,7 @@ class Engine {
   // index, since a handler may start another.
   std::vector<RefBase> visiting_;
   std::vector<RefBase> pendingDestroys_;
+  std::vector<RefBase> destroyBatch_;  // the round ProcessDestroys is working through
   std::vector<DelayedDestroy> delayedDestroys_;
 };
 

@@ -70,6 +70,11 @@ struct PersistentStore::Impl {
   bool clearPending = false;
   std::string problem;
 
+  // What the file holds for each key read or written so far (nullopt: nothing). The process
+  // keeps every other writer out of the file, so screens that read an entry every frame need
+  // not go to SQLite each time.
+  std::map<std::string, std::optional<Value>, std::less<>> inFile;
+
   ~Impl() {
     ReportLostAtClose();
     for (sqlite3_stmt* stmt : {upsert, select, remove, list, clear}) sqlite3_finalize(stmt);
@@ -145,7 +150,7 @@ struct PersistentStore::Impl {
     return rc == SQLITE_DONE;
   }
 
-  bool Apply(std::string_view key, const std::optional<Value>& value) {
+  bool Write(std::string_view key, const std::optional<Value>& value) {
     if (!value) {
       if (remove) BindKey(remove, key);
       return Run(remove);
@@ -168,11 +173,25 @@ struct PersistentStore::Impl {
     return Run(upsert);
   }
 
+  bool Apply(std::string_view key, const std::optional<Value>& value) {
+    if (!Write(key, value)) return false;
+    Remember(key, value);
+    return true;
+  }
+
+  void Remember(std::string_view key, const std::optional<Value>& value) {
+    if (auto it = inFile.find(key); it != inFile.end())
+      it->second = value;
+    else
+      inFile.emplace(std::string(key), value);
+  }
+
   // A clear of everything first, as it came first; then every kept change, each on its own,
   // so that one the file refuses for good (a trigger, say) holds up no other.
   bool Flush() {
     if (clearPending) {
       if (!Run(clear)) return false;
+      inFile.clear();
       clearPending = false;
     }
     for (auto it = pending.begin(); it != pending.end();)
@@ -219,6 +238,7 @@ struct PersistentStore::Impl {
 
   void Undo() {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    inFile.clear();
     pending = pendingAtBegin;
     clearPending = clearPendingAtBegin;
   }
@@ -255,10 +275,13 @@ struct PersistentStore::Impl {
     std::lock_guard guard(mutex);
     if (auto it = pending.find(key); it != pending.end()) return it->second;
     if (clearPending) return std::nullopt;
-    return FindInFile(key);
+    if (auto it = inFile.find(key); it != inFile.end()) return it->second;
+    auto value = ReadFile(key);
+    Remember(key, value);
+    return value;
   }
 
-  std::optional<Value> FindInFile(std::string_view key) {
+  std::optional<Value> ReadFile(std::string_view key) {
     if (!select) return std::nullopt;
     BindKey(select, key);
     std::optional<Value> value;
@@ -427,7 +450,7 @@ std::optional<StoredValue> PersistentStore::Get(std::string_view key) const {
 
 std::optional<StoredValue> PersistentStore::Saved(std::string_view key) const {
   std::lock_guard lock(impl_->mutex);
-  auto value = impl_->FindInFile(key);
+  auto value = impl_->ReadFile(key);
   if (!value) return std::nullopt;
   return StoredValue{std::string(key), std::move(*value)};
 }

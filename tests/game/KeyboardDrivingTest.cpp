@@ -276,8 +276,9 @@ TEST_F(KeyboardDrivingTest, NothingBehindTheLoadingScreenTakesAKeyOrATap) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_TRUE(ui().pausePanel->activeSelf()) << "left as it was under the loading screen";
 
-  game::GameObjectsContainer* old = registry();
-  ASSERT_TRUE(StepUntil([old] { return registry() && registry() != old; }, 5));
+  // By reference: the new level's registry may well take the old one's address.
+  const engine::Ref<game::GameObjectsContainer> old(registry());
+  ASSERT_TRUE(StepUntil([&old] { return registry() && !old; }, 5));
   ASSERT_TRUE(registry()->AssetsLoader->gameObject().activeInHierarchy());
   EXPECT_FALSE(engine::UiPointer::Tap(ShownButton("btnPasue"))) << "under the level's own";
   Tap(SDLK_ESCAPE);
