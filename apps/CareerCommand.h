@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "apps/GameRun.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 struct CareerOptions {
   int levels = 5;

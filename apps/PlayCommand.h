@@ -8,7 +8,7 @@
 #include <string>
 
 #include "apps/GameRun.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 #include "gameplay/level/KillsByWeapon.h"
 #include "packages/ai/EnemyDriver.h"
 

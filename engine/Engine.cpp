@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
-#include "engine/PersistentStore.h"
 #include "engine/Remap.h"
 #include "engine/Static.h"
-#include "engine/StoreAccess.h"
+#include "engine/store/PersistentStore.h"
+#include "engine/store/StoreAccess.h"
 
 namespace engine {
 namespace {

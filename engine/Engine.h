@@ -10,9 +10,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/MainThreadQueue.h"
-#include "engine/PersistentStore.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
+#include "engine/store/PersistentStore.h"
 
 namespace engine {
 

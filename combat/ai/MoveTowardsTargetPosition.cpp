@@ -4,10 +4,10 @@
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "engine/Application.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Translation.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
 #include "gameplay/level/GameObjectsContainer.h"
 #include "persistence/Data_Container.h"

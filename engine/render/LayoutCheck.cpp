@@ -13,7 +13,6 @@
 #include "engine/render/FontFinder.h"
 #include "engine/render/SpriteStyles.h"
 #include "engine/render/TextFit.h"
-#include "engine/render/UiPointer.h"
 #include "engine/render/WidgetPlacement.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/window/UiPointer.h"
 
 namespace engine {
 namespace {

@@ -28,7 +28,6 @@
 #include "engine/render/SpriteStyles.h"
 #include "engine/render/SurfaceTexture.h"
 #include "engine/render/TextFit.h"
-#include "engine/render/UiPointer.h"
 #include "engine/render/WidgetPlacement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -40,6 +39,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/window/UiPointer.h"
 
 namespace engine {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
-#include "engine/Application.h"
 #include "engine/Translation.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

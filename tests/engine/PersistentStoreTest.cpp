@@ -19,11 +19,11 @@
 
 #include "apps/PrefsCommand.h"
 #include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/PersistentStore.h"
-#include "engine/Prefs.h"
 #include "engine/Static.h"
-#include "engine/StoreAccess.h"
+#include "engine/platform/Paths.h"
+#include "engine/store/PersistentStore.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/StoreAccess.h"
 #include "support/StoreFiles.h"
 
 namespace engine {

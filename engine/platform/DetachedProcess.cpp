@@ -1,4 +1,4 @@
-#include "engine/DetachedProcess.h"
+#include "engine/platform/DetachedProcess.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <glm/common.hpp>
 #include <sstream>
 
-#include "engine/render/ModelFile.h"
+#include "engine/model/ModelFile.h"
 
 namespace engine {
 namespace {

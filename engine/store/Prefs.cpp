@@ -1,6 +1,6 @@
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 
-#include "engine/StoreAccess.h"
+#include "engine/store/StoreAccess.h"
 
 namespace engine {
 

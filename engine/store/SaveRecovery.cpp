@@ -1,4 +1,4 @@
-#include "engine/SaveRecovery.h"
+#include "engine/store/SaveRecovery.h"
 
 #include <ctime>
 #include <optional>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/Log.h"
-#include "engine/SaveFormat.h"
+#include "engine/store/SaveFormat.h"
 
 namespace engine::savefile {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/ModelBuilder.h"
+#include "engine/model/ModelBuilder.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>

@@ -1,4 +1,4 @@
-#include "engine/DesktopNotifications.h"
+#include "engine/platform/DesktopNotifications.h"
 
 #include "engine/Log.h"
 #include "engine/Static.h"

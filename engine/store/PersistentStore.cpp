@@ -1,4 +1,4 @@
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -13,9 +13,9 @@
 #include <utility>
 
 #include "engine/Log.h"
-#include "engine/SaveFileLock.h"
-#include "engine/SaveFormat.h"
-#include "engine/SaveRecovery.h"
+#include "engine/store/SaveFileLock.h"
+#include "engine/store/SaveFormat.h"
+#include "engine/store/SaveRecovery.h"
 
 namespace engine {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/DetachedProcess.h"
 #include "engine/Event.h"
+#include "engine/platform/DetachedProcess.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-#include "engine/render/ModelLibrary.h"
+#include "engine/model/ModelLibrary.h"
 
 #include <map>
 
 #include "engine/Log.h"
-#include "engine/Paths.h"
 #include "engine/Static.h"
-#include "engine/render/ModelBuilder.h"
-#include "engine/render/ModelFile.h"
+#include "engine/model/ModelBuilder.h"
+#include "engine/model/ModelFile.h"
+#include "engine/platform/Paths.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 

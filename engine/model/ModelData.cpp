@@ -1,4 +1,4 @@
-#include "engine/render/ModelData.h"
+#include "engine/model/ModelData.h"
 
 #include <glm/common.hpp>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "engine/WallClock.h"
+#include "engine/platform/WallClock.h"
 
 #include <cstdio>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "engine/SaveFormat.h"
+#include "engine/store/SaveFormat.h"
 
 #include <xxhash.h>
 

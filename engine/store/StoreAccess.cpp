@@ -1,4 +1,4 @@
-#include "engine/StoreAccess.h"
+#include "engine/store/StoreAccess.h"
 
 #include <atomic>
 

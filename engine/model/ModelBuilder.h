@@ -4,7 +4,7 @@
 #include <glm/mat4x4.hpp>
 #include <string>
 
-#include "engine/render/ModelData.h"
+#include "engine/model/ModelData.h"
 
 namespace engine {
 

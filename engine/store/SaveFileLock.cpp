@@ -1,4 +1,4 @@
-#include "engine/SaveFileLock.h"
+#include "engine/store/SaveFileLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

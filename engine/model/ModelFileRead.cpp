@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "engine/render/ModelFile.h"
+#include "engine/model/ModelFile.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
-#include "engine/StoreTransaction.h"
+#include "engine/store/StoreTransaction.h"
 
 #include "engine/Static.h"
-#include "engine/StoreAccess.h"
+#include "engine/store/StoreAccess.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/Handheld.h"
+#include "engine/platform/Handheld.h"
 
 #include "engine/Static.h"
 

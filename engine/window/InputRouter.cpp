@@ -1,4 +1,4 @@
-#include "engine/render/InputRouter.h"
+#include "engine/window/InputRouter.h"
 
 #include <SDL.h>
 
@@ -9,7 +9,6 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Static.h"
-#include "engine/render/UiPointer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/window/UiPointer.h"
 
 namespace engine {
 namespace {

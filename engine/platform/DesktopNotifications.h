@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DetachedProcess.h"
+#include "engine/platform/DetachedProcess.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/UiPointer.h"
+#include "engine/window/UiPointer.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/render/ModelData.h"
+#include "engine/model/ModelData.h"
 
 namespace engine {
 
