@@ -55,8 +55,8 @@ void WatchVideoStore::WatchVideoBtnClicked(int value) {
   if (online && ShowRewardedAd(value)) return;
   if (!erroPanel) return;
   if (auto* text = erroPanel->GetComponentInChildren<engine::Text>(true))
-    text->text = engine::Tr(online ? "NO VIDEO TO WATCH RIGHT NOW: TRY AGAIN IN A MINUTE"
-                                   : "NO INTERNET CONNECTION");
+    text->text = online ? engine::Tr("NO VIDEO TO WATCH RIGHT NOW: TRY AGAIN IN A MINUTE")
+                        : engine::Tr("NO INTERNET CONNECTION");
   erroPanel->SetActive(true);
 }
 

@@ -65,7 +65,7 @@ void SettingPannel::Back() { gameObject().SetActive(false); }
 void SettingPannel::ShowSound(bool on) const {
   if (engine::Image* image = soundImage.get())
     ShowChoice(*image, on, soundOnSprite, soundOffSprite);
-  if (engine::Text* text = soundText.get()) text->text = engine::Tr(on ? "ON" : "OFF");
+  if (engine::Text* text = soundText.get()) text->text = on ? engine::Tr("ON") : engine::Tr("OFF");
 }
 
 }  // namespace game

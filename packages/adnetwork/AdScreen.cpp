@@ -131,9 +131,9 @@ void AdScreen::Update() {
     if (personalised_[network] != ads.PersonalisedAds()) {
       personalised_[network] = ads.PersonalisedAds();
       for (engine::Text* label : bannerLabels_[network])
-        label->text =
-            engine::Tr(ads.PersonalisedAds() ? "Ad: play Monster Trucks"
-                                             : "Ad (non-personalised): play Monster Trucks");
+        label->text = ads.PersonalisedAds()
+                          ? engine::Tr("Ad: play Monster Trucks")
+                          : engine::Tr("Ad (non-personalised): play Monster Trucks");
     }
     for (int slot = 0; slot < 2; ++slot) {
       engine::GameObject& banner = *banners_[network][slot];
@@ -144,15 +144,16 @@ void AdScreen::Update() {
   fullScreen_->SetActive(shown != nullptr);
   if (!shown) return;
   const int left = static_cast<int>(std::ceil(shown->SecondsLeft()));
-  label_->text = engine::Fill(
-      engine::Tr(shown->PersonalisedAds() ? "Ad from the {1} network"
-                                          : "Ad from the {1} network (non-personalised)"),
-      {shown->name()});
+  label_->text = engine::Fill(shown->PersonalisedAds()
+                                  ? engine::Tr("Ad from the {1} network")
+                                  : engine::Tr("Ad from the {1} network (non-personalised)"),
+                              {shown->name()});
   const bool rewarded = shown->ShowingFormat() == AdFormat::RewardedInterstitial;
-  countdown_->text = left > 0
-                         ? engine::Fill(engine::Tr(rewarded ? "Reward in {1}" : "Closes in {1}"),
-                                        {engine::FormatNumber(left)})
-                         : engine::Tr(rewarded ? "Tap X to collect your reward" : "Tap X to close");
+  countdown_->text =
+      left > 0
+          ? engine::Fill(rewarded ? engine::Tr("Reward in {1}") : engine::Tr("Closes in {1}"),
+                         {engine::FormatNumber(left)})
+          : (rewarded ? engine::Tr("Tap X to collect your reward") : engine::Tr("Tap X to close"));
   close_->gameObject().SetActive(left == 0);
 }
 

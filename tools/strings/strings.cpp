@@ -27,7 +27,8 @@ const std::vector<Source> kSources{
     {"rewards.json", {"label", "name"}},
 };
 
-// Digits, signs and single letters (a key cap, a close cross) are not words to translate.
+// Digits, signs and single letters (a key cap, a close cross) are not words to translate (Tr
+// shows them as they are).
 bool IsWords(const std::string& text) {
   return std::count_if(text.begin(), text.end(),
                        [](unsigned char c) { return std::isalpha(c) != 0; }) >= 2;
