@@ -77,11 +77,16 @@ std::string EnglishName(const std::string& name) {
   return found != names.end() ? found->second : name;
 }
 
-// Digits, signs and single letters (a key cap, a close cross) are no words to translate; the
-// template leaves them out alike (tools/strings).
+// Digits, signs, single letters (a key cap, a close cross) and key hints ("{Stunt1}") are no
+// words to translate; the template leaves them out alike (tools/strings).
 bool IsWords(std::string_view text) {
-  return std::count_if(text.begin(), text.end(),
-                       [](unsigned char c) { return std::isalpha(c) != 0; }) >= 2;
+  int letters = 0;
+  bool inHint = false;
+  for (const unsigned char c : text) {
+    inHint = c == '{' || (inHint && c != '}');
+    letters += !inHint && std::isalpha(c) != 0;
+  }
+  return letters >= 2;
 }
 
 const std::string& Remember(std::string_view english, std::string shown) {
