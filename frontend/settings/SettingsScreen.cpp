@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "foundation/GameDebugExtensions.h"
 #include "frontend/settings/ControlsScreen.h"
+#include "frontend/settings/LanguageButton.h"
 #include "frontend/settings/SettingManager.h"
 #include "ui/UiLayout.h"
 
@@ -123,6 +124,7 @@ SettingManager& SettingsScreen::Build(engine::GameObject& settingsPanel,
   screen.SelectedButtonSprite = layout.settings().Text("SelectedButtonSprite", "");
   screen.UnSelectedButtonSprite = layout.settings().Text("UnSelectedButtonSprite", "");
   WireButtons(layout, screen);
+  LanguageButton::Attach(layout);
   ControlsScreen::Build(AddPanel(settingsPanel, kControlsPanel));
   settingsPanel.SetActive(shown);
   return screen;
