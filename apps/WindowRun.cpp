@@ -28,6 +28,7 @@
 #include "frontend/UiKeyboard.h"
 #include "frontend/menu/MainMenu.h"
 #include "frontend/settings/ControlBindings.h"
+#include "frontend/settings/DisplayOptions.h"
 #include "frontend/settings/HardCoreSystemSettingsController.h"
 #include "frontend/settings/ShowFps.h"
 #include "gameplay/bot/PlayerBot.h"
@@ -39,7 +40,6 @@
 #include "packages/adnetwork/SimulatedAdNetwork.h"
 #include "persistence/Constants.h"
 #include "persistence/GameSettings.h"
-#include "persistence/ListenerSettings.h"
 #include "ui/SceneLoader.h"
 
 namespace {
@@ -143,7 +143,7 @@ bool PumpEvents(engine::Window& window, Renderers& renderers, Foreground& foregr
       window.RefreshSize();
     // Alt+Enter is not also a menu's Return.
     if (TogglesFullscreen(event)) {
-      window.ToggleFullscreen();
+      game::DisplayOptions::ToggleFullScreen();
       continue;
     }
     PauseWhenUnfocused(event);
@@ -188,7 +188,8 @@ void TuneToDevice(const WindowOptions& options) {
   engine::GameObject::Create("HardCoreSystemSettingsController")
       .AddComponent<game::HardCoreSystemSettingsController>()
       .dontDestroyOnLoad = true;
-  game::ListenerSettings::Apply();
+  // The player's own choices over what the tuning picked.
+  game::DisplayOptions::Apply();
   if (!options.showFps && !game::GameSettings::Load().showFPSCounter) return;
   auto& counter = engine::GameObject::Create("ShowFps");
   engine::DontDestroyOnLoad(counter);
@@ -263,6 +264,7 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
     renderers.input.BeginFrame();
     engine.Tick(options.screenshot ? kScreenshotStep : window->PaceFrame());
     engine::AudioBackend::Current().Update();
+    window->FollowDisplay();
     window->ApplyResolution();
     DrawFrame(*window, renderers);
     if (shotCounts() || frame > kLoadingFramesAtMost) ++shotFrames;

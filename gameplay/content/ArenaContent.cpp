@@ -167,6 +167,7 @@ void SetAir(const ContentEntry& air) {
   settings.sunColour = air.Vector("sunColour", settings.sunColour);
   settings.toSun = air.Vector("toSun", settings.toSun);
   settings.dustColour = air.Vector("dust", settings.dustColour);
+  settings.exposure = std::clamp(air.Number("exposure", settings.exposure), 0.2f, 4.0f);
   const glm::vec2 fog = air.Vector2("fog", {settings.fogStart, settings.fogEnd});
   settings.fogStart = fog.x;
   settings.fogEnd = fog.y;
