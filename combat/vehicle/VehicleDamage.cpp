@@ -12,6 +12,7 @@
 #include "combat/vehicle/EnemyDeadAI.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "engine/Translation.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -242,12 +243,12 @@ void VehicleDamage::ShowHitRating(float angle) const {
   const UI& ui = registry->ui;
   OtherExtentions::SetActive(ui.DamageInfoObject, true);
   if (angle < 60.0f) {
-    SetLabel(ui.DamageInfoObjectText, "MAX DAMAGE", kRed);
+    SetLabel(ui.DamageInfoObjectText, engine::Tr("MAX DAMAGE"), kRed);
     GlobalAudioPlayer::PlaySFXAtPosition("Perfect", transform().position());
   } else if (angle < 120.0f) {
-    SetLabel(ui.DamageInfoObjectText, "GOOD HIT", kYellow);
+    SetLabel(ui.DamageInfoObjectText, engine::Tr("GOOD HIT"), kYellow);
   } else {
-    SetLabel(ui.DamageInfoObjectText, "BAD HIT", engine::Color::White());
+    SetLabel(ui.DamageInfoObjectText, engine::Tr("BAD HIT"), engine::Color::White());
   }
 }
 
