@@ -113,7 +113,7 @@ TEST_F(GeneratedModelsTest, BossesAreBiggerThanTheCarsTheyLead) {
 
 TEST_F(GeneratedModelsTest, EveryArenaPieceHasAModel) {
   for (const json& arena : engine::Resources::Load("environments")->at("environments"))
-    for (const char* list : {"ground", "walls", "obstacles", "ramps", "props"})
+    for (const char* list : {"ground", "walls", "obstacles", "ramps", "props", "scenery"})
       for (const json& piece : arena.value(list, json::array())) {
         const std::string name = piece.value("model", piece.value("mesh", std::string("Cube")));
         EXPECT_FALSE(engine::ModelLibrary::Get(name)->standIn) << name;

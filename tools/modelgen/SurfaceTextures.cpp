@@ -213,22 +213,21 @@ const std::map<std::string, SurfaceUse>& SurfaceOfModel() {
       {"Ramp_Stone", {"stone", 3.0f}},
       {"Ramp_Ice", {"ice", 4.0f}},
       {"Rock_Desert", {"rock", 4.0f}},
-      {"Rock_Snow", {"rock", 4.0f}},
-      {"Rock_Moss", {"rock", 4.0f}},
       {"Container", {"corrugated", 3.0f}},
       {"Crate", {"wood", 1.5f}},
-      {"Pallet", {"wood", 1.5f}},
       {"Pillar_Stone", {"stone", 2.5f}},
       {"Idol", {"stone", 2.0f}},
       {"IceBlock", {"ice", 3.0f}},
       {"Cube", {"concrete", 4.0f}},
+      {"Mesa", {"sandstone", 9.0f}},
+      {"Warehouse", {"corrugated", 4.0f}},
+      {"Mountain", {"rock", 14.0f}},
+      {"Cabin", {"wood", 2.0f}},
+      {"Temple", {"stone", 5.0f}},
+      {"FuelTank", {"concrete", 5.0f}},
   };
   return uses;
 }
-
-}  // namespace modelgen
-
-namespace modelgen {
 
 bool WriteSurfaces(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
