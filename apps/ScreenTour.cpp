@@ -7,10 +7,8 @@
 #include "apps/PlayCommand.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "engine/Translation.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/store/Prefs.h"
-#include "engine/ui/Camera.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/window/UiPointer.h"
@@ -23,7 +21,6 @@
 #include "packages/adnetwork/SimulatedAdNetwork.h"
 #include "persistence/Constants.h"
 #include "persistence/PersistentKeys.h"
-#include "retention/PlayCount.h"
 
 namespace tour {
 namespace {
@@ -45,9 +42,8 @@ void Frames(int count) {
 
 void Wait(double seconds) { Frames(static_cast<int>(seconds / kFrame)); }
 
-void Until(const std::function<bool()>& done, const std::string& what,
-           double seconds = kScreenSeconds) {
-  const double end = engine::Engine::Current().time().realtime + seconds;
+void Until(const std::function<bool()>& done, const std::string& what) {
+  const double end = engine::Engine::Current().time().realtime + kScreenSeconds;
   while (!done()) {
     if (engine::Engine::Current().time().realtime >= end) throw NotUp{what};
     Frames(1);
@@ -110,32 +106,10 @@ void MenuPanel(const std::vector<std::string>& taps, const std::string& panel) {
   Wait(0.5);
 }
 
-// The fight is on: an enemy car near the player, well inside the camera's view.
-bool EnemyInView() {
-  constexpr float kFightRange = 45.0f;
-  const auto* registry = game::GameObjectsContainer::Instance();
-  const engine::Camera* camera = engine::Camera::main();
-  if (!registry || !registry->player || !camera) return false;
-  const glm::vec3 player = registry->player->transform().position();
-  for (const auto& enemy : registry->enemiesCarContainer) {
-    const engine::GameObject* car = enemy.get();
-    if (!car || !car->activeInHierarchy() || car->IsDestroying()) continue;
-    const glm::vec3 at = car->transform().position();
-    const glm::vec3 seen = camera->WorldToViewportPoint(at);
-    if (glm::distance(at, player) < kFightRange && seen.z > 0.0f && seen.x > 0.15f &&
-        seen.x < 0.85f && seen.y > 0.25f && seen.y < 0.85f)
-      return true;
-  }
-  return false;
-}
-
 // A level of the selection with the bot at the wheel, some seconds into the fight; on a
 // first run ever the gift waits for its claim instead (the bot would take it).
 void Level(int mode, int env, double seconds = 8.0, bool firstRun = false) {
   game::keys::isTutorialCompleted.Set(!firstRun);
-  // Rounds in the racks, so the gun buttons and their counts show.
-  game::keys::bulletCount.Set(250);
-  game::keys::missileCount.Set(10);
   StoreSelections({.mode = mode, .env = env, .level = 0, .vehicle = 0});
   if (!firstRun) {
     auto& bot = engine::GameObject::Create("tourBot");
@@ -156,38 +130,6 @@ void Level(int mode, int env, double seconds = 8.0, bool firstRun = false) {
 void StopTheBot() {
   if (engine::GameObject* bot = Find("tourBot")) engine::Destroy(*bot);
   Frames(1);
-}
-
-// The bot driving in the arena until an enemy car is in the fight with it.
-void MidFight(int env) {
-  Level(0, env, 2.0);
-  Until(EnemyInView, "an enemy car in view", 90.0);
-}
-
-// Every passing pop-up of the HUD at once: an achievement, a pick-up, a hit rating and a stunt
-// banner.
-void AllPopUps() {
-  Menu();  // the achievements' overlay comes with the menu
-  Level(0, 0, 3.0);
-  StopTheBot();
-  auto* registry = game::GameObjectsContainer::Instance();
-  Until(
-      [registry] {
-        return !registry->enemiesCarContainer.empty() &&
-               !registry->ui.enemiesComingBar->activeSelf() &&
-               !game::GameController::Instance()->inStuntState &&
-               !registry->ui.FrontFlipParent->activeSelf();
-      },
-      "the enemies' arrival banner and the bot's stunt gone");
-  game::CountForAchievements(game::PlayCount::Kills);
-  // The two texts as a health kit taken and a glancing ram show them.
-  registry->ui.HealthInfoObject->SetActive(true);
-  registry->ui.HealthInfoObjectText->text = engine::Tr("HEALTH Picked UP");
-  registry->ui.DamageInfoObject->SetActive(true);
-  registry->ui.DamageInfoObjectText->text = engine::Tr("BAD HIT");
-  game::GameController::Instance()->PerformStunt(
-      game::GameObjectsContainer::StuntType::RightFlatSpin, 1);
-  Frames(5);
 }
 
 // The level of the mode lost a few seconds in, its result panel up.
@@ -266,11 +208,10 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Screens() {
          Level(0, 0, 1.0, true);
          Until([] { return Shown("rewardPannel"); }, "rewardPannel");
        }},
-      {"hud-desert", [] { MidFight(0); }},
-      {"hud-city", [] { MidFight(1); }},
-      {"hud-snow", [] { MidFight(2); }},
-      {"hud-jungle", [] { MidFight(3); }},
-      {"hud-pop-ups", AllPopUps},
+      {"hud-desert", [] { Level(0, 0); }},
+      {"hud-city", [] { Level(0, 1); }},
+      {"hud-snow", [] { Level(0, 2); }},
+      {"hud-jungle", [] { Level(0, 3); }},
       {"pause",
        [] {
          Level(0, 0, 3.0);
@@ -330,19 +271,14 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Screens() {
          game::SaveWarning* warning = engine::FindObjectOfType<game::SaveWarning>();
          // As a full disk shows it; the next check would hide it again on a store that writes.
          warning->banner->SetActive(true);
-         warning->message->text = engine::Fill(
-             engine::Tr(
-                 "Progress not saved ({1}). It is kept and saved as soon as the disk allows."),
-             {"disk full"});
+         warning->message->text =
+             "Progress not saved (disk full). It is kept and saved as soon as the disk allows.";
        }},
       {"controls",
        [] {
          MenuPanel({"settingsButton", "controlsButton"}, "controlsPanel");
        }},
-      {"display",
-       [] {
-         MenuPanel({"settingsButton", "displayButton"}, "displayPanel");
-       }},
+      {"display", [] { MenuPanel({"settingsButton", "displayButton"}, "displayPanel"); }},
       {"controls-binding",
        [] {
          // A key bound twice, and the screen waiting for the throttle's new key.
