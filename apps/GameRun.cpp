@@ -20,6 +20,7 @@
 #include "engine/scenario/ScenarioRunner.h"
 #include "frontend/SaveWarning.h"
 #include "gameplay/PlayerBot.h"
+#include "gameplay/ReplayActions.h"
 #include "packages/adnetwork/ScenarioSwitches.h"
 #include "packages/analytics/GameAnalytics.h"
 
@@ -33,6 +34,8 @@ void StartServices(const RunOptions& options) {
   game::SaveWarning::Create();
   adnetwork::AddScenarioSwitches();
   analytics::GameAnalytics::AddScenarioCheck();
+  game::RegisterReplayActions();
+  game::AddReplayStateSources();
   if (options.analyticsFile) analytics::GameAnalytics::SetEventsFile(*options.analyticsFile);
 }
 

@@ -5,10 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "apps/ReplayCommand.h"
 #include "combat/VehicleDamage.h"
 #include "combat/VehicleReset.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/replay/ReplayRecorder.h"
+#include "engine/replay/StateHash.h"
 #include "frontend/MainMenu.h"
 #include "frontend/SceneLoader.h"
 #include "gameplay/GameController.h"
@@ -16,6 +19,7 @@
 #include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
 #include "gameplay/PlayerBot.h"
+#include "gameplay/PlayerControlScope.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/Constants.h"
 #include "persistence/Data_Container.h"
@@ -209,6 +213,20 @@ Payout Leave(engine::Engine& engine, Outcome outcome, int coinsBefore) {
 
 }  // namespace
 
+void SetUpPlay(const PlayOptions& play, const AddControls& controls) {
+  RegisterLaunchScene();
+  StoreSelections(play);
+  auto& bot = engine::GameObject::Create("autoplayBot");
+  engine::DontDestroyOnLoad(bot);
+  controls(bot);
+  engine::SceneManager::LoadScene("AutoplayLaunch");
+}
+
+nlohmann::ordered_json Describe(const PlayOptions& play) {
+  return {{"mode", play.mode},       {"env", play.env}, {"level", play.level},
+          {"vehicle", play.vehicle}, {"bot", play.bot}, {"max_seconds", play.maxSeconds}};
+}
+
 int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
             const PlayOptions& play, std::ostream& out, std::ostream& err) {
   std::string problem = CheckPlayOptions(play);
@@ -219,16 +237,16 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
   }
   engine::Engine engine(std::move(store));
   StartServices(run);
-  RegisterLaunchScene();
-
-  StoreSelections(play);
+  std::optional<engine::ReplayRecorder> recorder;
+  if (!play.record.empty()) recorder.emplace(ReplayInfo("play", Describe(play)));
   const int coinsBefore = game::PlayerPrefsSubHandler::Coins();
   const int unlockBefore = game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnvFunc(play.env);
-
-  auto& bot = engine::GameObject::Create("autoplayBot");
-  engine::DontDestroyOnLoad(bot);
-  engine::Ref<game::PlayerBot> driver(bot.AddComponent<game::PlayerBot>());
-  engine::SceneManager::LoadScene("AutoplayLaunch");
+  engine::Ref<game::PlayerBot> driver;
+  SetUpPlay(play, [&driver](engine::GameObject& bot) {
+    game::AddPlayerControls(bot, [&driver](engine::GameObject& controls) {
+      driver = &controls.AddComponent<game::PlayerBot>();
+    });
+  });
 
   Outcome outcome = Outcome::Running;
   KillTally tally;
@@ -244,6 +262,10 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
     cars.Follow(kFrameSeconds);
     outcome = FinalPanel();
   }
+  // The run as a replay ends at its outcome, and is checked by the state it reached there.
+  const std::uint64_t stateHash = engine::StateHash::Now();
+  if (recorder && !SaveRecording(*recorder, play.record, err)) return 1;
+  recorder.reset();
   const Payout payout = Leave(engine, outcome, coinsBefore);
 
   nlohmann::ordered_json line{
@@ -272,6 +294,7 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
       {"sim_seconds", engine.time().realtime},
       {"frames", engine.time().frameCount}};
   AddFightFigures(line, tally, {});
+  line["state_hash"] = engine::StateHash::Hex(stateHash);
   out << line.dump() << "\n";
   return outcome == Outcome::Timeout ? 3 : SaveRefusals(err, "play");
 }

@@ -14,6 +14,7 @@
 #include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
+#include "apps/ReplayCommand.h"
 #include "apps/ShotsCommand.h"
 #include "apps/StartLine.h"
 #include "apps/UiCheckCommand.h"
@@ -151,6 +152,8 @@ int main(int argc, char** argv) {
   play->add_option("--max-seconds", playOptions.maxSeconds,
                    "Simulated seconds before the run counts as unfinished")
       ->check(kPositive);
+  play->add_option("--record", playOptions.record, "Write a replay of the run to this file")
+      ->check(kNotEmpty);
 
   auto* career =
       app.add_subcommand("career", "Play a career headless through the menu with the bot");
@@ -163,6 +166,19 @@ int main(int argc, char** argv) {
       ->add_option("--max-seconds", careerOptions.maxSecondsPerLevel,
                    "Simulated seconds a level may take before the career counts as stuck")
       ->check(kPositive);
+
+  career->add_option("--record", careerOptions.record, "Write a replay of the career to this file")
+      ->check(kNotEmpty);
+
+  auto* replayCommand = app.add_subcommand(
+      "replay", "Verify a recorded run headless (--verify), or watch it in the window");
+  ReplayOptions replayOptions;
+  replayCommand->add_option("file", replayOptions.file, "The replay")
+      ->required()
+      ->check(CLI::ExistingFile);
+  replayCommand->add_flag("--verify", replayOptions.verify,
+                          "Run it again headless and check every state hash");
+  replayCommand->add_flag("--force", replayOptions.force, "Replay a file made by another build");
 
   auto* serve = app.add_subcommand("content-server", "Serve a folder of the game's remote files");
   engine::ContentServer::Options serveOptions;
@@ -228,6 +244,8 @@ int main(int argc, char** argv) {
     }
     return RunContentServer(serveOptions, std::cout, std::cerr);
   }
+  // A replay brings its own save and never touches the player's.
+  if (replayCommand->parsed()) return RunReplay(replayOptions, std::cout, std::cerr);
   // Bad options are refused before the save is opened, so they never create or lock one.
   if (play->parsed()) {
     if (const std::string problem = CheckPlayOptions(playOptions); !problem.empty()) {

@@ -8,12 +8,7 @@
 
 namespace engine {
 namespace {
-struct InputState {
-  std::set<std::string> buttons;
-  std::set<std::string> keys;
-  std::map<std::string, float> axes;
-  glm::vec2 mouse{0.0f};
-  std::array<bool, 3> mouseButtons{};
+struct InputState : InputSnapshot {
   std::vector<Touch> touches;
 };
 Static<InputState> state;
@@ -43,6 +38,7 @@ bool Input::GetMouseButton(int button) {
 void Input::SetMouseButton(int button, bool down) {
   if (button >= 0 && button < 3) state->mouseButtons[static_cast<std::size_t>(button)] = down;
 }
+InputSnapshot Input::Snapshot() { return state.get(); }
 const std::vector<Touch>& Input::touches() { return state->touches; }
 void Input::SetTouches(std::vector<Touch> touches) { state->touches = std::move(touches); }
 

@@ -9,6 +9,7 @@
 #include "combat/VehicleReset.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/replay/PlayerActions.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "frontend/ListenerSettings.h"
@@ -410,6 +411,7 @@ void GameController::RewardedAdCallBack() {
 }
 
 void GameController::BtnClick(const std::string& name) {
+  const engine::PlayerAct act("GameController.BtnClick", *this, name);
   const auto& actions = ButtonActions();
   const auto action = actions.find(name);
   if (action == actions.end()) {

@@ -5,6 +5,7 @@
 #include "ads/ShowAdsController.h"
 #include "combat/VehicleDamage.h"
 #include "engine/Time.h"
+#include "engine/replay/PlayerActions.h"
 #include "foundation/OtherExtentions.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameObjectsContainer.h"
@@ -81,6 +82,7 @@ void HealthRecoveryPannel::HealthRecoveryCallBack() {
 }
 
 void HealthRecoveryPannel::CancelHealthFill() {
+  const engine::PlayerAct act("HealthRecoveryPannel.CancelHealthFill", *this);
   GameObjectsContainer* registry = GameObjectsContainer::Instance();
   if (!registry) return;
   GameStateHandler* state = GameStateHandler::Instance();

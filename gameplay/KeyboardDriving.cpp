@@ -9,10 +9,9 @@
 #include "engine/render/UiPointer.h"
 #include "frontend/SettingManager.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GameObjectsContainer.h"
 #include "gameplay/GameStateHandler.h"
+#include "gameplay/PlayerControlScope.h"
 #include "packages/vehicle/VehicleController.h"
-#include "persistence/Constants.h"
 #include "ui/HoldButton.h"
 #include "ui/SteeringWheelControl.h"
 
@@ -36,15 +35,6 @@ bool Changed(const char* button, bool& held) {
   if (now == held) return false;
   held = now;
   return true;
-}
-
-// The coin run keeps no registry: its car is the one tagged "Player".
-vehicle::VehicleController* PlayerCar() {
-  if (GameObjectsContainer* registry = GameObjectsContainer::Instance())
-    return registry->Player_Vehicle_Component();
-  for (engine::GameObject* object : engine::FindGameObjectsWithTag(Constants::playerTag))
-    if (auto* car = object->GetComponent<vehicle::VehicleController>()) return car;
-  return nullptr;
 }
 
 }  // namespace
