@@ -3,10 +3,10 @@
 #include "engine/Application.h"
 #include "engine/Time.h"
 #include "foundation/GameDebugExtensions.h"
-#include "frontend/SceneLoader.h"
 #include "packages/adnetwork/SimulatedAdNetwork.h"
 #include "packages/analytics/GameAnalytics.h"
 #include "persistence/PersistentKeys.h"
+#include "ui/SceneLoader.h"
 
 namespace game {
 void SetUserAccessValueForAdNetworkds::Awake() {

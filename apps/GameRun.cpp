@@ -9,7 +9,7 @@
 #include "apps/PlayCommand.h"
 #include "apps/ShotsCommand.h"
 #include "apps/StartLine.h"
-#include "combat/VehicleDamage.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -18,9 +18,10 @@
 #include "engine/StoreTransaction.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/scenario/ScenarioRunner.h"
-#include "frontend/SaveWarning.h"
-#include "gameplay/PlayerBot.h"
-#include "gameplay/ReplayActions.h"
+#include "frontend/menu/SaveWarning.h"
+#include "frontend/settings/LanguageChoice.h"
+#include "gameplay/bot/PlayerBot.h"
+#include "gameplay/replay/ReplayActions.h"
 #include "packages/adnetwork/ScenarioSwitches.h"
 #include "packages/analytics/GameAnalytics.h"
 
@@ -30,6 +31,7 @@ void StartServices(const RunOptions& options) {
   engine::Log::Info("Game data from " + engine::Paths::AssetsDir().string());
   engine::Settings::Load(engine::Paths::AssetsDir() / "settings.json", options.settingsFile);
   engine::Random::InitState(options.seed);
+  game::LanguageChoice::Apply(options.language);
   RegisterGameScenes();
   game::SaveWarning::Create();
   adnetwork::AddScenarioSwitches();

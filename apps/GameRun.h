@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/PersistentStore.h"
@@ -15,6 +16,8 @@ struct RunOptions {
   std::optional<std::filesystem::path> settingsFile;
   // Where progression events go (the save folder); none keeps them in memory.
   std::optional<std::filesystem::path> analyticsFile;
+  // --lang; none takes the settings' choice, else the environment's.
+  std::optional<std::string> language;
 };
 
 // What every way of running the game sets up once its engine exists: settings, the random

@@ -1,11 +1,11 @@
 #include "apps/GameScenes.h"
 
-#include "ads/ConsentScene.h"
 #include "engine/Engine.h"
-#include "frontend/MainMenuScene.h"
-#include "gameplay/CoinRunScene.h"
-#include "gameplay/EnviornmentScene.h"
-#include "gameplay/GamePlayScene.h"
+#include "frontend/ConsentScene.h"
+#include "frontend/menu/MainMenuScene.h"
+#include "gameplay/arena/EnviornmentScene.h"
+#include "gameplay/coinrun/CoinRunScene.h"
+#include "gameplay/level/GamePlayScene.h"
 #include "persistence/Constants.h"
 
 void RegisterGameScenes() {

@@ -17,9 +17,9 @@
 #include "engine/render/UiPointer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
-#include "frontend/SceneLoader.h"
-#include "gameplay/KeyboardDriving.h"
+#include "gameplay/hud/KeyboardDriving.h"
 #include "persistence/Constants.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 

@@ -6,20 +6,19 @@
 #include <ostream>
 
 #include "apps/ReplayCommand.h"
-#include "combat/VehicleDamage.h"
-#include "combat/VehicleReset.h"
+#include "combat/vehicle/VehicleDamage.h"
+#include "combat/vehicle/VehicleReset.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/replay/StateHash.h"
-#include "frontend/MainMenu.h"
-#include "frontend/SceneLoader.h"
-#include "gameplay/GameController.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/GameObjectsContainer.h"
-#include "gameplay/GameStateHandler.h"
-#include "gameplay/PlayerBot.h"
-#include "gameplay/PlayerControlScope.h"
+#include "frontend/menu/MainMenu.h"
+#include "gameplay/bot/PlayerBot.h"
+#include "gameplay/coinrun/GameManager.h"
+#include "gameplay/level/GameController.h"
+#include "gameplay/level/GameObjectsContainer.h"
+#include "gameplay/level/GameStateHandler.h"
+#include "gameplay/replay/PlayerControlScope.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/Constants.h"
 #include "persistence/Data_Container.h"
@@ -27,6 +26,7 @@
 #include "persistence/PlayerPrefsHandler.h"
 #include "persistence/PlayerPrefsSubHandler.h"
 #include "retention/RetentionServices.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 

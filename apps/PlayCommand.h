@@ -11,7 +11,7 @@
 #include "apps/GameRun.h"
 #include "engine/GameObject.h"
 #include "engine/PersistentStore.h"
-#include "gameplay/KillsByWeapon.h"
+#include "gameplay/level/KillsByWeapon.h"
 #include "packages/ai/EnemyDriver.h"
 
 struct PlayOptions {

@@ -24,21 +24,22 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "frontend/HardCoreSystemSettingsController.h"
-#include "frontend/ListenerSettings.h"
-#include "frontend/MainMenu.h"
-#include "frontend/SceneLoader.h"
-#include "frontend/ShowFps.h"
 #include "frontend/UiKeyboard.h"
-#include "gameplay/GameController.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/GameObjectsContainer.h"
-#include "gameplay/GameStateHandler.h"
-#include "gameplay/KeyboardDriving.h"
-#include "gameplay/PlayerBot.h"
+#include "frontend/menu/MainMenu.h"
+#include "frontend/settings/ControlBindings.h"
+#include "frontend/settings/HardCoreSystemSettingsController.h"
+#include "frontend/settings/ShowFps.h"
+#include "gameplay/bot/PlayerBot.h"
+#include "gameplay/coinrun/GameManager.h"
+#include "gameplay/hud/KeyboardDriving.h"
+#include "gameplay/level/GameController.h"
+#include "gameplay/level/GameObjectsContainer.h"
+#include "gameplay/level/GameStateHandler.h"
 #include "packages/adnetwork/SimulatedAdNetwork.h"
 #include "persistence/Constants.h"
 #include "persistence/GameSettings.h"
+#include "persistence/ListenerSettings.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 
@@ -231,6 +232,7 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
   engine::Engine engine(std::move(store));
   window->RefreshSize();  // the new engine reset the screen size
   StartServices(run);
+  game::ControlBindings::Load(game::ControlBindings::UserFile());
   // A screenshot run stays off the desktop.
   if (!options.screenshot) UseDesktopHelpers();
   RegisterLaunchScene();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/BalanceCommand.h"
 #include "apps/CareerCommand.h"
 #include "apps/ContentServerCommand.h"
 #include "apps/GameRun.h"
@@ -21,6 +22,7 @@
 #include "apps/WindowRun.h"
 #include "engine/Paths.h"
 #include "engine/PersistentStore.h"
+#include "engine/Translation.h"
 #include "packages/analytics/GameAnalytics.h"
 
 namespace {
@@ -35,6 +37,7 @@ struct CommonOptions {
   std::optional<int> graphicsMemory;
   bool showFps = false;
   bool fromLaunch = false;
+  std::optional<std::string> language;
 };
 
 // An empty argument is a slip (an unset shell variable, say), never "the default".
@@ -65,6 +68,17 @@ const CLI::Validator kPositive(
     },
     "POSITIVE");
 
+// English, or a language with a catalogue: a typo would quietly show English.
+const CLI::Validator kShippedLanguage(
+    [](const std::string& text) {
+      if (text.starts_with("en") || engine::Translation::Resolve(text) != "en")
+        return std::string();
+      std::string shipped = "en";
+      for (const std::string& name : engine::Translation::Shipped()) shipped += " " + name;
+      return "has no catalogue (these are shipped: " + shipped + "), got '" + text + "'";
+    },
+    "LANGUAGE");
+
 // Options every command takes, accepted before or after the subcommand.
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
   app.add_option("--data-dir", options.dataDir,
@@ -84,6 +98,10 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
                  "what the driver reports")
       ->check(kPositive);
   app.add_flag("--show-fps", options.showFps, "Show the frame time in the window");
+  app.add_option("--lang", options.language,
+                 "Language of the game's texts, such as de or pt_BR (default: the one chosen in "
+                 "the settings, else $LANGUAGE / $LANG)")
+      ->check(kShippedLanguage);
   app.add_flag("--from-launch", options.fromLaunch,
                "A screenshot run starts at the consent screen, as a plain start does");
 }
@@ -180,6 +198,26 @@ int main(int argc, char** argv) {
                           "Run it again headless and check every state hash");
   replayCommand->add_flag("--force", replayOptions.force, "Replay a file made by another build");
 
+  auto* balance = app.add_subcommand(
+      "balance", "Play the bot grid in parallel and write a balance report (JSON and pictures)");
+  BalanceOptions balanceOptions;
+  balance->add_option("--runs", balanceOptions.runs, "Seeds per grid cell (default 2)")
+      ->check(CLI::PositiveNumber);
+  balance->add_option("--jobs", balanceOptions.jobs, "Runs at once (default: one per core)")
+      ->check(CLI::PositiveNumber);
+  balance->add_option("--out", balanceOptions.out, "Folder for the report")
+      ->required()
+      ->check(kNotEmpty);
+  balance
+      ->add_option("--max-seconds", balanceOptions.maxSeconds,
+                   "Simulated seconds a run may take (default 300)")
+      ->check(kPositive);
+  balance->add_option("--modes", balanceOptions.modes, "Modes to play (default 0 1 2 3)");
+  balance->add_option("--arenas", balanceOptions.arenas, "Arenas to play (default 0 1 2 3)");
+  balance->add_option("--levels", balanceOptions.levels,
+                      "Levels of the levels mode (default 0 2 4 ... 18 19)");
+  balance->add_option("--vehicles", balanceOptions.vehicles, "Cars (default 0 5 10 15 20 25)");
+
   auto* serve = app.add_subcommand("content-server", "Serve a folder of the game's remote files");
   engine::ContentServer::Options serveOptions;
   std::string serveRoot;
@@ -246,6 +284,17 @@ int main(int argc, char** argv) {
   }
   // A replay brings its own save and never touches the player's.
   if (replayCommand->parsed()) return RunReplay(replayOptions, std::cout, std::cerr);
+
+  if (balance->parsed()) {
+    std::error_code unknown;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    if (unknown) {
+      std::cerr << "carcombat balance: cannot tell where this program is: " << unknown.message()
+                << "\n";
+      return 1;
+    }
+    return RunBalance(self, balanceOptions, std::cout, std::cerr);
+  }
   // Bad options are refused before the save is opened, so they never create or lock one.
   if (play->parsed()) {
     if (const std::string problem = CheckPlayOptions(playOptions); !problem.empty()) {
@@ -269,6 +318,7 @@ int main(int argc, char** argv) {
     RunOptions monkeyRun;
     monkeyRun.headless = true;
     monkeyRun.seed = options.seed;
+    monkeyRun.language = options.language;
     if (!options.settingsFile.empty()) monkeyRun.settingsFile = options.settingsFile;
     auto save = options.dataDir.empty() ? engine::PersistentStore::InMemory() : OpenStore(options);
     if (!save) return 1;
@@ -285,6 +335,7 @@ int main(int argc, char** argv) {
     RunOptions tourRun;
     tourRun.headless = true;
     tourRun.seed = options.seed;
+    tourRun.language = options.language;
     if (!options.settingsFile.empty()) tourRun.settingsFile = options.settingsFile;
     if (uiCheck->parsed())
       return RunUiCheck(tourRun, size ? std::vector<glm::vec2>{*size} : UiCheckSizes(), std::cout);
@@ -305,8 +356,11 @@ int main(int argc, char** argv) {
   runOptions.headless = options.headless || script->parsed();
   runOptions.seed = options.seed;
   runOptions.analyticsFile = AnalyticsFile();
+  runOptions.language = options.language;
   if (!options.settingsFile.empty()) runOptions.settingsFile = options.settingsFile;
   if (script->parsed()) {
+    // A scenario's expectations are written in English.
+    if (!runOptions.language) runOptions.language = "en";
     if (ScriptTakesScreenshots(scriptFile)) {
       store.reset();  // the run under Xvfb opens the save itself
       if (const std::optional<int> code = RerunUnderXvfb(argc, argv)) return *code;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "apps/GameScenes.h"
-#include "combat/AIGroup.h"
-#include "combat/VehicleDamage.h"
+#include "combat/ai/AIGroup.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
-#include "gameplay/GameObjectsContainer.h"
+#include "gameplay/level/GameObjectsContainer.h"
 #include "persistence/PersistentKeys.h"
 
 namespace bench {

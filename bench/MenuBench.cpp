@@ -6,7 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/ui/Button.h"
-#include "frontend/MainMenu.h"
+#include "frontend/menu/MainMenu.h"
 #include "persistence/Constants.h"
 
 namespace {

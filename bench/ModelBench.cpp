@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchDir.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/render/ModelFile.h"
@@ -34,12 +35,33 @@ void BM_LoadVehicleModel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadVehicleModel)->Unit(benchmark::kMillisecond);
 
+// The biggest boss's shape: tower, armour, bull bar and roof gun.
+modelgen::VehicleShape Boss() {
+  return {"Enemy_Overlord",   "Monster",
+          {2.6f, 1.2f, 5.4f}, true,
+          "overlord",         {1, 2, true, true, false, false}};
+}
+
 // The generator making one boss car's model (body, cabin, trim, lamps, armour and guns).
 void BM_GenerateVehicleModel(benchmark::State& state) {
-  const modelgen::VehicleShape boss{"Enemy_Overlord", "Monster", {2.6f, 1.2f, 5.4f}, true};
+  const modelgen::VehicleShape boss = Boss();
   for (auto _ : state) benchmark::DoNotOptimize(modelgen::VehicleModel(boss));
 }
 BENCHMARK(BM_GenerateVehicleModel)->Unit(benchmark::kMicrosecond);
+
+// Writing that model as the generator does, into a scratch folder.
+void BM_WriteVehicleModel(benchmark::State& state) {
+  const engine::ModelData model = modelgen::VehicleModel(Boss());
+  const BenchDir dir;
+  const std::filesystem::path file = dir.path() / "Enemy_Overlord.glb";
+  for (auto _ : state) {
+    if (!engine::ModelFile::WriteGlb(file, model)) {
+      state.SkipWithError("the model was not written");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_WriteVehicleModel)->Unit(benchmark::kMicrosecond);
 
 // Everything the build generates from the game's data: every car, the wheel, the arena
 // pieces, the pick-ups and the textured grounds.

@@ -11,7 +11,7 @@
 #include "engine/render/UiRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WorldRenderer.h"
-#include "gameplay/GameObjectsContainer.h"
+#include "gameplay/level/GameObjectsContainer.h"
 
 namespace {
 

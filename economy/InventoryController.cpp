@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "audio/GlobalAudioPlayer.h"
 #include "foundation/OtherExtentions.h"
-#include "frontend/ChoiceLook.h"
-#include "frontend/GlobalAudioPlayer.h"
 #include "persistence/Data_Container.h"
 #include "persistence/PlayerPrefsHandler.h"
+#include "ui/ChoiceLook.h"
 
 namespace game {
 namespace {

@@ -3,12 +3,22 @@
 #include <array>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "engine/Static.h"
 
 namespace engine {
 namespace {
-struct InputState : InputSnapshot {
+struct InputState {
+  std::set<std::string> buttons;
+  std::set<std::string> keys;
+  std::set<std::string> padButtons;
+  bool capturing = false;
+  std::optional<Input::Pressed> captured;
+  std::function<std::string(std::string_view)> labeler;
+  std::map<std::string, float> axes;
+  glm::vec2 mouse{0.0f};
+  std::array<bool, 3> mouseButtons{};
   std::vector<Touch> touches;
 };
 Static<InputState> state;
@@ -30,6 +40,80 @@ float Input::GetAxis(const std::string& name) {
 void Input::SetAxis(const std::string& name, float value) { state->axes[name] = value; }
 bool Input::GetKey(const std::string& key) { return state->keys.contains(key); }
 void Input::SetKey(const std::string& key, bool down) { SetMember(state->keys, key, down); }
+bool Input::GetPadButton(const std::string& name) { return state->padButtons.contains(name); }
+void Input::SetPadButton(const std::string& name, bool down) {
+  SetMember(state->padButtons, name, down);
+}
+void Input::ReleasePadButtons() { state->padButtons.clear(); }
+
+namespace {
+// SDL's game-controller button names and what the game shows for each.
+const std::vector<std::pair<std::string, std::string>>& PadButtons() {
+  static const std::vector<std::pair<std::string, std::string>> buttons{
+      {"a", "A"},
+      {"b", "B"},
+      {"x", "X"},
+      {"y", "Y"},
+      {"back", "Back"},
+      {"guide", "Guide"},
+      {"start", "Start"},
+      {"leftstick", "L3"},
+      {"rightstick", "R3"},
+      {"leftshoulder", "LB"},
+      {"rightshoulder", "RB"},
+      {"dpup", "D-pad up"},
+      {"dpdown", "D-pad down"},
+      {"dpleft", "D-pad left"},
+      {"dpright", "D-pad right"},
+      {"misc1", "Misc"},
+      {"paddle1", "Paddle 1"},
+      {"paddle2", "Paddle 2"},
+      {"paddle3", "Paddle 3"},
+      {"paddle4", "Paddle 4"},
+      {"touchpad", "Touchpad"},
+  };
+  return buttons;
+}
+}  // namespace
+
+const std::vector<std::string>& Input::PadButtonNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const auto& [name, label] : PadButtons()) all.push_back(name);
+    return all;
+  }();
+  return names;
+}
+
+std::string Input::PadButtonLabel(std::string_view name) {
+  for (const auto& [known, label] : PadButtons())
+    if (known == name) return label;
+  return std::string(name);
+}
+
+void Input::StartCapture() {
+  state->capturing = true;
+  state->captured.reset();
+}
+void Input::StopCapture() { state->capturing = false; }
+bool Input::Capturing() { return state->capturing; }
+bool Input::OfferCapture(Pressed pressed) {
+  if (!state->capturing) return false;
+  state->captured = std::move(pressed);
+  state->capturing = false;
+  return true;
+}
+std::optional<Input::Pressed> Input::TakeCaptured() { return std::exchange(state->captured, {}); }
+
+std::string Input::KeyLabel(std::string_view key) {
+  if (state->labeler)
+    if (std::string label = state->labeler(key); !label.empty()) return label;
+  return std::string(key);
+}
+void Input::SetKeyLabeler(std::function<std::string(std::string_view)> labeler) {
+  state->labeler = std::move(labeler);
+}
+
 glm::vec2 Input::mousePosition() { return state->mouse; }
 void Input::SetMousePosition(glm::vec2 position) { state->mouse = position; }
 bool Input::GetMouseButton(int button) {
@@ -38,7 +122,10 @@ bool Input::GetMouseButton(int button) {
 void Input::SetMouseButton(int button, bool down) {
   if (button >= 0 && button < 3) state->mouseButtons[static_cast<std::size_t>(button)] = down;
 }
-InputSnapshot Input::Snapshot() { return state.get(); }
+InputSnapshot Input::Snapshot() {
+  return {state->buttons, state->keys,  state->padButtons,
+          state->axes,    state->mouse, state->mouseButtons};
+}
 const std::vector<Touch>& Input::touches() { return state->touches; }
 void Input::SetTouches(std::vector<Touch> touches) { state->touches = std::move(touches); }
 

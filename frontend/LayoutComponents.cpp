@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameDebugExtensions.h"
-#include "frontend/SceneLoader.h"
+#include "ui/SceneLoader.h"
 
 namespace game {
 namespace {

@@ -15,7 +15,19 @@
 namespace game {
 namespace {
 
-constexpr const char* kKeys[] = {"Tab", "Right", "Down", "Left", "Up", "Return"};
+// The keys and pad buttons the menus answer, in UiKeyboard::held_'s order.
+struct MenuInput {
+  bool pad;
+  const char* name;
+};
+constexpr MenuInput kInputs[] = {{false, "Tab"},    {false, "Right"}, {false, "Down"},
+                                 {false, "Left"},   {false, "Up"},    {false, "Return"},
+                                 {true, "dpright"}, {true, "dpdown"}, {true, "dpleft"},
+                                 {true, "dpup"},    {true, "a"}};
+
+bool Down(bool pad, const char* name) {
+  return pad ? engine::Input::GetPadButton(name) : engine::Input::GetKey(name);
+}
 
 bool FillsParent(const engine::GameObject& object) {
   const auto* rect = object.GetComponent<engine::RectTransform>();
@@ -65,22 +77,26 @@ bool IsWayBack(const engine::Button& button) {
 
 }  // namespace
 
-// True on the frame the key goes down.
-bool UiKeyboard::Pressed(const char* key) {
-  const auto at = std::find_if(std::begin(kKeys), std::end(kKeys),
-                               [&](const char* k) { return std::string(k) == key; });
-  bool& held = held_[at - std::begin(kKeys)];
-  const bool down = engine::Input::GetKey(key);
+// True on the frame the key or pad button goes down.
+bool UiKeyboard::Pressed(const char* name) {
+  const auto at = std::find_if(std::begin(kInputs), std::end(kInputs), [&](const MenuInput& input) {
+    return std::string(input.name) == name;
+  });
+  bool& held = held_[static_cast<std::size_t>(at - std::begin(kInputs))];
+  const bool down = Down(at->pad, at->name);
   const bool pressed = down && !held;
   held = down;
   return pressed;
 }
 
 void UiKeyboard::Update() {
-  const bool next = Pressed("Tab") | Pressed("Right") | Pressed("Down");
-  const bool previous = Pressed("Left") | Pressed("Up");
-  const bool tap = Pressed("Return");
-  const bool back = engine::Input::GetKey("Escape");
+  // A screen waiting for a key to bind takes the keys itself.
+  if (engine::Input::Capturing()) return;
+  const bool next =
+      Pressed("Tab") | Pressed("Right") | Pressed("Down") | Pressed("dpright") | Pressed("dpdown");
+  const bool previous = Pressed("Left") | Pressed("Up") | Pressed("dpleft") | Pressed("dpup");
+  const bool tap = Pressed("Return") | Pressed("a");
+  const bool back = engine::Input::GetKey("Escape") || engine::Input::GetPadButton("b");
   engine::GameObject* panel = TopPanel();
   // A panel that only came up this frame (the pause panel, opened by the same Escape) waits
   // for the next key.

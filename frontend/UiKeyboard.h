@@ -7,9 +7,10 @@
 
 namespace game {
 
-// Menus without a mouse: on the panel drawn on top, Tab or the arrow keys move a highlight
-// over its buttons, Return or Space taps the highlighted one and Escape taps its back or
-// close button. While no full-screen panel is up (a level being played) it does nothing.
+// Menus without a mouse: on the panel drawn on top, Tab, the arrow keys or a pad's d-pad move
+// a highlight over its buttons, Return or the pad's A taps the highlighted one and Escape or
+// B taps its back or close button. While no full-screen panel is up (a level being played),
+// or while a screen waits for a key to bind, it does nothing.
 class UiKeyboard : public engine::Component {
  public:
   engine::Color focusColor{0.95f, 0.62f, 0.12f, 1.0f};
@@ -20,12 +21,12 @@ class UiKeyboard : public engine::Component {
 
  private:
   void Highlight(engine::Button* button);
-  bool Pressed(const char* key);
+  bool Pressed(const char* name);
 
   engine::Ref<engine::GameObject> lastTop_;
   engine::Ref<engine::Button> focused_;
   engine::Color focusedWas_;
-  bool held_[6] = {};
+  bool held_[11] = {};
   bool heldBack_ = false;
 };
 

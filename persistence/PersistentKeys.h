@@ -140,6 +140,8 @@ inline constexpr FloatKey currentVolume{"CurrentVolume", 1.0f};
 inline constexpr IntKey currentQualitySettings{"CurrentQualitySettings", 0};
 inline constexpr IntKey currentScriptQualitySettings{"CurrentScriptQualitySettings", 0};
 inline constexpr IntKey postProcessingSettings{"PostProcessingSettings", 0};
+// The language chosen in the settings ("de", "pt_BR", "en"); empty follows the environment.
+inline constexpr StringKey language{"Language", ""};
 
 // Device facts captured once (PlayerPrefsHandlerExtensions).
 // Filled with the graphics memory size on first read, so the fallback is never seen.

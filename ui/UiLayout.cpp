@@ -1,6 +1,7 @@
 #include "ui/UiLayout.h"
 
 #include "engine/Resources.h"
+#include "engine/Translation.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -43,7 +44,7 @@ void AddImage(const ContentEntry& node, engine::GameObject& object) {
 
 void AddText(const ContentEntry& node, engine::GameObject& object) {
   auto& text = object.AddComponent<engine::Text>();
-  text.text = node.Text("text", "");
+  text.text = engine::Tr(node.Text("text", ""));
   text.color = node.Colour("colour", engine::Color::White());
   text.fontSize = node.Integer("fontSize", text.fontSize);
 }

@@ -3,9 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <utility>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -16,15 +14,6 @@ namespace {
 constexpr float kDeadZone = 0.15f;
 constexpr Uint16 kRumbleStrength = 0xA000;
 constexpr Uint32 kRumbleMilliseconds = 180;
-
-constexpr std::array<std::pair<SDL_GameControllerButton, const char*>, 6> kButtons{{
-    {SDL_CONTROLLER_BUTTON_A, "Fire1"},
-    {SDL_CONTROLLER_BUTTON_B, "Fire2"},
-    {SDL_CONTROLLER_BUTTON_X, "Nitro"},
-    {SDL_CONTROLLER_BUTTON_Y, "Health"},
-    {SDL_CONTROLLER_BUTTON_START, "Pause"},
-    {SDL_CONTROLLER_BUTTON_BACK, "Reset"},
-}};
 
 float Scaled(Sint16 value) {
   const float unit = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
@@ -42,8 +31,11 @@ void Axis(Uint8 axis, Sint16 value) {
 }
 
 void Button(Uint8 button, bool down) {
-  for (const auto& [pad, name] : kButtons)
-    if (pad == button) Input::SetButton(name, down);
+  const char* name =
+      SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+  if (!name) return;
+  if (down && Input::OfferCapture({Input::Pressed::Kind::PadButton, name})) return;
+  Input::SetPadButton(name, down);
 }
 
 }  // namespace
@@ -86,7 +78,7 @@ void Gamepads::Close(int instanceId) {
   pads_.erase(found);
   // A pad pulled out mid-turn must not leave the car steering or firing.
   for (const char* axis : {"Steer", "Throttle", "Brake"}) Input::SetAxis(axis, 0.0f);
-  for (const auto& [pad, name] : kButtons) Input::SetButton(name, false);
+  Input::ReleasePadButtons();
   Log::Info("Gamepad disconnected");
 }
 

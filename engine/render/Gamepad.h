@@ -9,8 +9,8 @@ namespace engine {
 
 // Game controllers through SDL's game-controller API, plugged in and out while the game
 // runs. The left stick steers ("Steer" axis), the right and left triggers are "Throttle" and
-// "Brake"; A fires bullets, B missiles, X is nitrous, Y the health kit, Start pauses and Back
-// resets the car (the same named inputs as the keys).
+// "Brake"; the buttons go into engine::Input by SDL's names ("a", "start"), which the game's
+// bindings turn into actions.
 class Gamepads {
  public:
   Gamepads();

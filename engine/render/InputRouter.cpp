@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -19,17 +20,6 @@
 
 namespace engine {
 namespace {
-
-struct Binding {
-  SDL_Keycode key;
-  const char* button;
-};
-
-// The game's named actions; the driving keys are read by name straight from the keys.
-constexpr Binding kBindings[] = {
-    {SDLK_j, "Fire1"},      {SDLK_k, "Fire2"}, {SDLK_LSHIFT, "Nitro"}, {SDLK_h, "Health"},
-    {SDLK_ESCAPE, "Pause"}, {SDLK_p, "Pause"}, {SDLK_r, "Reset"},
-};
 
 Static<Ref<InputField>> editing{};
 
@@ -119,10 +109,23 @@ void EraseLastCharacter(InputField& field) {
   field.SetText(text);
 }
 
+// What the player's layout prints on the key at that place, e.g. "Z" where a US keyboard
+// has "W" on an AZERTY one.
+std::string LabelOf(std::string_view place) {
+  const SDL_Scancode scancode = SDL_GetScancodeFromName(std::string(place).c_str());
+  if (scancode == SDL_SCANCODE_UNKNOWN) return {};
+  const SDL_Keycode key = SDL_GetKeyFromScancode(scancode);
+  return key == SDLK_UNKNOWN ? std::string() : SDL_GetKeyName(key);
+}
+
+// Keys go in by place (scancode), so the game's bindings sit where they are meant to on
+// every layout; text typing still reads the layout's own keys.
 void Key(const SDL_KeyboardEvent& key, bool down) {
-  Input::SetKey(SDL_GetKeyName(key.keysym.sym), down);
-  for (const Binding& binding : kBindings)
-    if (binding.key == key.keysym.sym) Input::SetButton(binding.button, down);
+  const std::string place = SDL_GetScancodeName(key.keysym.scancode);
+  if (!place.empty()) {
+    if (down && !key.repeat && Input::OfferCapture({Input::Pressed::Kind::Key, place})) return;
+    Input::SetKey(place, down);
+  }
   InputField* field = editing.get().get();
   if (!down || !field) return;
   if (key.keysym.sym == SDLK_BACKSPACE && field->IsInteractable()) EraseLastCharacter(*field);
@@ -133,6 +136,10 @@ void Key(const SDL_KeyboardEvent& key, bool down) {
 }
 
 }  // namespace
+
+InputRouter::InputRouter() { Input::SetKeyLabeler(LabelOf); }
+
+InputRouter::~InputRouter() { Input::SetKeyLabeler(nullptr); }
 
 bool InputRouter::Handle(const SDL_Event& event, int pixelWidth, int pixelHeight) {
   const glm::vec2 window = WindowSize(pixelWidth, pixelHeight);

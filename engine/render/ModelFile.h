@@ -8,9 +8,9 @@
 
 namespace engine {
 
-// glTF 2.0 models (.glb or .gltf). Reading goes through assimp, so a model made in a
+// glTF 2.0 models (.glb or .gltf), read and written through tinygltf, so a model made in a
 // modelling tool loads as well as a generated one; glTF's axes (+x to the model's left) are
-// turned into the game's.
+// turned into the game's. A model reads only files in its own folder.
 class ModelFile {
  public:
   // The model, or nothing with the reason logged.

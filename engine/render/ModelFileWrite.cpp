@@ -1,50 +1,49 @@
+#include <tiny_gltf.h>
+
 #include <cstring>
 #include <fstream>
 #include <glm/common.hpp>
-#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/render/ModelFile.h"
 
 namespace engine {
 namespace {
 
-using nlohmann::json;
-
-constexpr int kFloat = 5126;
-constexpr int kUnsignedInt = 5125;
-constexpr int kArrayBuffer = 34962;
-constexpr int kElementBuffer = 34963;
-
-class GlbBuffer {
+// The model's one buffer, and the views and accessors over it.
+class GltfBuffer {
  public:
-  // Appends the bytes as a buffer view and an accessor over them; returns the accessor.
-  int Add(const void* data, std::size_t bytes, int componentType, const char* type,
-          std::size_t count, int target, json extra = json::object()) {
-    const std::size_t offset = bin_.size();
-    bin_.resize(offset + bytes);
-    std::memcpy(bin_.data() + offset, data, bytes);
-    while (bin_.size() % 4) bin_.push_back(0);
-    views_.push_back(
-        {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", bytes}, {"target", target}});
-    json accessor = {{"bufferView", views_.size() - 1},
-                     {"componentType", componentType},
-                     {"count", count},
-                     {"type", type}};
-    accessor.update(extra);
-    accessors_.push_back(accessor);
-    return static_cast<int>(accessors_.size() - 1);
+  explicit GltfBuffer(tinygltf::Model& gltf) : gltf_(gltf) { gltf_.buffers.emplace_back(); }
+
+  // Appends the values as a buffer view and an accessor over them; returns the accessor.
+  template <typename T>
+  int Add(const std::vector<T>& values, int componentType, int type, int target) {
+    std::vector<unsigned char>& bin = gltf_.buffers[0].data;
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = bin.size();
+    view.byteLength = values.size() * sizeof(T);
+    view.target = target;
+    bin.resize(bin.size() + view.byteLength);
+    std::memcpy(bin.data() + view.byteOffset, values.data(), view.byteLength);
+    while (bin.size() % 4) bin.push_back(0);
+    gltf_.bufferViews.push_back(view);
+    tinygltf::Accessor accessor;
+    accessor.bufferView = static_cast<int>(gltf_.bufferViews.size() - 1);
+    accessor.componentType = componentType;
+    accessor.type = type;
+    accessor.count = values.size() / static_cast<std::size_t>(tinygltf::GetNumComponentsInType(
+                                         static_cast<std::uint32_t>(type)));
+    gltf_.accessors.push_back(accessor);
+    return static_cast<int>(gltf_.accessors.size() - 1);
   }
-  const std::vector<char>& bin() const { return bin_; }
-  const json& views() const { return views_; }
-  const json& accessors() const { return accessors_; }
 
  private:
-  std::vector<char> bin_;
-  json views_ = json::array();
-  json accessors_ = json::array();
+  tinygltf::Model& gltf_;
 };
 
-json Primitive(const ModelPart& part, int material, GlbBuffer& buffer) {
+tinygltf::Primitive Primitive(const ModelPart& part, int material, GltfBuffer& buffer,
+                              tinygltf::Model& gltf) {
   std::vector<float> positions, normals, colours, uvs;
   glm::vec3 low(1e30f), high(-1e30f);
   for (const ModelVertex& v : part.vertices) {
@@ -60,89 +59,94 @@ json Primitive(const ModelPart& part, int material, GlbBuffer& buffer) {
   std::vector<std::uint32_t> indices;
   for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3)
     indices.insert(indices.end(), {part.indices[i], part.indices[i + 2], part.indices[i + 1]});
-  const std::size_t count = part.vertices.size();
-  const json bounds = {{"min", {low.x, low.y, low.z}}, {"max", {high.x, high.y, high.z}}};
-  json attributes = {{"POSITION", buffer.Add(positions.data(), positions.size() * 4, kFloat, "VEC3",
-                                             count, kArrayBuffer, bounds)},
-                     {"NORMAL", buffer.Add(normals.data(), normals.size() * 4, kFloat, "VEC3",
-                                           count, kArrayBuffer)},
-                     {"COLOR_0", buffer.Add(colours.data(), colours.size() * 4, kFloat, "VEC4",
-                                            count, kArrayBuffer)}};
+  constexpr int kFloat = TINYGLTF_COMPONENT_TYPE_FLOAT;
+  constexpr int kVertices = TINYGLTF_TARGET_ARRAY_BUFFER;
+  tinygltf::Primitive primitive;
+  primitive.mode = TINYGLTF_MODE_TRIANGLES;
+  primitive.material = material;
+  primitive.attributes["POSITION"] = buffer.Add(positions, kFloat, TINYGLTF_TYPE_VEC3, kVertices);
+  gltf.accessors.back().minValues = {low.x, low.y, low.z};
+  gltf.accessors.back().maxValues = {high.x, high.y, high.z};
+  primitive.attributes["NORMAL"] = buffer.Add(normals, kFloat, TINYGLTF_TYPE_VEC3, kVertices);
+  primitive.attributes["COLOR_0"] = buffer.Add(colours, kFloat, TINYGLTF_TYPE_VEC4, kVertices);
   if (part.texture)
-    attributes["TEXCOORD_0"] =
-        buffer.Add(uvs.data(), uvs.size() * 4, kFloat, "VEC2", count, kArrayBuffer);
-  const int indexAccessor = buffer.Add(indices.data(), indices.size() * 4, kUnsignedInt, "SCALAR",
-                                       indices.size(), kElementBuffer);
-  return {{"attributes", attributes}, {"indices", indexAccessor}, {"material", material}};
+    primitive.attributes["TEXCOORD_0"] = buffer.Add(uvs, kFloat, TINYGLTF_TYPE_VEC2, kVertices);
+  primitive.indices = buffer.Add(indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+                                 TINYGLTF_TYPE_SCALAR, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+  return primitive;
 }
 
-void PutWord(std::ofstream& out, std::uint32_t word) {
-  out.write(reinterpret_cast<const char*>(&word), 4);  // glb is little-endian, as we are
+// glTF's factors lie in 0..1.
+template <typename Vec>
+std::vector<double> Factor(const Vec& value) {
+  const Vec held = glm::clamp(value, 0.0f, 1.0f);
+  return std::vector<double>(&held[0], &held[0] + Vec::length());
+}
+
+tinygltf::Material Material(const ModelPart& part) {
+  tinygltf::Material material;
+  material.name = part.material;
+  material.pbrMetallicRoughness.baseColorFactor = Factor(part.baseColour);
+  material.pbrMetallicRoughness.metallicFactor = 0.0;
+  material.pbrMetallicRoughness.roughnessFactor = 0.9;
+  if (part.emissive != glm::vec3(0.0f)) material.emissiveFactor = Factor(part.emissive);
+  return material;
 }
 
 }  // namespace
 
 bool ModelFile::WriteGlb(const std::filesystem::path& file, const ModelData& model) {
-  GlbBuffer buffer;
-  json materials = json::array();
-  json primitives = json::array();
-  json images = json::array();
+  tinygltf::Model gltf;
+  gltf.asset.version = "2.0";
+  gltf.asset.generator = "carcombat modelgen";
+  GltfBuffer buffer(gltf);
+  tinygltf::Mesh mesh;
+  mesh.name = model.name;
   for (const ModelPart& part : model.parts) {
     if (part.indices.empty()) continue;
-    // glTF's factors lie in 0..1.
-    const glm::vec4 c = glm::clamp(part.baseColour, 0.0f, 1.0f);
-    json pbr = {{"baseColorFactor", {c.r, c.g, c.b, c.a}},
-                {"metallicFactor", 0.0},
-                {"roughnessFactor", 0.9}};
+    gltf.materials.push_back(Material(part));
     // A texture goes beside the model as a PNG, named after the model and its material.
     if (part.texture) {
-      const std::string picture = model.name + "_" + part.material + ".png";
-      const RgbaImage& image = *part.texture;
-      if (!PngFile::Write(file.parent_path() / picture, image.width, image.height, image.rgba))
+      tinygltf::Image image;
+      image.uri = model.name + "_" + part.material + ".png";
+      const RgbaImage& picture = *part.texture;
+      if (!PngFile::Write(file.parent_path() / image.uri, picture.width, picture.height,
+                          picture.rgba))
         return false;
-      pbr["baseColorTexture"] = {{"index", images.size()}};
-      images.push_back({{"uri", picture}});
+      gltf.materials.back().pbrMetallicRoughness.baseColorTexture.index =
+          static_cast<int>(gltf.textures.size());
+      tinygltf::Texture texture;
+      texture.source = static_cast<int>(gltf.images.size());
+      texture.sampler = 0;
+      gltf.textures.push_back(texture);
+      gltf.images.push_back(image);
     }
-    json material = {{"name", part.material}, {"pbrMetallicRoughness", pbr}};
-    if (part.emissive != glm::vec3(0.0f)) {
-      const glm::vec3 e = glm::clamp(part.emissive, 0.0f, 1.0f);
-      material["emissiveFactor"] = {e.r, e.g, e.b};
-    }
-    materials.push_back(material);
-    primitives.push_back(Primitive(part, static_cast<int>(materials.size() - 1), buffer));
+    mesh.primitives.push_back(
+        Primitive(part, static_cast<int>(gltf.materials.size() - 1), buffer, gltf));
   }
-  json document = {{"asset", {{"version", "2.0"}, {"generator", "carcombat modelgen"}}},
-                   {"scene", 0},
-                   {"scenes", {{{"nodes", {0}}}}},
-                   {"nodes", {{{"mesh", 0}, {"name", model.name}}}},
-                   {"meshes", {{{"name", model.name}, {"primitives", primitives}}}},
-                   {"materials", materials},
-                   {"accessors", buffer.accessors()},
-                   {"bufferViews", buffer.views()},
-                   {"buffers", {{{"byteLength", buffer.bin().size()}}}}};
   // A sampler only with the textures that use it.
-  if (!images.empty()) {
-    document["samplers"] = {{{"wrapS", 10497}, {"wrapT", 10497}}};
-    document["images"] = images;
-    json textures = json::array();
-    for (std::size_t i = 0; i < images.size(); ++i)
-      textures.push_back({{"source", i}, {"sampler", 0}});
-    document["textures"] = textures;
+  if (!gltf.textures.empty()) {
+    tinygltf::Sampler repeat;
+    repeat.wrapS = repeat.wrapT = TINYGLTF_TEXTURE_WRAP_REPEAT;
+    gltf.samplers.push_back(repeat);
   }
-  std::string text = document.dump();
-  while (text.size() % 4) text.push_back(' ');
-  const auto& bin = buffer.bin();
+  gltf.meshes.push_back(mesh);
+  tinygltf::Node node;
+  node.mesh = 0;
+  node.name = model.name;
+  gltf.nodes.push_back(node);
+  tinygltf::Scene scene;
+  scene.nodes = {0};
+  gltf.scenes.push_back(scene);
+  gltf.defaultScene = 0;
+
+  tinygltf::TinyGLTF writer;
+  writer.SetImageWriter(nullptr, nullptr);  // the pictures are written above, kept by uri
+  std::ostringstream bytes;
+  if (!writer.WriteGltfSceneToStream(&gltf, bytes, false, true)) return false;
   std::ofstream out(file, std::ios::binary);
-  PutWord(out, 0x46546C67);  // "glTF"
-  PutWord(out, 2);
-  PutWord(out, static_cast<std::uint32_t>(12 + 8 + text.size() + 8 + bin.size()));
-  PutWord(out, static_cast<std::uint32_t>(text.size()));
-  PutWord(out, 0x4E4F534A);  // "JSON"
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  PutWord(out, static_cast<std::uint32_t>(bin.size()));
-  PutWord(out, 0x004E4942);  // "BIN"
-  out.write(bin.data(), static_cast<std::streamsize>(bin.size()));
-  return static_cast<bool>(out);
+  out << bytes.view();
+  return static_cast<bool>(out.flush());
 }
 
 }  // namespace engine

@@ -34,6 +34,12 @@ glm::vec3 Direction(int i, int k) {
 
 glm::vec4 Mix(glm::vec4 a, glm::vec4 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 
+// How far particle `i` of `count` in a loop is through its life (0..1): each is born again
+// every `life` seconds, out of step with the others.
+float LoopAge(float time, float life, int i, int count) {
+  return std::fmod(time + life * static_cast<float>(i) / static_cast<float>(count), life) / life;
+}
+
 int Count(int full, float density) {
   return std::max(1, static_cast<int>(std::lround(static_cast<float>(full) * density)));
 }
@@ -86,13 +92,11 @@ void Explosion(Emitter& e, glm::vec3 c, float t, float density) {
   }
 }
 
-// A loop: each particle is born again every `life` seconds, out of step with the others.
 void Smoke(Emitter& e, glm::vec3 c, float time, float density) {
   const int count = Count(12, density);
   constexpr float life = 2.4f;
   for (int i = 0; i < count; ++i) {
-    const float age =
-        std::fmod(time + life * static_cast<float>(i) / static_cast<float>(count), life) / life;
+    const float age = LoopAge(time, life, i, count);
     const glm::vec3 drift = (Direction(i, 31) - glm::vec3(0.0f, 0.5f, 0.0f)) * 0.8f;
     const glm::vec3 at = c + glm::vec3(0.0f, 3.0f * age, 0.0f) + drift * age;
     e.Puff(at, 0.5f + 1.6f * age, {0.25f, 0.24f, 0.23f, 0.55f * (1.0f - age)}, false);
@@ -108,8 +112,7 @@ void Nitrous(Emitter& e, glm::vec3 c, glm::vec3 back, float time, float density)
   const int count = Count(10, density);
   constexpr float life = 0.35f;
   for (int i = 0; i < count; ++i) {
-    const float age =
-        std::fmod(time + life * static_cast<float>(i) / static_cast<float>(count), life) / life;
+    const float age = LoopAge(time, life, i, count);
     // Light adds up where the puffs overlap: a pale blue core, not white, at the nozzle.
     e.Puff(c + back * (2.2f * age), 0.28f * (1.0f - age) + 0.06f,
            Mix({0.45f, 0.6f, 1.0f, 0.5f}, {0.1f, 0.2f, 1.0f, 0.0f}, age), true);
@@ -122,6 +125,31 @@ void Sparks(Emitter& e, glm::vec3 c, float t, float density) {
     const glm::vec3 v = Direction(i, 41) * 6.0f;
     e.Puff(c + v * t + glm::vec3(0.0f, -4.9f * t * t, 0.0f), 0.12f,
            {1.0f, 0.85f, 0.4f, 1.0f - std::min(t / 0.5f, 1.0f)}, true);
+  }
+}
+
+// Flames licking up from a burning engine or wreck, a loop.
+void Fire(Emitter& e, glm::vec3 c, float time, float density) {
+  const int count = Count(14, density);
+  constexpr float life = 0.7f;
+  for (int i = 0; i < count; ++i) {
+    const float age = LoopAge(time, life, i, count);
+    const glm::vec3 spread = (Direction(i, 51) - glm::vec3(0.0f, 0.6f, 0.0f)) * 0.5f;
+    e.Puff(c + spread * (1.0f - age) + glm::vec3(0.0f, 1.4f * age, 0.0f),
+           0.45f * (1.0f - age) + 0.1f,
+           Mix({1.0f, 0.65f, 0.2f, 0.8f}, {0.7f, 0.12f, 0.02f, 0.0f}, age), true);
+  }
+}
+
+// Panels and bits flung from a car as it blows up, falling back to the ground.
+void Debris(Emitter& e, glm::vec3 c, float t, float density) {
+  const int count = Count(18, density);
+  for (int i = 0; i < count; ++i) {
+    const glm::vec3 v = Direction(i, 61) * (5.0f + 7.0f * Hash(i, 63));
+    glm::vec3 at = c + v * t + glm::vec3(0.0f, -4.9f * t * t, 0.0f);
+    at.y = std::max(at.y, c.y - 0.8f);  // come to rest on the ground
+    const float shade = 0.08f + 0.2f * Hash(i, 65);
+    e.Puff(at, 0.12f + 0.16f * Hash(i, 67), {shade, shade * 0.95f, shade * 0.9f, 1.0f}, false);
   }
 }
 
@@ -141,6 +169,10 @@ void Effect(Emitter& e, const ParticleSystem& particles, float density) {
     Nitrous(e, pose.position, pose.rotation * glm::vec3(0.0f, 0.0f, -1.0f), t, density);
   else if (Has(name, "park"))
     Sparks(e, pose.position, t, density);
+  else if (Has(name, "ire"))
+    Fire(e, pose.position, t, density);
+  else if (Has(name, "ebris"))
+    Debris(e, pose.position, t, density);
   else
     Explosion(e, pose.position, t, density);
 }

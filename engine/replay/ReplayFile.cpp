@@ -183,7 +183,7 @@ void ReadEvents(Reader& in, Replay& replay) {
         break;
       case kInput: {
         InputChange change;
-        change.kind = ReadKind<InputChange::Kind>(in, 4);
+        change.kind = ReadKind<InputChange::Kind>(in, 5);
         change.name = in.String();
         change.x = in.Float();
         change.y = in.Float();

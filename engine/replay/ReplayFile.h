@@ -13,9 +13,9 @@ namespace engine {
 
 // A change of engine::Input made before a frame (the window's keys, mouse and gamepad).
 struct InputChange {
-  enum class Kind : std::uint8_t { Key, Button, Axis, Mouse, MouseButton };
+  enum class Kind : std::uint8_t { Key, Button, Axis, Mouse, MouseButton, PadButton };
   Kind kind = Kind::Key;
-  std::string name;  // the key, button or axis; the mouse button's number
+  std::string name;  // the key, button, pad button or axis; the mouse button's number
   float x = 0.0f;    // the axis value, the mouse's x
   float y = 0.0f;    // the mouse's y
   bool down = false;

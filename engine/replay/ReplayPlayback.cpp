@@ -40,6 +40,9 @@ void Apply(const InputChange& change) {
     case InputChange::Kind::Button:
       Input::SetButton(change.name, change.down);
       break;
+    case InputChange::Kind::PadButton:
+      Input::SetPadButton(change.name, change.down);
+      break;
     case InputChange::Kind::Axis:
       Input::SetAxis(change.name, change.x);
       break;

@@ -40,6 +40,7 @@ void AddChanges(const InputSnapshot& before, const InputSnapshot& now,
   };
   sets(Kind::Key, before.keys, now.keys);
   sets(Kind::Button, before.buttons, now.buttons);
+  sets(Kind::PadButton, before.padButtons, now.padButtons);
   for (const auto& [name, value] : now.axes) {
     const auto was = before.axes.find(name);
     if (was == before.axes.end() || was->second != value)

@@ -18,8 +18,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "frontend/MainMenu.h"
-#include "frontend/VehicleSelection.h"
+#include "frontend/menu/MainMenu.h"
+#include "frontend/menu/VehicleSelection.h"
 #include "persistence/Constants.h"
 
 namespace {

@@ -36,15 +36,15 @@ TEST_F(GamepadTest, AVirtualPadIsAcceptedDrivesAndLetsGoWhenUnplugged) {
   Pump();
   EXPECT_NEAR(engine::Input::GetAxis("Steer"), -1.0f, 1e-3f);
   EXPECT_NEAR(engine::Input::GetAxis("Throttle"), 1.0f, 1e-3f);
-  EXPECT_TRUE(engine::Input::GetButton("Fire1"));
-  EXPECT_TRUE(engine::Input::GetButton("Pause"));
+  EXPECT_TRUE(engine::Input::GetPadButton("a"));
+  EXPECT_TRUE(engine::Input::GetPadButton("start"));
   pads.Rumble();  // a pad without a motor takes it quietly
 
   SDL_JoystickClose(stick);
   ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
   Pump();
   EXPECT_EQ(pads.connected(), 0);
-  EXPECT_FALSE(engine::Input::GetButton("Fire1"));
+  EXPECT_FALSE(engine::Input::GetPadButton("a"));
   EXPECT_FLOAT_EQ(engine::Input::GetAxis("Steer"), 0.0f);
 }
 

@@ -15,18 +15,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "support/EngineFixture.h"
+#include "support/SdlKeys.h"
 #include "support/TestNames.h"
 
 using namespace engine;
 
 namespace {
-
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.keysym.sym = key;
-  return event;
-}
 
 SDL_Event MouseEvent(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
   SDL_Event event{};
@@ -95,37 +89,61 @@ class InputRouterTest : public EngineTest {
 };
 
 struct KeyCase {
-  SDL_Keycode key;
-  const char* keyName;
-  const char* button;  // empty when the key has no named action
+  SDL_Scancode place;
+  SDL_Keycode layoutKey;  // what the player's layout prints there
+  const char* placeName;
+  const char* layout;
 };
 
 class InputRouterKeyTest : public InputRouterTest, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(InputRouterKeyTest, KeyHoldsItsNameAndActionUntilReleased) {
+// Keys are held by their place, whatever the layout prints on them.
+TEST_P(InputRouterKeyTest, KeyHoldsItsPlaceUntilReleased) {
   const KeyCase& c = GetParam();
-  Send(KeyEvent(SDL_KEYDOWN, c.key));
-  EXPECT_TRUE(Input::GetKey(c.keyName));
-  if (*c.button) {
-    EXPECT_TRUE(Input::GetButton(c.button));
+  Send(KeyEvent(SDL_KEYDOWN, c.layoutKey, c.place));
+  EXPECT_TRUE(Input::GetKey(c.placeName));
+  if (std::string(SDL_GetKeyName(c.layoutKey)) != c.placeName) {
+    EXPECT_FALSE(Input::GetKey(SDL_GetKeyName(c.layoutKey))) << "not by the layout's label";
   }
-  Send(KeyEvent(SDL_KEYUP, c.key));
-  EXPECT_FALSE(Input::GetKey(c.keyName));
-  if (*c.button) {
-    EXPECT_FALSE(Input::GetButton(c.button));
-  }
+  Send(KeyEvent(SDL_KEYUP, c.layoutKey, c.place));
+  EXPECT_FALSE(Input::GetKey(c.placeName));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bindings, InputRouterKeyTest,
-    ::testing::Values(KeyCase{SDLK_w, "W", ""}, KeyCase{SDLK_UP, "Up", ""},
-                      KeyCase{SDLK_s, "S", ""}, KeyCase{SDLK_DOWN, "Down", ""},
-                      KeyCase{SDLK_a, "A", ""}, KeyCase{SDLK_RIGHT, "Right", ""},
-                      KeyCase{SDLK_SPACE, "Space", ""}, KeyCase{SDLK_LSHIFT, "Left Shift", "Nitro"},
-                      KeyCase{SDLK_j, "J", "Fire1"}, KeyCase{SDLK_k, "K", "Fire2"},
-                      KeyCase{SDLK_h, "H", "Health"}, KeyCase{SDLK_ESCAPE, "Escape", "Pause"},
-                      KeyCase{SDLK_p, "P", "Pause"}),
-    [](const auto& test) { return TestName(test.param.keyName); });
+    Places, InputRouterKeyTest,
+    ::testing::Values(KeyCase{SDL_SCANCODE_W, SDLK_w, "W", "us"},
+                      KeyCase{SDL_SCANCODE_W, SDLK_z, "W", "azerty"},
+                      KeyCase{SDL_SCANCODE_A, SDLK_q, "A", "azerty"},
+                      KeyCase{SDL_SCANCODE_Y, SDLK_z, "Y", "qwertz"},
+                      KeyCase{SDL_SCANCODE_UP, SDLK_UP, "Up", "us"},
+                      KeyCase{SDL_SCANCODE_SPACE, SDLK_SPACE, "Space", "us"},
+                      KeyCase{SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, "Left Shift", "us"},
+                      KeyCase{SDL_SCANCODE_1, SDLK_AMPERSAND, "1", "azerty"},
+                      KeyCase{SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, "Escape", "us"}),
+    [](const auto& test) { return TestName(test.param.placeName, "_", test.param.layout); });
+
+// A screen waiting for a key to bind gets the next one, and nothing else sees it.
+TEST_F(InputRouterTest, ACaptureTakesTheNextKeyByPlace) {
+  Input::StartCapture();
+  Send(KeyEvent(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_W));
+  EXPECT_FALSE(Input::GetKey("W"));
+  EXPECT_FALSE(Input::Capturing());
+  const auto captured = Input::TakeCaptured();
+  ASSERT_TRUE(captured.has_value());
+  EXPECT_EQ(captured->kind, Input::Pressed::Kind::Key);
+  EXPECT_EQ(captured->name, "W");
+  EXPECT_FALSE(Input::TakeCaptured().has_value()) << "taken once";
+  Send(KeyEvent(SDL_KEYUP, SDLK_z, SDL_SCANCODE_W));
+  Send(KeyEvent(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_W));
+  EXPECT_TRUE(Input::GetKey("W")) << "the capture is over";
+}
+
+// The window names a place as the layout prints it; SDL's own keymap is US here.
+TEST_F(InputRouterTest, KeyLabelsComeFromTheLayoutWhileTheRouterLives) {
+  EXPECT_EQ(Input::KeyLabel("Left Shift"), "Left Shift");
+  EXPECT_EQ(Input::KeyLabel("W"), "W");
+  EXPECT_EQ(Input::KeyLabel("no such key"), "no such key");
+}
 
 TEST_F(InputRouterTest, ClosingTheWindowAsksToQuit) {
   EXPECT_TRUE(Send([] {

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "combat/AIGroup.h"
-#include "combat/EnemiesShootingReferences.h"
-#include "combat/EnemyDeadAI.h"
-#include "combat/PlayerDead.h"
-#include "combat/VehicleDamage.h"
+#include "combat/ai/AIGroup.h"
+#include "combat/vehicle/EnemyDeadAI.h"
+#include "combat/vehicle/PlayerDead.h"
+#include "combat/vehicle/VehicleDamage.h"
+#include "combat/weapons/EnemiesShootingReferences.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/navigation/NavMesh.h"
-#include "gameplay/GameObjectsContainer.h"
+#include "gameplay/level/GameObjectsContainer.h"
 #include "packages/weapons/WeaponController.h"
 #include "support/EngineFixture.h"
 #include "support/GameplayFixture.h"

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/ui/MeshRenderer.h"
-#include "gameplay/ArenaContent.h"
+#include "gameplay/content/ArenaContent.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
-#include "combat/VehicleReset.h"
+#include "combat/vehicle/VehicleReset.h"
 #include "engine/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/GameplayFixture.h"

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "combat/AIGroup.h"
-#include "combat/PickUpsHandler.h"
-#include "combat/VehicleDamage.h"
+#include "combat/ai/AIGroup.h"
+#include "combat/pickups/PickUpsHandler.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Camera.h"
 #include "foundation/DrawnBounds.h"
-#include "frontend/SceneLoader.h"
 #include "support/GameplayFixture.h"
 #include "support/TestNames.h"
+#include "ui/SceneLoader.h"
 
 using engine::Rect;
 using StuntType = game::GameObjectsContainer::StuntType;

@@ -2,9 +2,9 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "frontend/ChoiceLook.h"
 #include "persistence/PersistentKeys.h"
 #include "support/MenuFixture.h"
+#include "ui/ChoiceLook.h"
 
 namespace {
 

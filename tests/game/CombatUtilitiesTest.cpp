@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "combat/HealthScript.h"
-#include "combat/PcWeaponFireSystem.h"
-#include "combat/PlayerDead.h"
-#include "combat/Respawn.h"
-#include "combat/ShieldController.h"
-#include "combat/TyresDamageManager.h"
-#include "combat/rocketController.h"
+#include "combat/vehicle/PlayerDead.h"
+#include "combat/vehicle/Respawn.h"
+#include "combat/vehicle/ShieldController.h"
+#include "combat/vehicle/TyresDamageManager.h"
+#include "combat/weapons/HealthScript.h"
+#include "combat/weapons/PcWeaponFireSystem.h"
+#include "combat/weapons/rocketController.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/physics/BoxCollider.h"

@@ -70,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "play --mode 0 --env 0 --level 0 --vehicle 0 --bot --max-seconds nan",
                    "--max-seconds: must be a number more than 0, got 'nan'"},
         BadOptions{"ScriptNanMaxSeconds", "script /dev/null --max-seconds nan", "got 'nan'"},
-        BadOptions{"ScriptInfiniteMaxSeconds", "script /dev/null --max-seconds inf", "got 'inf'"}),
+        BadOptions{"ScriptInfiniteMaxSeconds", "script /dev/null --max-seconds inf", "got 'inf'"},
+        BadOptions{"BalanceNoOut", "balance --runs 1", "--out is required"},
+        BadOptions{"BalanceLevelOutOfRange", "balance --levels 20 --out /nonexistent/report",
+                   "--levels lie in 0..19"},
+        BadOptions{"BalanceUnknownVehicle", "balance --vehicles 26 --out /nonexistent/report",
+                   "--vehicles lie in 0..25"}),
     [](const ::testing::TestParamInfo<BadOptions>& param) { return param.param.name; });
 
 }  // namespace

@@ -1,15 +1,15 @@
 #include <glm/geometric.hpp>
 
-#include "combat/AIGroup.h"
-#include "combat/EnemiesShootingReferences.h"
+#include "combat/ai/AIGroup.h"
+#include "combat/weapons/EnemiesShootingReferences.h"
 #include "engine/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/LookAtConstraint.h"
-#include "gameplay/CutSceneCameraController.h"
-#include "gameplay/CutSceneCameraInit.h"
-#include "gameplay/GameObjectsContainer.h"
+#include "gameplay/arena/CutSceneCameraController.h"
+#include "gameplay/arena/CutSceneCameraInit.h"
+#include "gameplay/level/GameObjectsContainer.h"
 #include "packages/vehicle/VehicleController.h"
 #include "support/EngineFixture.h"
 

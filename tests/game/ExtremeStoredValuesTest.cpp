@@ -5,8 +5,8 @@
 #include "OutcomeFixture.h"
 #include "engine/Prefs.h"
 #include "engine/ui/Button.h"
-#include "frontend/EnvironmentSelectionUiController.h"
-#include "gameplay/RewardPannelController.h"
+#include "frontend/menu/EnvironmentSelectionUiController.h"
+#include "gameplay/hud/RewardPannelController.h"
 #include "persistence/PlayerPrefsHandler.h"
 
 namespace {

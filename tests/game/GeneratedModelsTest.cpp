@@ -9,7 +9,7 @@
 #include "engine/Resources.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/ui/MeshRenderer.h"
-#include "gameplay/PickUpContent.h"
+#include "gameplay/content/PickUpContent.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -53,6 +53,38 @@ TEST_F(GeneratedModelsTest, EveryVehicleTemplateHasAModelOfItsOwn) {
       ++templates;
     }
   EXPECT_EQ(looks.size(), templates) << "templates should not share one shape";
+}
+
+// A silhouette seen from the side: the model's top in six slices along its length, in
+// twentieths of the length.
+std::vector<long> SideOutline(const engine::ModelData& model) {
+  const glm::vec3 low = model.Low(), size = model.High() - low;
+  std::vector<float> top(6, low.y);
+  for (const engine::ModelPart& part : model.parts)
+    for (const engine::ModelVertex& v : part.vertices) {
+      const auto slice = std::min<std::size_t>(
+          5, static_cast<std::size_t>((v.position.z - low.z) / size.z * 6.0f));
+      top[slice] = std::max(top[slice], v.position.y);
+    }
+  std::vector<long> outline;
+  for (float y : top) outline.push_back(std::lround((y - low.y) / size.z * 20.0f));
+  return outline;
+}
+
+TEST_F(GeneratedModelsTest, ThePlayersCarsComeInAtLeastEightBodiesEachWithADamagedLook) {
+  std::set<std::string> bodies;
+  std::set<std::vector<long>> outlines;
+  for (const json& entry : Vehicles().at("playerVehicles")) {
+    bodies.insert(entry.at("look").value("body", std::string()));
+    const auto model = Model(entry);
+    outlines.insert(SideOutline(*model));
+    const auto damaged = engine::ModelLibrary::Get(model->name + "_Damaged");
+    EXPECT_FALSE(damaged->standIn) << model->name;
+    EXPECT_NE(ShapeSignature(*damaged), ShapeSignature(*model)) << model->name;
+  }
+  bodies.erase("");
+  EXPECT_GE(bodies.size(), 8u);
+  EXPECT_GE(outlines.size(), 8u) << "bodies should differ in outline, not only in name";
 }
 
 TEST_F(GeneratedModelsTest, GunsEndAtTheirMuzzleAndReachBackOverTheHood) {

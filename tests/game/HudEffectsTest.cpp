@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "combat/FlickerEffect.h"
-#include "combat/ParticlesEffectNearToPlayer.h"
-#include "combat/ParticlesPlayback.h"
-#include "combat/Rotator.h"
-#include "combat/rotate.h"
+#include "combat/effects/FlickerEffect.h"
+#include "combat/effects/ParticlesEffectNearToPlayer.h"
+#include "combat/effects/ParticlesPlayback.h"
+#include "combat/effects/Rotator.h"
+#include "combat/effects/rotate.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Time.h"

@@ -4,10 +4,10 @@
 #include <glm/trigonometric.hpp>
 #include <vector>
 
-#include "combat/AIGroup.h"
-#include "combat/FlickerEffect.h"
-#include "combat/IndicatorPanel.h"
-#include "combat/VehicleDamage.h"
+#include "combat/ai/AIGroup.h"
+#include "combat/ai/IndicatorPanel.h"
+#include "combat/effects/FlickerEffect.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/ui/MeshRenderer.h"

@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "combat/IndicatorPanel.h"
-#include "combat/VehicleDamage.h"
+#include "combat/ai/IndicatorPanel.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

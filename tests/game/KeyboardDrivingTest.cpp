@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/VehicleDamage.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Handheld.h"
 #include "engine/Input.h"
@@ -16,27 +16,22 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "frontend/SceneLoader.h"
-#include "frontend/SettingManager.h"
-#include "gameplay/KeyboardDriving.h"
+#include "frontend/settings/ControlBindings.h"
+#include "frontend/settings/SettingManager.h"
+#include "gameplay/hud/KeyboardDriving.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
 #include "packages/weapons/DamageReceiver.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/GameplayFixture.h"
+#include "support/SdlKeys.h"
 #include "ui/HoldButton.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 
 constexpr int kWidth = 960;
 constexpr int kHeight = 540;
-
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.keysym.sym = key;
-  return event;
-}
 
 SDL_Event MouseEvent(Uint32 type, glm::vec2 pixel) {
   SDL_Event event{};
@@ -129,6 +124,49 @@ INSTANTIATE_TEST_SUITE_P(
         DrivingCase{"Space", {SDLK_SPACE}, {0.0f, 0.0f, 0.0f, true, false}},
         DrivingCase{"Nitro", {SDLK_w, SDLK_LSHIFT}, {1.0f, 0.0f, 0.0f, false, true}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// An AZERTY keyboard prints Z where a US one has W: the key at that place still throttles,
+// and the one labelled W (where a US keyboard has Z) does not.
+TEST_F(KeyboardDrivingTest, AnotherLayoutDrivesWithTheKeysAtTheSamePlaces) {
+  Load();
+  router.Handle(KeyEvent(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_W), kWidth, kHeight);
+  router.Handle(KeyEvent(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_A), kWidth, kHeight);
+  Step();
+  EXPECT_FLOAT_EQ(input().throttle, 1.0f);
+  EXPECT_FLOAT_EQ(input().steering, -1.0f);
+  router.Handle(KeyEvent(SDL_KEYUP, SDLK_z, SDL_SCANCODE_W), kWidth, kHeight);
+  router.Handle(KeyEvent(SDL_KEYUP, SDLK_q, SDL_SCANCODE_A), kWidth, kHeight);
+  router.Handle(KeyEvent(SDL_KEYDOWN, SDLK_w, SDL_SCANCODE_Z), kWidth, kHeight);
+  Step();
+  EXPECT_FLOAT_EQ(input().throttle, 0.0f);
+  EXPECT_FLOAT_EQ(input().steering, 0.0f);
+}
+
+TEST_F(KeyboardDrivingTest, ARebindingDrivesWithTheNewKeyAndPadButton) {
+  Load();
+  game::ControlBindings::SetKey("Forward", 0, "I");
+  game::ControlBindings::SetPad("Handbrake", "leftshoulder");
+  Hold({SDLK_w}, true);
+  Step();
+  EXPECT_FLOAT_EQ(input().throttle, 0.0f) << "W is no longer bound";
+  Hold({SDLK_w}, false);
+  Hold({SDLK_i}, true);
+  engine::Input::SetPadButton("leftshoulder", true);
+  Step();
+  EXPECT_FLOAT_EQ(input().throttle, 1.0f);
+  EXPECT_TRUE(input().handbrake);
+}
+
+TEST_F(KeyboardDrivingTest, PadButtonsStandForTheirActions) {
+  game::PlayerPrefsHandler::SetBulletCount(50);
+  Load();
+  engine::Input::SetPadButton("a", true);
+  Step();
+  EXPECT_TRUE(state()->ShootBulletInputFlag);
+  engine::Input::ReleasePadButtons();
+  Step();
+  EXPECT_FALSE(state()->ShootBulletInputFlag);
+}
 
 TEST_F(KeyboardDrivingTest, SteeringFollowsTheStoredSensitivity) {
   Load();

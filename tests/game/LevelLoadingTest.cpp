@@ -3,14 +3,13 @@
 #include <optional>
 
 #include "ads/ShowAdsController.h"
-#include "combat/AIGroup.h"
-#include "combat/VehicleDamage.h"
+#include "combat/ai/AIGroup.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/ui/Text.h"
-#include "frontend/SceneLoader.h"
-#include "frontend/SoundMangerGP.h"
-#include "gameplay/GameController.h"
+#include "gameplay/level/GameController.h"
+#include "gameplay/level/SoundMangerGP.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/Data_Container.h"
@@ -18,6 +17,7 @@
 #include "support/GameplayFixture.h"
 #include "support/TestNames.h"
 #include "ui/HoldButton.h"
+#include "ui/SceneLoader.h"
 
 using game::keys::selectedLevelWRTEnv;
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <utility>
 
-#include "combat/AIGroup.h"
-#include "combat/VehicleDamage.h"
+#include "combat/ai/AIGroup.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/audio/OpenAlAudio.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Button.h"
-#include "gameplay/PlayerBot.h"
-#include "gameplay/PrefabsContainer.h"
+#include "gameplay/bot/PlayerBot.h"
+#include "gameplay/content/PrefabsContainer.h"
 #include "packages/vehicle/VehicleController.h"
 #include "support/GameplayFixture.h"
 #include "support/MixMeter.h"

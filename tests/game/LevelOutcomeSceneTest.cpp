@@ -1,7 +1,7 @@
 #include <string>
 
-#include "combat/Items.h"
-#include "combat/VehicleDamage.h"
+#include "combat/pickups/Items.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "combat/AIGroup.h"
+#include "combat/ai/AIGroup.h"
 #include "engine/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
-#include "gameplay/ArenaContent.h"
-#include "gameplay/ContentLibrary.h"
-#include "gameplay/CutSceneCameraInit.h"
-#include "gameplay/LevelController.h"
-#include "gameplay/PrefabsContainer.h"
+#include "gameplay/arena/CutSceneCameraInit.h"
+#include "gameplay/content/ArenaContent.h"
+#include "gameplay/content/ContentLibrary.h"
+#include "gameplay/content/PrefabsContainer.h"
+#include "gameplay/level/LevelController.h"
 #include "support/EngineFixture.h"
 #include "support/GameplayFixture.h"
 #include "support/TestNames.h"

@@ -6,9 +6,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "frontend/AppController_Korvane.h"
-#include "frontend/MainMenuSubManager.h"
-#include "frontend/RatingPngSetter.h"
-#include "frontend/UserAccountManager.h"
+#include "frontend/menu/MainMenuSubManager.h"
+#include "frontend/menu/RatingPngSetter.h"
+#include "frontend/menu/UserAccountManager.h"
 #include "persistence/PersistentKeys.h"
 #include "support/EngineFixture.h"
 

@@ -4,10 +4,10 @@
 #include "OutcomeFixture.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
-#include "gameplay/PausePannelSettings.h"
-#include "gameplay/RewardPannelController.h"
-#include "gameplay/TutorialPannelController.h"
-#include "gameplay/VehicleSelectionTarget.h"
+#include "gameplay/hud/PausePannelSettings.h"
+#include "gameplay/hud/RewardPannelController.h"
+#include "gameplay/hud/TutorialPannelController.h"
+#include "gameplay/hud/VehicleSelectionTarget.h"
 #include "persistence/PersistentKeys.h"
 
 using engine::Time;

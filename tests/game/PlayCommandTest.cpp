@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "apps/PlayCommand.h"
-#include "combat/VehicleDamage.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Log.h"
 #include "support/GameplayFixture.h"
 

@@ -3,10 +3,10 @@
 #include <ostream>
 #include <string>
 
-#include "combat/AIGroup.h"
-#include "combat/VehicleDamage.h"
+#include "combat/ai/AIGroup.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
-#include "gameplay/PrefabsContainer.h"
+#include "gameplay/content/PrefabsContainer.h"
 #include "packages/ai/EnemyDriver.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/GameplayFixture.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/AIGroup.h"
+#include "combat/ai/AIGroup.h"
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider.h"
-#include "gameplay/PerformStuntInstance.h"
-#include "gameplay/PlayerBot.h"
-#include "gameplay/PrefabsContainer.h"
+#include "gameplay/arena/PerformStuntInstance.h"
+#include "gameplay/bot/PlayerBot.h"
+#include "gameplay/content/PrefabsContainer.h"
 #include "packages/ai/EnemyDriver.h"
 #include "support/GameplayFixture.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "VitalsFixture.h"
-#include "combat/PickUpsHandler.h"
-#include "gameplay/VehicleContent.h"
+#include "combat/pickups/PickUpsHandler.h"
+#include "gameplay/content/VehicleContent.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/TestNames.h"
 

@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/StoreTransaction.h"
-#include "frontend/VehicleSelection.h"
+#include "frontend/menu/VehicleSelection.h"
 #include "packages/rewards/DailyRewards.h"
 #include "persistence/Data_Container.h"
 #include "persistence/PersistentKeys.h"

@@ -7,8 +7,8 @@
 #include "apps/PlayCommand.h"
 #include "apps/ReplayCommand.h"
 #include "engine/replay/ReplayFile.h"
-#include "support/StoreFiles.h"
-#include "support/TestNames.h"
+#include "tests/support/StoreFiles.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/ui/Text.h"
-#include "frontend/SaveWarning.h"
+#include "frontend/menu/SaveWarning.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "frontend/SceneLoader.h"
 #include "retention/RetentionServices.h"
 #include "support/EngineFixture.h"
+#include "ui/SceneLoader.h"
 
 using namespace engine;
 

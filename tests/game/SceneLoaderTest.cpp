@@ -5,9 +5,9 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/ui/AudioListener.h"
-#include "frontend/ListenerSettings.h"
-#include "frontend/SceneLoader.h"
+#include "persistence/ListenerSettings.h"
 #include "support/EngineFixture.h"
+#include "ui/SceneLoader.h"
 
 using namespace engine;
 using game::SceneLoader;

@@ -6,7 +6,7 @@
 #include "apps/GameScenes.h"
 #include "apps/ScreenTour.h"
 #include "apps/UiCheckCommand.h"
-#include "frontend/SaveWarning.h"
+#include "frontend/menu/SaveWarning.h"
 #include "support/EngineFixture.h"
 #include "support/TestNames.h"
 

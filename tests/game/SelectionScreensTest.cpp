@@ -1,11 +1,11 @@
 #include "engine/ui/Image.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/SceneLoader.h"
-#include "frontend/VehicleSelection.h"
+#include "frontend/menu/LevelSelection.h"
+#include "frontend/menu/VehicleSelection.h"
 #include "persistence/Data_Container.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/MenuFixture.h"
+#include "ui/SceneLoader.h"
 
 using game::PlayerPrefsHandler;
 namespace keys = game::keys;

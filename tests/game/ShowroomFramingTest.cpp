@@ -13,7 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/DrawnBounds.h"
-#include "frontend/VehicleSelection.h"
+#include "frontend/menu/VehicleSelection.h"
 #include "persistence/PersistentKeys.h"
 #include "support/MenuFixture.h"
 #include "support/TestNames.h"

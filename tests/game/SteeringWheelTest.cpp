@@ -7,10 +7,11 @@
 #include "engine/Engine.h"
 #include "engine/render/InputRouter.h"
 #include "engine/ui/RectTransform.h"
-#include "gameplay/KeyboardDriving.h"
+#include "gameplay/hud/KeyboardDriving.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/PersistentKeys.h"
 #include "support/GameplayFixture.h"
+#include "support/SdlKeys.h"
 #include "ui/SteeringWheelControl.h"
 
 namespace {
@@ -132,10 +133,7 @@ TEST_F(SteeringWheelTest, HeldPointerSteersByItsDistanceFromTheCentreAndReleaseC
 
 TEST_F(SteeringWheelTest, KeyboardStillSteersWhileTheWheelIsLetGo) {
   Load(1);
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  key.key.keysym.sym = SDLK_a;
-  Send(key);
+  Send(KeyEvent(SDL_KEYDOWN, SDLK_a));
   Step();
   EXPECT_FLOAT_EQ(input().steering, -1.0f);
 }

@@ -5,11 +5,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
-#include "combat/AIGroup.h"
-#include "combat/VehicleDamage.h"
+#include "combat/ai/AIGroup.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/physics/Rigidbody.h"
-#include "gameplay/PerformStuntInstance.h"
+#include "gameplay/arena/PerformStuntInstance.h"
 #include "packages/vehicle/VehicleController.h"
 #include "support/GameplayFixture.h"
 #include "support/TestNames.h"

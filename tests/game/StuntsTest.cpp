@@ -3,14 +3,14 @@
 #include <set>
 #include <string>
 
-#include "combat/PickUpsHandler.h"
+#include "combat/pickups/PickUpsHandler.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConstantForce.h"
 #include "engine/ui/Button.h"
-#include "gameplay/PerformStuntInstance.h"
-#include "gameplay/StuntPerformer.h"
+#include "gameplay/arena/PerformStuntInstance.h"
+#include "gameplay/arena/StuntPerformer.h"
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/PlayerPrefsSubHandler.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "DamageFixture.h"
-#include "combat/CarController.h"
-#include "combat/ShieldController.h"
-#include "combat/rocketController.h"
+#include "combat/vehicle/CarController.h"
+#include "combat/vehicle/ShieldController.h"
+#include "combat/weapons/rocketController.h"
 #include "engine/Time.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/GameObject.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/ui/MeshRenderer.h"
 #include "engine/ui/ParticleSystem.h"
-#include "gameplay/VehicleContent.h"
+#include "gameplay/content/VehicleContent.h"
 #include "packages/vehicle/VehicleController.h"
 #include "packages/weapons/WeaponLauncher.h"
 #include "persistence/PlayerPrefsHandler.h"
@@ -89,6 +92,51 @@ TEST_F(VehicleEffectsTest, NitrousFlamesBurnOnlyWhileTheCarBoosts) {
   controller.input.boost = true;
   Seconds(0.2, kStep);
   EXPECT_FALSE(AnyPlaying(flames));
+}
+
+// Health share, the body's model, smoke, fire: the looks go with health both ways.
+struct DamageStep {
+  float share;
+  bool damagedModel, smoke, fire;
+};
+
+TEST_F(VehicleEffectsTest, ACarShowsItsDamageByHealthBeforeTheWreck) {
+  engine::GameObject& car = SpawnPlayerCar();
+  auto& damage = *car.GetComponent<game::VehicleDamage>();
+  const auto* body = car.FindChild("Body")->GetComponent<engine::MeshRenderer>();
+  const std::string intact = body->model;
+  Frames(1, kStep);
+  const DamageStep steps[] = {{1.0f, false, false, false}, {0.8f, false, false, false},
+                              {0.6f, true, false, false},  {0.3f, true, true, false},
+                              {0.1f, true, true, true},    {0.5f, true, false, false},
+                              {1.0f, false, false, false}};
+  for (const DamageStep& step : steps) {
+    damage.HP = static_cast<float>(damage.maxXp) * step.share;
+    Frames(1, kStep);
+    EXPECT_EQ(body->model, step.damagedModel ? intact + "_Damaged" : intact) << step.share;
+    EXPECT_EQ(car.FindChild("damageSmoke")->activeSelf(), step.smoke) << step.share;
+    EXPECT_EQ(car.FindChild("damageFire")->activeSelf(), step.fire) << step.share;
+  }
+}
+
+TEST_F(VehicleEffectsTest, ACarAtThirtyPercentShowsItsDamagedParts) {
+  engine::GameObject& car = SpawnPlayerCar();
+  auto& damage = *car.GetComponent<game::VehicleDamage>();
+  Frames(1, kStep);
+  damage.ApplyDamage(weapons::DamageRecord{damage.HP * 0.7f, {}, weapons::DamageSource::Bullet});
+  Frames(1, kStep);
+  const auto* body = car.FindChild("Body")->GetComponent<engine::MeshRenderer>();
+  EXPECT_TRUE(body->model.ends_with("_Damaged")) << body->model;
+  const auto model = engine::ModelLibrary::Get(body->model);
+  ASSERT_FALSE(model->standIn) << body->model;
+  bool scorched = false, bareMetal = false;
+  for (const engine::ModelPart& part : model->parts) {
+    scorched = scorched || part.material == "Scorch";
+    bareMetal = bareMetal || part.material == "BareMetal";
+  }
+  EXPECT_TRUE(scorched && bareMetal) << "dents, soot and torn-off panels";
+  EXPECT_TRUE(car.FindChild("damageSmoke")->activeInHierarchy());
+  EXPECT_FALSE(car.FindChild("damageFire")->activeInHierarchy());
 }
 
 }  // namespace

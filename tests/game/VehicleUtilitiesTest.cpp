@@ -4,13 +4,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
-#include "combat/AIGroup.h"
-#include "combat/BreakWindow.h"
-#include "combat/CarController.h"
-#include "combat/PowerUpPad.h"
-#include "combat/ResetPositionOnEnable.h"
-#include "combat/ShieldController.h"
-#include "combat/rocketController.h"
+#include "combat/ai/AIGroup.h"
+#include "combat/effects/BreakWindow.h"
+#include "combat/pickups/PowerUpPad.h"
+#include "combat/vehicle/CarController.h"
+#include "combat/vehicle/ResetPositionOnEnable.h"
+#include "combat/vehicle/ShieldController.h"
+#include "combat/weapons/rocketController.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/navigation/NavMesh.h"

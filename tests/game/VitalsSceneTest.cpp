@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ShowAdsController.h"
-#include "combat/VehicleDamage.h"
+#include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"

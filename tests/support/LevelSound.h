@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "audio/AudioPlayer.h"
 #include "engine/audio/AudioBackend.h"
-#include "frontend/AudioPlayer.h"
-#include "gameplay/PrefabsContainer.h"
+#include "gameplay/content/PrefabsContainer.h"
 #include "support/RecordingAudioBackend.h"
 
 // Sound as a level hears it: a recording back end, the named-effect player of the game's data

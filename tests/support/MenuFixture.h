@@ -7,7 +7,7 @@
 #include "engine/scenario/ObjectPath.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "frontend/MainMenu.h"
+#include "frontend/menu/MainMenu.h"
 #include "support/EngineFixture.h"
 
 // The real menu scene on a fresh engine, with its widgets found by name as a player sees them.

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <numbers>
+#include <string>
 
 #include "engine/render/ModelBuilder.h"
+#include "tools/modelgen/CarPalette.h"
 #include "tools/modelgen/Variation.h"
+#include "tools/modelgen/VehicleBodies.h"
 
 namespace modelgen {
 namespace {
@@ -13,11 +16,8 @@ namespace {
 using engine::ModelBuilder;
 using glm::vec3;
 using glm::vec4;
+using namespace palette;
 
-const vec4 kPaint{1.0f, 1.0f, 1.0f, 1.0f};
-const vec4 kGlass{0.16f, 0.22f, 0.3f, 1.0f};
-const vec4 kTrim{0.16f, 0.16f, 0.17f, 1.0f};
-const vec4 kMetal{0.35f, 0.36f, 0.38f, 1.0f};
 const vec4 kGun{0.1f, 0.1f, 0.11f, 1.0f};
 const vec4 kLauncher{0.3f, 0.34f, 0.22f, 1.0f};
 const vec4 kTyre{0.09f, 0.09f, 0.1f, 1.0f};
@@ -28,109 +28,183 @@ const vec4 kHeadlight{1.0f, 1.0f, 1.0f, 1.0f};
 const vec3 kHeadlightGlow{0.6f, 0.55f, 0.3f};
 const vec4 kTaillight{1.0f, 0.12f, 0.08f, 1.0f};
 const vec3 kTaillightGlow{0.4f, 0.0f, 0.0f};
+const vec4 kArmour{0.3f, 0.31f, 0.3f, 1.0f};
+const vec4 kScorch{0.05f, 0.045f, 0.04f, 1.0f};
+const vec4 kBareMetal{0.5f, 0.5f, 0.52f, 1.0f};
 
-struct Look {
-  float cabinLength;
-  float cabinShift;
-  float noseDrop;
-  bool spoiler;
-  bool scoop;
-};
-
-Look LookOf(const VehicleShape& shape) {
-  Variation pick(shape.model);
-  return {pick.Between(0.3f, 0.48f), pick.Between(-0.18f, 0.04f), pick.Between(0.0f, 0.3f),
-          pick.Chance(0.55f) || shape.boss, pick.Chance(0.35f)};
+// Where the body ends front and back, and the height of lamps on its faces.
+float LampHeight(const BodyFrame& frame, bool front) {
+  const float top = front ? frame.noseTop : frame.tailTop;
+  return std::min((top + frame.sill) * 0.5f + 0.06f, 0.1f);
 }
 
-void AddHull(ModelBuilder& b, vec3 s, const Look& look) {
-  b.Material("Paint", kPaint);
-  // Narrower than the track, so the wheels show beside it.
-  b.Tapered({0.0f, -s.y * 0.1f, 0.0f}, {s.x * 0.74f, s.y * 0.5f, s.z},
-            {s.x * 0.74f, s.z * (0.94f - look.noseDrop * 0.2f)}, -s.z * look.noseDrop * 0.05f);
-  // Fenders over the axles.
-  for (float z : {s.z * 0.32f, -s.z * 0.32f})
-    b.Tapered({0.0f, s.y * 0.05f, z}, {s.x * 0.8f, s.y * 0.22f, s.z * 0.26f},
-              {s.x * 0.76f, s.z * 0.2f});
-  if (look.scoop)
-    b.Tapered({0.0f, s.y * 0.2f, s.z * 0.3f}, {s.x * 0.3f, s.y * 0.1f, s.z * 0.18f},
-              {s.x * 0.22f, s.z * 0.1f}, -s.z * 0.03f);
-}
-
-void AddClosedCabin(ModelBuilder& b, vec3 s, const Look& look) {
-  const float length = s.z * look.cabinLength;
-  const float z = s.z * look.cabinShift;
-  b.Material("Glass", kGlass);
-  b.Tapered({0.0f, s.y * 0.32f, z}, {s.x * 0.74f, s.y * 0.38f, length},
-            {s.x * 0.62f, length * 0.62f}, -length * 0.06f);
-  b.Material("Paint", kPaint);
-  b.Box({0.0f, s.y * 0.52f, z - length * 0.06f}, {s.x * 0.64f, s.y * 0.04f, length * 0.64f});
-}
-
-// A buggy's open roll cage and seat.
-void AddRollCage(ModelBuilder& b, vec3 s, const Look& look) {
-  const float z = s.z * look.cabinShift;
-  const float half = s.z * look.cabinLength * 0.5f;
-  const float top = s.y * 0.75f, foot = s.y * 0.12f;
+void AddBumpers(ModelBuilder& b, vec3 s, const BodyFrame& frame, const VehicleShape& shape,
+                bool damaged) {
   b.Material("Trim", kTrim);
-  b.Box({0.0f, foot + 0.15f, z - half * 0.3f}, {s.x * 0.4f, 0.3f, half * 0.8f});
-  b.Material("Metal", kMetal);
-  for (float x : {-s.x * 0.34f, s.x * 0.34f}) {
-    b.Prism({x, foot, z + half}, {x * 0.85f, top, z + half * 0.4f}, 0.05f, 0.05f, 5);
-    b.Prism({x, foot, z - half}, {x * 0.85f, top, z - half * 0.6f}, 0.05f, 0.05f, 5);
-    b.Prism({x * 0.85f, top, z + half * 0.4f}, {x * 0.85f, top, z - half * 0.6f}, 0.05f, 0.05f, 5);
+  for (float side : {1.0f, -1.0f}) {
+    // A battered car has lost its front bumper.
+    if (damaged && side > 0.0f) continue;
+    b.Box({0.0f, frame.sill * s.y + 0.04f, side * (s.z * 0.5f + 0.06f)},
+          {s.x * frame.width * 1.04f, s.y * 0.16f, 0.16f});
   }
-  b.Prism({-s.x * 0.29f, top, z - half * 0.1f}, {s.x * 0.29f, top, z - half * 0.1f}, 0.05f, 0.05f,
-          5);
-}
-
-void AddBumpersAndLights(ModelBuilder& b, vec3 s, bool boss) {
-  b.Material("Trim", kTrim);
-  for (float side : {1.0f, -1.0f})
-    b.Box({0.0f, -s.y * 0.24f, side * (s.z * 0.5f + 0.06f)}, {s.x * 0.8f, s.y * 0.18f, 0.16f});
-  b.Material("Headlight", kHeadlight, kHeadlightGlow);
-  for (float x : {-s.x * 0.3f, s.x * 0.3f})
-    b.Box({x, -s.y * 0.02f, s.z * 0.5f + 0.01f}, {s.x * 0.16f, s.y * 0.08f, 0.04f});
-  b.Material("Taillight", kTaillight, kTaillightGlow);
-  for (float x : {-s.x * 0.32f, s.x * 0.32f})
-    b.Box({x, -s.y * 0.02f, -s.z * 0.5f - 0.01f}, {s.x * 0.14f, s.y * 0.07f, 0.04f});
-  if (!boss) return;
+  if (shape.details.ramBar) {
+    b.Material("Metal", kMetal);
+    const float front = s.z * 0.5f + 0.22f, low = frame.sill * s.y,
+                high = LampHeight(frame, true) * s.y + 0.12f;
+    for (float x : {-0.3f, -0.1f, 0.1f, 0.3f})
+      b.Prism({x * s.x, low, front}, {x * s.x, high, front - 0.05f}, 0.045f, 0.045f, 5);
+    for (float y : {low + 0.06f, high})
+      b.Prism({-0.36f * s.x, y, front}, {0.36f * s.x, y, front}, 0.05f, 0.05f, 5);
+  }
+  if (!shape.boss) return;
   // Spikes on the ram plate and slabs of armour along the flanks.
   b.Material("Metal", kMetal);
   for (int i = -2; i <= 2; ++i) {
-    const vec3 root{s.x * 0.18f * static_cast<float>(i), -s.y * 0.24f, s.z * 0.5f + 0.12f};
+    const vec3 root{s.x * 0.18f * static_cast<float>(i), frame.sill * s.y + 0.1f,
+                    s.z * 0.5f + 0.12f};
     b.Prism(root, root + vec3(0.0f, 0.0f, 0.55f), 0.11f, 0.0f, 5);
   }
-  b.Material("Trim", kTrim);
-  for (float x : {-s.x * 0.53f, s.x * 0.53f})
-    b.Tapered({x, -s.y * 0.08f, 0.0f}, {0.1f, s.y * 0.42f, s.z * 0.62f}, {0.1f, s.z * 0.5f});
 }
 
-void AddSpoiler(ModelBuilder& b, vec3 s) {
+void AddLamps(ModelBuilder& b, vec3 s, const BodyFrame& frame, bool damaged) {
+  const float front = LampHeight(frame, true) * s.y, back = LampHeight(frame, false) * s.y;
+  for (float x : {-s.x * 0.28f, s.x * 0.28f}) {
+    // One lamp is smashed on a battered car: dark, no glow.
+    if (damaged && x < 0.0f)
+      b.Material("BrokenLamp", kTrim);
+    else
+      b.Material("Headlight", kHeadlight, kHeadlightGlow);
+    b.Box({x, front, s.z * 0.5f + 0.01f}, {s.x * 0.16f, s.y * 0.08f, 0.04f});
+  }
+  b.Material("Taillight", kTaillight, kTaillightGlow);
+  for (float x : {-s.x * 0.32f, s.x * 0.32f})
+    b.Box({x, back, -s.z * 0.5f - 0.01f}, {s.x * 0.14f, s.y * 0.07f, 0.04f});
+}
+
+// Pipes under the tail where the nitrous flames come out; heavy bodies get stacks too.
+void AddExhausts(ModelBuilder& b, vec3 s, const BodyFrame& frame, const VehicleShape& shape) {
+  b.Material("Metal", kMetal);
+  const float y = -s.y * 0.2f, tail = -s.z * 0.5f;
+  for (int pair = 0; pair < shape.details.exhaustPairs; ++pair)
+    for (float side : {-1.0f, 1.0f}) {
+      const float x = side * s.x * (0.25f - 0.08f * static_cast<float>(pair));
+      b.Prism({x, y, tail + 0.3f}, {x, y, tail - 0.08f}, 0.06f, 0.07f, 8);
+    }
+  if (shape.base != "Monster" || frame.open) return;
+  const float z = (frame.roofBack - 0.03f) * s.z;
+  for (float side : {-1.0f, 1.0f})
+    b.Prism({side * s.x * frame.width * 0.46f, frame.tailTop * s.y, z},
+            {side * s.x * frame.width * 0.46f, (frame.roof + 0.25f) * s.y, z}, 0.08f, 0.09f, 8);
+}
+
+void AddArmour(ModelBuilder& b, vec3 s, const BodyFrame& frame, int armour) {
+  if (armour <= 0) return;
+  b.Material("Armour", kArmour);
+  const float low = frame.sill + 0.08f, high = std::min(frame.noseTop, frame.tailTop);
+  for (float side : {-1.0f, 1.0f})
+    for (float z : {0.14f, -0.14f})
+      b.Box(vec3(side * (frame.width * 0.5f + 0.015f), (low + high) * 0.5f, z) * s,
+            vec3(0.03f, high - low, 0.25f) * s);
+  if (armour < 2) return;
+  b.Box(vec3(0.0f, frame.noseTop + 0.02f, 0.44f) * s, vec3(frame.width * 0.8f, 0.03f, 0.1f) * s);
+  if (frame.open) return;
+  b.Box(vec3(0.0f, frame.roof + 0.02f, (frame.roofFront + frame.roofBack) * 0.5f) * s,
+        vec3(frame.width * 0.7f, 0.03f, (frame.roofFront - frame.roofBack) * 0.8f) * s);
+  // Bars over the windscreen.
+  for (float x : {-0.2f, 0.0f, 0.2f})
+    b.Prism(vec3(x, 0.12f, frame.roofFront + 0.13f) * s,
+            vec3(x, frame.roof, frame.roofFront + 0.01f) * s, 0.025f, 0.025f, 4);
+}
+
+void AddRoofGun(ModelBuilder& b, vec3 s, const BodyFrame& frame) {
+  const vec3 at = vec3(0.0f, frame.roof, (frame.roofFront + frame.roofBack) * 0.5f) * s;
+  b.Material("Metal", kMetal);
+  b.Prism(at, at + vec3(0.0f, 0.08f, 0.0f), 0.3f, 0.26f, 10);
+  b.Material("Gun", kGun);
+  b.Box(at + vec3(0.0f, 0.2f, -0.05f), {0.34f, 0.2f, 0.45f});
+  for (float x : {-0.07f, 0.07f})
+    b.Prism(at + vec3(x, 0.22f, 0.15f), at + vec3(x, 0.22f, 0.95f), 0.04f, 0.035f, 6);
+}
+
+void AddLightBar(ModelBuilder& b, vec3 s, const BodyFrame& frame) {
+  const vec3 at = vec3(0.0f, frame.roof + 0.04f, frame.roofFront) * s;
+  b.Material("Trim", kTrim);
+  b.Box(at, {s.x * 0.6f, 0.08f, 0.1f});
+  b.Material("Headlight", kHeadlight, kHeadlightGlow);
+  for (float x : {-0.21f, -0.07f, 0.07f, 0.21f})
+    b.Box(at + vec3(x * s.x, 0.0f, 0.05f), {s.x * 0.1f, 0.07f, 0.02f});
+}
+
+void AddSpoiler(ModelBuilder& b, vec3 s, const BodyFrame& frame) {
   const float z = -s.z * 0.46f;
-  const float top = s.y * 0.5f;
+  const float top = frame.tailTop * s.y + 0.22f;
   b.Material("Trim", kTrim);
   for (float x : {-s.x * 0.3f, s.x * 0.3f})
-    b.Box({x, s.y * 0.3f, z}, {0.06f, top - s.y * 0.1f, 0.1f});
+    b.Box({x, (frame.tailTop * s.y + top) * 0.5f, z}, {0.06f, top - frame.tailTop * s.y, 0.1f});
   b.Material("Paint", kPaint);
   b.Tapered({0.0f, top, z - 0.04f}, {s.x * 0.9f, 0.05f, 0.36f}, {s.x * 0.9f, 0.3f}, -0.05f);
 }
 
+// Soot on the flanks and bare metal where a fender was torn off.
+void AddScars(ModelBuilder& b, vec3 s, const BodyFrame& frame) {
+  const float low = frame.sill + 0.05f, high = std::min(frame.noseTop, frame.tailTop) - 0.02f;
+  b.Material("Scorch", kScorch);
+  b.Box(vec3(frame.width * 0.5f + 0.01f, (low + high) * 0.5f, -0.05f) * s,
+        vec3(0.02f, high - low, 0.3f) * s);
+  b.Box(vec3(-frame.width * 0.5f - 0.01f, (low + high) * 0.5f, -0.25f) * s,
+        vec3(0.02f, (high - low) * 0.7f, 0.18f) * s);
+  b.Material("BareMetal", kBareMetal);
+  b.Box(vec3(-frame.width * 0.5f - 0.005f, (low + high) * 0.5f, 0.34f) * s,
+        vec3(0.02f, high - low, 0.16f) * s);
+}
+
+// Pushes painted panels in by a few centimetres, the same at a shared corner so no seam
+// opens, and turns each face's normal with it.
+void Dent(engine::ModelData& model, std::string_view seed) {
+  for (engine::ModelPart& part : model.parts) {
+    if (!part.Painted()) continue;
+    for (engine::ModelVertex& v : part.vertices) {
+      const glm::ivec3 cell = glm::ivec3(glm::round(v.position * 50.0f));
+      Variation pick(std::string(seed) + std::to_string(cell.x) + "," + std::to_string(cell.y) +
+                     "," + std::to_string(cell.z));
+      v.position += vec3(pick.Between(-0.05f, 0.05f), pick.Between(-0.07f, 0.01f),
+                         pick.Between(-0.05f, 0.05f));
+    }
+    for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+      engine::ModelVertex* corner[3];
+      for (std::size_t k = 0; k < 3; ++k) corner[k] = &part.vertices[part.indices[i + k]];
+      const vec3 normal = glm::cross(corner[1]->position - corner[0]->position,
+                                     corner[2]->position - corner[0]->position);
+      if (glm::length(normal) < 1e-9f) continue;
+      for (auto* c : corner) c->normal = glm::normalize(normal);
+    }
+  }
+}
+
+engine::ModelData Build(const VehicleShape& shape, bool damaged) {
+  Variation pick(shape.model);
+  ModelBuilder b(damaged ? shape.model + "_Damaged" : shape.model);
+  const vec3 s = shape.bodySize;
+  const BodyFrame frame =
+      BuildBody(b, shape.body.empty() ? DefaultBody(shape.base) : shape.body, s, pick);
+  AddBumpers(b, s, frame, shape, damaged);
+  AddLamps(b, s, frame, damaged);
+  AddExhausts(b, s, frame, shape);
+  AddArmour(b, s, frame, shape.details.armour);
+  if (shape.details.roofGun) AddRoofGun(b, s, frame);
+  if (shape.details.lightBar) AddLightBar(b, s, frame);
+  if (shape.details.spoiler && !frame.open) AddSpoiler(b, s, frame);
+  if (damaged) AddScars(b, s, frame);
+  engine::ModelData model = b.Take();
+  if (damaged) Dent(model, shape.model);
+  return model;
+}
+
 }  // namespace
 
-engine::ModelData VehicleModel(const VehicleShape& shape) {
-  const Look look = LookOf(shape);
-  ModelBuilder b(shape.model);
-  const vec3 s = shape.bodySize;
-  AddHull(b, s, look);
-  if (shape.base == "Buggy")
-    AddRollCage(b, s, look);
-  else
-    AddClosedCabin(b, s, look);
-  AddBumpersAndLights(b, s, shape.boss);
-  if (look.spoiler) AddSpoiler(b, s);
-  return b.Take();
-}
+engine::ModelData VehicleModel(const VehicleShape& shape) { return Build(shape, false); }
+
+engine::ModelData DamagedVehicleModel(const VehicleShape& shape) { return Build(shape, true); }
 
 engine::ModelData GunModel() {
   ModelBuilder b("Gun_Bullet");

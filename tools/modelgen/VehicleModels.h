@@ -7,17 +7,32 @@
 
 namespace modelgen {
 
-// What a car's model is made from: its template's body box and role.
+// What a template's figures put on its car.
+struct VehicleDetails {
+  int exhaustPairs = 1;  // more nitrous, more pipes
+  int armour = 0;        // 1: plates on the doors; 2: also the hood, roof and window bars
+  bool ramBar = false;   // a bull bar for the hard rammers
+  bool roofGun = false;  // a turret on the roof for the heavy gunners
+  bool lightBar = false;
+  bool spoiler = false;
+};
+
+// What a car's model is made from: its template's body box, silhouette and role.
 struct VehicleShape {
   std::string model;
   std::string base;  // the package vehicle it is built on: "Sedan", "Buggy", "Monster"
   glm::vec3 bodySize{1.8f, 0.8f, 4.2f};
   bool boss = false;
+  std::string body;  // the silhouette (VehicleBodies.h); empty: the base's own
+  VehicleDetails details;
 };
 
 // The car's body, in metres about the body box's centre. Shapes vary with the model's name,
 // so every template gets its own look.
 engine::ModelData VehicleModel(const VehicleShape& shape);
+// The same car battered ("<model>_Damaged"): dented panels, the front bumper and a fender
+// gone, scorch marks and a broken lamp.
+engine::ModelData DamagedVehicleModel(const VehicleShape& shape);
 
 // A wheel of diameter and width 1 on the x axis: tyre, rims and spokes that show it turn.
 engine::ModelData WheelModel();

@@ -1,0 +1,9 @@
+#include "audio/TimeToLive.h"
+
+#include "engine/Engine.h"
+
+namespace game {
+
+void TimeToLive::Start() { engine::Destroy(gameObject(), LifeTime); }
+
+}  // namespace game

@@ -1,7 +1,0 @@
-#include "combat/ObjectSpawner.h"
-
-namespace game {
-
-ObjectSpawner::~ObjectSpawner() = default;
-
-}  // namespace game

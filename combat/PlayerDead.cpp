@@ -1,7 +1,0 @@
-#include "combat/PlayerDead.h"
-
-namespace game {
-
-void PlayerDead::OnEnable() { instance = engine::Ref<PlayerDead>(this); }
-
-}  // namespace game

@@ -1,0 +1,7 @@
+#include "combat/pickups/ObjectSpawner.h"
+
+namespace game {
+
+ObjectSpawner::~ObjectSpawner() = default;
+
+}  // namespace game

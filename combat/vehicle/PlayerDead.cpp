@@ -1,0 +1,7 @@
+#include "combat/vehicle/PlayerDead.h"
+
+namespace game {
+
+void PlayerDead::OnEnable() { instance = engine::Ref<PlayerDead>(this); }
+
+}  // namespace game

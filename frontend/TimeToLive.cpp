@@ -1,9 +1,0 @@
-#include "frontend/TimeToLive.h"
-
-#include "engine/Engine.h"
-
-namespace game {
-
-void TimeToLive::Start() { engine::Destroy(gameObject(), LifeTime); }
-
-}  // namespace game

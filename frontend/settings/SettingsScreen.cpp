@@ -1,0 +1,112 @@
+#include "frontend/settings/SettingsScreen.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "foundation/GameDebugExtensions.h"
+#include "frontend/settings/SettingManager.h"
+#include "ui/UiLayout.h"
+
+namespace game {
+namespace {
+
+using Operation = std::function<void(SettingManager&)>;
+
+const std::map<std::string, Operation>& Operations() {
+  static const std::map<std::string, Operation> operations{
+      {"ToggleSound", [](SettingManager& screen) { screen.ToggleSound(); }},
+      {"ToggleMusic", [](SettingManager& screen) { screen.ToggleMusic(); }},
+      {"ToggleVibration", [](SettingManager& screen) { screen.ToggleVibration(); }},
+      {"SetQuality0", [](SettingManager& screen) { screen.SetQuality(0); }},
+      {"SetQuality1", [](SettingManager& screen) { screen.SetQuality(1); }},
+      {"SetQuality2", [](SettingManager& screen) { screen.SetQuality(2); }},
+      {"CloseSettingsPanel", [](SettingManager& screen) { screen.CloseSettingsPanel(); }},
+  };
+  return operations;
+}
+
+// Every button clicks first, as the menu's buttons do.
+void Run(const engine::Ref<SettingManager>& screen, const Operation& operation) {
+  SettingManager* target = screen.get();
+  if (!target) return;
+  if (SoundManager* sound = SoundManager::Instance())
+    sound->PlayOneShotClip(sound->buttonClickClip);
+  operation(*target);
+}
+
+void WireButtons(const UiLayout& layout, SettingManager& screen) {
+  for (const UiLayout::Request& request : layout.requests()) {
+    const auto operation = Operations().find(request.value);
+    auto* button = request.object->GetComponent<engine::Button>();
+    if (request.kind != "onClick" || operation == Operations().end() || !button) {
+      GameDebugExtensions::LogError(
+          "'" + request.object->name + "' cannot run " + request.kind + " '" + request.value + "'",
+          true);
+      continue;
+    }
+    button->onClick.AddListener(
+        [ref = engine::Ref<SettingManager>(screen), run = operation->second] { Run(ref, run); });
+  }
+}
+
+// The switches only show their state; the buttons beside them toggle it.
+engine::Scrollbar* Switch(const UiLayout& layout, const char* name) {
+  engine::GameObject* object = layout.Find(name);
+  if (!object) return nullptr;
+  auto& bar = object->AddComponent<engine::Scrollbar>();
+  bar.interactable = false;
+  return &bar;
+}
+
+engine::Slider* Slider(const UiLayout& layout, const char* name, void (SettingManager::*store)(),
+                       SettingManager& screen) {
+  auto* slider = layout.FindComponent<engine::Slider>(name);
+  if (slider)
+    slider->onValueChanged.AddListener([ref = engine::Ref<SettingManager>(screen), store](float) {
+      if (SettingManager* target = ref.get()) (target->*store)();
+    });
+  return slider;
+}
+
+}  // namespace
+
+SettingManager& SettingsScreen::Build(engine::GameObject& settingsPanel,
+                                      engine::GameObject* mainMenuPanel,
+                                      engine::GameObject* timeManagerPanel) {
+  const bool shown = settingsPanel.activeSelf();
+  settingsPanel.SetActive(false);
+  const UiLayout layout("menu/settings");
+  if (engine::GameObject* screenRoot = layout.Find("settingsScreen"))
+    screenRoot->SetParent(&settingsPanel, false);
+  auto& screen = settingsPanel.AddComponent<SettingManager>();
+  screen.SettingsPanel = &settingsPanel;
+  screen.MainMenuPanel = mainMenuPanel;
+  screen.TimeManagerPanel = timeManagerPanel;
+  screen.soundToggle = Switch(layout, "soundToggle");
+  screen.musicToggle = Switch(layout, "musicToggle");
+  screen.vibrationToggle = Switch(layout, "vibrationToggle");
+  screen.volumeSlider =
+      Slider(layout, "volumeSlider",
+             static_cast<void (SettingManager::*)()>(&SettingManager::SetVolume), screen);
+  screen.sensitivitySlider =
+      Slider(layout, "sensitivitySlider",
+             static_cast<void (SettingManager::*)()>(&SettingManager::SetSensitivity), screen);
+  if (engine::Slider* slider = screen.sensitivitySlider.get())
+    slider->SetRange(SettingManager::kMinSensitivity, 1.0f);
+  screen.lowQualityButton = layout.Find("lowQualityButton");
+  screen.mediumQualityButton = layout.Find("mediumQualityButton");
+  screen.highQualityButton = layout.Find("highQualityButton");
+  screen.SelectedButtonSprite = layout.settings().Text("SelectedButtonSprite", "");
+  screen.UnSelectedButtonSprite = layout.settings().Text("UnSelectedButtonSprite", "");
+  WireButtons(layout, screen);
+  settingsPanel.SetActive(shown);
+  return screen;
+}
+
+}  // namespace game
