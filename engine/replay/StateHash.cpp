@@ -16,16 +16,17 @@ namespace {
 
 Static<std::vector<StateHash::Source>> sources;
 
+// The save's counts and amounts (coins, ammunition, unlocks, progress). Its texts are left
+// out: they hold dates from the calendar's clock, which a run's own state does not follow.
 void AddSave(std::vector<StateField>& fields) {
   XXH3_state_t* state = XXH3_createState();
   XXH3_64bits_reset(state);
   for (const StoredValue& entry : Engine::Current().store().List()) {
+    if (entry.kind() == ValueKind::String) continue;
     XXH3_64bits_update(state, entry.key.data(), entry.key.size() + 1);
     std::visit(
         [state](const auto& value) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
-            XXH3_64bits_update(state, value.data(), value.size() + 1);
-          else
+          if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, std::string>)
             XXH3_64bits_update(state, &value, sizeof value);
         },
         entry.value);
