@@ -8,7 +8,7 @@ KILLS ?= 1000
 MONKEY_SECONDS ?= 3600
 MONKEY_SEED ?= 4
 
-.PHONY: setup build run test bench clean sanitize gcc-sanitize fuzz crash-test monkey ci
+.PHONY: setup build run test bench screenshots package package-test clean sanitize gcc-sanitize fuzz crash-test monkey ci
 
 setup:
 	@bash scripts/setup
@@ -27,6 +27,22 @@ test: build
 bench: build
 	@$(if $(DISPLAY),,$(if $(shell command -v xvfb-run),xvfb-run -a env SDL_VIDEODRIVER=x11,)) $(BUILD)/bin/carcombat_bench \
 		--benchmark_out=$(BUILD)/bench-results.json --benchmark_out_format=json
+
+# The Debian package, build/carcombat_<version>_<arch>.deb (CPack).
+package: build
+	@cd $(BUILD) && cpack >cpack.log || { cat cpack.log; exit 1; }
+	@ls $(BUILD)/carcombat_*.deb
+
+# The package installed with apt into a fresh minimal Debian root, playing a bot level there
+# (root and mmdebstrap; about two minutes, most of it downloads).
+package-test: package
+	@bash tools/package-test/run $(BUILD)
+
+# The AppStream screenshots in dist/screenshots/, shot again by the game's own screenshot command.
+screenshots: build
+	@rm -rf $(BUILD)/shots && xvfb-run -a $(BUILD)/bin/carcombat shots $(BUILD)/shots >/dev/null 2>&1
+	@for shot in level:hud-desert title:title garage:garage; do \
+		cp $(BUILD)/shots/*-$${shot#*:}.png dist/screenshots/$${shot%%:*}.png; done
 
 # Every test again in a second tree built by clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer; known third-party noise is in tools/sanitizers/.

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ShowAdsController.h"
-#include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/web/WebRequest.h"
 #include "foundation/DownloadFailure.h"

@@ -1,8 +1,8 @@
 #include "ads/PromotionIcons.h"
 
 #include "ads/CustomCrossPromotionalReferenceContainer.h"
-#include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Image.h"
 #include "foundation/GameDebugExtensions.h"
 

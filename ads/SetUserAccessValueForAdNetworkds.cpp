@@ -1,7 +1,7 @@
 #include "ads/SetUserAccessValueForAdNetworkds.h"
 
-#include "engine/Application.h"
 #include "engine/Time.h"
+#include "engine/platform/Application.h"
 #include "foundation/GameDebugExtensions.h"
 #include "packages/adnetwork/SimulatedAdNetwork.h"
 #include "packages/analytics/GameAnalytics.h"

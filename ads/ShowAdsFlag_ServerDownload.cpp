@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "ads/ShowAdsController.h"
-#include "engine/Application.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/web/WebRequest.h"
 #include "foundation/DownloadFailure.h"
 #include "foundation/GameDebugExtensions.h"

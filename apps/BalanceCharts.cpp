@@ -54,7 +54,9 @@ std::string Percent(double share) { return std::to_string(std::lround(100.0 * sh
 
 std::string Thousands(double value) {
   std::ostringstream text;
-  if (value >= 1000.0)
+  if (value >= 1e6)
+    text << std::round(value / 1e4) / 100.0 << "M";
+  else if (value >= 1000.0)
     text << std::round(value / 100.0) / 10.0 << "k";
   else
     text << std::lround(value);
@@ -376,6 +378,8 @@ bool DrawTimes(const Runs& runs, const fs::path& file) {
     double lastX = 0, lastY = 0;
     for (int level : levels) {
       const Mean& mean = seconds[{vehicles[v], level}];
+      // No line across a level it never won.
+      drawn = drawn && mean.count > 0;
       if (mean.count == 0) continue;
       const double px = x(level), py = axis.Y(mean.Value());
       if (drawn) picture.Line(lastX, lastY, px, py, Series(v), 2.0);
@@ -434,28 +438,35 @@ std::vector<std::pair<std::string, double>> CarPrices() {
   return prices;
 }
 
+// How many levels won the picture shows: until the career has earned the dearest car and a
+// few levels more, so the prices are not squashed by what the last arenas pay.
+std::size_t LevelsShown(const std::vector<double>& career, double dearest) {
+  constexpr std::size_t kBeyond = 3;
+  const auto reached =
+      std::find_if(career.begin(), career.end(), [&](double coins) { return coins >= dearest; });
+  const std::size_t index = static_cast<std::size_t>(reached - career.begin()) + kBeyond;
+  return std::clamp<std::size_t>(index, kLevelsPerArena, career.size() - 1);
+}
+
 bool DrawCoins(const Runs& runs, const fs::path& file) {
   std::vector<double> career{0.0};
   for (int env = 0; env < kArenas; ++env)
     for (double coins : EarningsByLevel(runs, env)) career.push_back(career.back() + coins);
   const std::vector<std::pair<std::string, double>> prices = CarPrices();
-  double highest = career.back();
-  for (const auto& price : prices) highest = std::max(highest, price.second);
+  double dearest = 0.0;
+  for (const auto& price : prices) dearest = std::max(dearest, price.second);
+  const std::size_t shown = LevelsShown(career, dearest);
   Picture picture(1100, 760);
   picture.Title("Coins earned against car prices",
                 "coins a career has earned after each level won (mean reward and pick-ups of the "
-                "won runs, arenas in order); dashed: the cars' prices");
-  const Axis axis{90, 110, 780, 560, RoundUp(highest)};
+                "won runs, arenas in order; " +
+                    Thousands(career.back()) + " after all 80); dashed: the cars' prices");
+  const Axis axis{90, 110, 780, 560, RoundUp(std::max(dearest, career[shown]))};
   axis.Draw(picture, "coins");
-  const double last = static_cast<double>(career.size() - 1);
-  const auto x = [&](double won) { return axis.left + axis.width * won / last; };
-  for (int env = 0; env <= kArenas; ++env) {
-    const double won = env * kLevelsPerArena;
+  const auto x = [&](double won) { return axis.left + axis.width * won / shown; };
+  for (std::size_t won = 0; won <= shown; won += kLevelsPerArena / 4) {
     picture.Line(x(won), axis.top, x(won), axis.Y(0), kGrid);
-    picture.Text(x(won), axis.Y(0) + 16, std::to_string(env * kLevelsPerArena), 12, kInk, 0.5);
-    if (env < kArenas)
-      picture.Text(x(won + kLevelsPerArena / 2.0), axis.Y(0) + 16, "arena " + std::to_string(env),
-                   12, {0.4, 0.4, 0.45}, 0.5);
+    picture.Text(x(won), axis.Y(0) + 16, std::to_string(won), 12, kInk, 0.5);
   }
   picture.Text(axis.left + axis.width / 2, axis.Y(0) + 40, "levels won", 13, kInk, 0.5);
   // Dear cars first: a label too close below the last one is left out (its line stays).
@@ -468,7 +479,7 @@ bool DrawCoins(const Runs& runs, const fs::path& file) {
                  {0.35, 0.35, 0.4});
     lastLabel = y;
   }
-  for (std::size_t i = 1; i < career.size(); ++i)
+  for (std::size_t i = 1; i <= shown; ++i)
     picture.Line(x(i - 1.0), axis.Y(career[i - 1]), x(static_cast<double>(i)), axis.Y(career[i]),
                  Series(0), 3.0);
   return picture.Save(file);

@@ -18,7 +18,7 @@
 
 #include "apps/BalanceCharts.h"
 #include "apps/BalanceSummary.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 #include "persistence/PersistentKeys.h"
 
 extern char** environ;

@@ -7,7 +7,7 @@
 
 #include "apps/GameRun.h"
 #include "engine/GameObject.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 struct CareerOptions {
   int levels = 5;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 struct RunOptions {
   bool headless = false;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "apps/GameRun.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 struct MonkeyOptions {
   double seconds = 600.0;  // simulated seconds to play

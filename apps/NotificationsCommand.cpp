@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/WallClock.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scenario/ScenarioRunner.h"
 #include "packages/notifications/NotificationService.h"
 #include "packages/rewards/RewardsClockText.h"

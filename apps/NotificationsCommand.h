@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 // `notifications list`: the notifications the save holds pending, soonest first, with their due
 // times (UTC). Returns 0, or 2 on bad usage with the reason in `err`.

@@ -10,7 +10,7 @@
 
 #include "apps/GameRun.h"
 #include "engine/GameObject.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 #include "gameplay/level/KillsByWeapon.h"
 #include "packages/ai/EnemyDriver.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 // The `prefs` tool for looking at and fixing up a save file by hand. `args` is one of:
 //   list | get KEY | set-int KEY N | set-float KEY X | set-string KEY S | delete KEY

@@ -17,9 +17,9 @@
 #include "engine/Engine.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/UiRenderer.h"
-#include "engine/render/Window.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/scenario/ScenarioRunner.h"
+#include "engine/window/Window.h"
 #include "packages/adnetwork/SimulatedAdNetwork.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "apps/GameRun.h"
 #include "apps/PlayCommand.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 struct WindowOptions {
   // Render `frames` frames of a fixed 1/60 s, save the last one as a PNG and stop.

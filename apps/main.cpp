@@ -20,9 +20,9 @@
 #include "apps/StartLine.h"
 #include "apps/UiCheckCommand.h"
 #include "apps/WindowRun.h"
-#include "engine/Paths.h"
-#include "engine/PersistentStore.h"
 #include "engine/Translation.h"
+#include "engine/platform/Paths.h"
+#include "engine/store/PersistentStore.h"
 #include "packages/analytics/GameAnalytics.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "bench/BenchDir.h"
 #include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/render/ModelFile.h"
+#include "engine/model/ModelFile.h"
+#include "engine/platform/Paths.h"
 #include "tools/modelgen/Catalogue.h"
 #include "tools/modelgen/VehicleModels.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/BenchDir.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/render/UiRenderer.h"
-#include "engine/render/Window.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/window/Window.h"
 #include "gameplay/level/GameObjectsContainer.h"
 
 namespace {

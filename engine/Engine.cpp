@@ -4,11 +4,11 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
-#include "engine/PersistentStore.h"
 #include "engine/Remap.h"
 #include "engine/Static.h"
-#include "engine/StoreAccess.h"
 #include "engine/replay/PlayerActions.h"
+#include "engine/store/PersistentStore.h"
+#include "engine/store/StoreAccess.h"
 
 namespace engine {
 namespace {
@@ -442,11 +442,13 @@ void Engine::ProcessDestroys() {
   std::erase_if(delayedDestroys_, [this](const DelayedDestroy& d) {
     return d.at <= time_.time + 1e-6 || !d.target.GetObject();
   });
+  // Destroying can ask for more; those go to the emptied list for the next round. Both
+  // lists keep their room, so a frame that destroys things allocates nothing.
   while (!pendingDestroys_.empty()) {
-    auto batch = std::move(pendingDestroys_);
-    pendingDestroys_.clear();
-    for (auto& ref : batch)
+    destroyBatch_.swap(pendingDestroys_);
+    for (auto& ref : destroyBatch_)
       if (Object* target = ref.GetObject()) DestroyNow(*target);
+    destroyBatch_.clear();
   }
 }
 

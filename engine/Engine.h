@@ -10,9 +10,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/MainThreadQueue.h"
-#include "engine/PersistentStore.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
+#include "engine/store/PersistentStore.h"
 
 namespace engine {
 
@@ -179,6 +179,7 @@ class Engine {
   // index, since a handler may start another.
   std::vector<RefBase> visiting_;
   std::vector<RefBase> pendingDestroys_;
+  std::vector<RefBase> destroyBatch_;  // the round ProcessDestroys is working through
   std::vector<DelayedDestroy> delayedDestroys_;
 };
 

@@ -8,8 +8,8 @@
 namespace engine {
 namespace {
 
-std::unique_ptr<GameObject> TakeFrom(std::vector<std::unique_ptr<GameObject>>& owners,
-                                     GameObject& object) {
+template <class List>
+std::unique_ptr<GameObject> TakeFrom(List& owners, GameObject& object) {
   auto it = std::find_if(owners.begin(), owners.end(),
                          [&](const auto& owned) { return owned.get() == &object; });
   if (it == owners.end()) return nullptr;

@@ -40,7 +40,7 @@ class GameObject : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   GameObject* parent() const { return parent_; }
-  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  const OwnedList<GameObject>& children() const { return children_; }
   std::size_t childCount() const { return children_.size(); }
   GameObject& GetChild(std::size_t index) const { return *children_.at(index); }
   GameObject* FindChild(const std::string& path) const;  // "a/b/c" below this object
@@ -63,7 +63,7 @@ class GameObject : public Object {
   void ForEachComponentInChildren(Visit&& visit, bool includeInactive = false) const;
   template <class T>
   T* GetComponentInParent() const;
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const OwnedList<Component>& components() const { return components_; }
   // Changes whenever this object or one below it gains or loses a child or a component, is
   // switched on or off, or has a component enabled, disabled or marked for destruction:
   // what is cached from the tree stays good while it holds.
@@ -85,8 +85,8 @@ class GameObject : public Object {
   Transform transform_{*this};
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  OwnedList<GameObject> children_;
+  OwnedList<Component> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   std::uint64_t treeVersion_ = 0;

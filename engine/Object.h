@@ -2,10 +2,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "engine/BlockPool.h"
 
 namespace engine {
 
 class Object;
+
+// The owning lists of objects (a scene's roots, an object's children and components). Their room
+// comes from the pool: objects made and dropped all through play (a sound, a hit) then cost the
+// heap nothing once a level has warmed up.
+template <class T>
+using OwnedList = std::vector<std::unique_ptr<T>, detail::PoolAllocator<std::unique_ptr<T>>>;
 
 // Shared by an object and every reference to it; cleared when the object is destroyed.
 struct Lifetime {
@@ -15,10 +24,19 @@ struct Lifetime {
 // Base of game objects and components: the identity that references point at.
 class Object {
  public:
-  Object() : lifetime_(std::make_shared<Lifetime>(Lifetime{this})) {}
+  Object()
+      : lifetime_(
+            std::allocate_shared<Lifetime>(detail::PoolAllocator<Lifetime>{}, Lifetime{this})) {}
   Object(const Object&) : Object() {}
   Object& operator=(const Object&) { return *this; }
   virtual ~Object();
+
+  // Objects come and go all through play (sounds, hits, spawned cars); pooling their memory
+  // lets a running level stop asking the heap for it.
+  static void* operator new(std::size_t bytes) { return detail::PoolAllocate(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept {
+    detail::PoolFree(block, bytes);
+  }
 
   // True once Destroy was asked for; the object goes away at the end of the frame.
   bool IsDestroying() const { return destroying_; }

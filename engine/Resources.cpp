@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
-#include "engine/Paths.h"
 #include "engine/Static.h"
+#include "engine/platform/Paths.h"
 
 namespace engine {
 namespace {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Object.h"
+
 namespace engine {
 
 class GameObject;
@@ -18,14 +20,14 @@ class Scene {
   ~Scene();
 
   const std::string& name() const { return name_; }
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  const OwnedList<GameObject>& roots() const { return roots_; }
   std::vector<GameObject*> GetRootGameObjects() const;
 
  private:
   friend class GameObject;
   friend class Engine;
   std::string name_;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  OwnedList<GameObject> roots_;
 };
 
 enum class LoadSceneMode { Single, Additive };

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
-#include "engine/Paths.h"
 #include "engine/Resources.h"
 #include "engine/Static.h"
+#include "engine/platform/Paths.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #include "foundation/WaitAndDisable.h"
 
 #include "engine/Engine.h"
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/TutorialPanels.h"
 

@@ -1,7 +1,7 @@
 #include "frontend/AppController_Korvane.h"
 
-#include "engine/Application.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Application.h"
 
 namespace game {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/render/UiPointer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/window/UiPointer.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/Log.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 #include "fuzz/Scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

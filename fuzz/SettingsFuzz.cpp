@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "engine/Log.h"
-#include "engine/Paths.h"
 #include "engine/Settings.h"
+#include "engine/platform/Paths.h"
 #include "fuzz/Scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

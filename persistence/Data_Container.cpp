@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/StoreTransaction.h"
+#include "engine/store/StoreTransaction.h"
 #include "foundation/GameDebugExtensions.h"
 #include "persistence/CashModeTarget.h"
 #include "persistence/HealthRecoveryTarget.h"

@@ -1,7 +1,7 @@
 #include "persistence/GameData.h"
 
 #include "engine/Engine.h"
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "persistence/Constants.h"
 #include "persistence/GameDataWatchVideoStore.h"
 #include "persistence/PersistentKeys.h"

@@ -1,6 +1,6 @@
 #include "persistence/GameSettings.h"
 
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "persistence/AssetFields.h"
 #include "persistence/PersistentKeys.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Prefs.h"
 #include "engine/Static.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/AudioListener.h"
 #include "foundation/GameDebugExtensions.h"
 #include "persistence/PersistentKeys.h"

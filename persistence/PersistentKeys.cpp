@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "engine/Prefs.h"
 #include "engine/Static.h"
+#include "engine/store/Prefs.h"
 #include "foundation/GameDebugExtensions.h"
 #include "persistence/IntArrayEncoding.h"
 

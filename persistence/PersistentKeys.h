@@ -101,7 +101,7 @@ namespace keys {
 inline constexpr IntKey selectedMode{"SelectedMode", 0};
 inline constexpr IntKey selectedEnvironment{"SelectedEnvironment", 0};
 inline constexpr IndexedIntKey selectedLevelWRTEnv{"SelectedLevelWRTEnv", 0};
-// 21 opens every level; the coin run counts on to its own ceiling of 24.
+// 21 opens every level, and neither mode counts past it; older saves may hold up to 24.
 inline constexpr IndexedIntKey unlockLevelWRTEnv{"UnlockLevelWRTEnv", 1, {}, {1, 24}};
 inline constexpr IntKey levelsCompleted{"LevelsCompleted", 0, kCountRange};
 inline constexpr IntKey selectedLevel{"SelectedLevel", 0};

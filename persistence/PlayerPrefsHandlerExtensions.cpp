@@ -1,7 +1,7 @@
 #include "persistence/PlayerPrefsHandlerExtensions.h"
 
-#include "engine/Application.h"
-#include "engine/Prefs.h"
+#include "engine/platform/Application.h"
+#include "engine/store/Prefs.h"
 #include "persistence/PersistentKeys.h"
 
 namespace game {

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "engine/Prefs.h"
 #include "engine/Resources.h"
-#include "engine/StoreTransaction.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/StoreTransaction.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameDebugExtensions.h"

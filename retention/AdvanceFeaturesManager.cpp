@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/platform/Application.h"
 #include "foundation/GameDebugExtensions.h"
 #include "packages/rewards/DailyRewards.h"
 #include "packages/rewards/TimedRewards.h"

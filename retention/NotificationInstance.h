@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/WallClock.h"
+#include "engine/platform/WallClock.h"
 
 namespace game {
 

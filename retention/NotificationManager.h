@@ -5,7 +5,7 @@
 
 #include "engine/Object.h"
 #include "engine/Static.h"
-#include "engine/WallClock.h"
+#include "engine/platform/WallClock.h"
 #include "foundation/Singleton.h"
 
 namespace engine {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/render/UiPointer.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/window/UiPointer.h"
 #include "packages/vehicle/VehicleController.h"
 
 namespace game {

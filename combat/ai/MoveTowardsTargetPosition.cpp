@@ -4,9 +4,9 @@
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "engine/Application.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
 #include "gameplay/level/GameObjectsContainer.h"
 #include "persistence/Data_Container.h"

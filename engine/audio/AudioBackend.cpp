@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/Paths.h"
 #include "engine/Static.h"
 #include "engine/audio/OpenAlAudio.h"
+#include "engine/platform/Paths.h"
 #include "engine/ui/AudioListener.h"
 
 namespace engine {

@@ -177,7 +177,7 @@ struct OpenAlAudio::Impl {
   // The scene's ears: where the AudioListener is, looking where its object looks.
   void FollowListener() {
     alListenerf(AL_GAIN, AudioBackend::Taper(AudioListener::volume.get()) * kHeadroom);
-    const auto* listener = FindObjectOfType<AudioListener>();
+    const auto* listener = AudioListener::Current();
     if (!listener) return;
     const Transform& pose = listener->transform();
     ALfloat position[3];

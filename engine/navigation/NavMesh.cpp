@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "engine/Log.h"
-#include "engine/Paths.h"
 #include "engine/Static.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshCache.h"
+#include "engine/platform/Paths.h"
 
 namespace engine {
 namespace {
@@ -51,15 +51,34 @@ std::shared_ptr<const LoadedMesh> Load(DetourMesh mesh, const NavMeshAgentSettin
 
 int PolygonCount(const dtNavMesh& mesh) { return mesh.getTile(0)->header->polyCount; }
 
-// A path end must lie on the mesh, allowing for the clearance the mesh keeps from walls.
-bool SnapPathEnd(const LoadedMesh& loaded, const dtQueryFilter& filter, glm::vec3 position,
-                 dtPolyRef& ref, glm::vec3& onMesh) {
-  const glm::vec3 extents(loaded.agent.radius * 2.0f, loaded.agent.height,
-                          loaded.agent.radius * 2.0f);
+// A car in the air (off a ramp, thrown by a blast) comes down on the mesh below it; a jump
+// rarely rises higher than this over the ground.
+constexpr float kDropSearch = 12.0f;
+// Farther than this across from the mesh (thrown out of the arena) there is no path at all.
+constexpr float kFarSearch = 15.0f;
+
+bool NearestPoly(const LoadedMesh& loaded, const dtQueryFilter& filter, glm::vec3 position,
+                 glm::vec3 extents, dtPolyRef& ref, glm::vec3& onMesh) {
   ref = 0;
   const dtStatus status =
       loaded.query->findNearestPoly(&position.x, &extents.x, &filter, &ref, &onMesh.x);
   return dtStatusSucceed(status) && ref != 0;
+}
+
+enum class PathEnd { None, OnMesh, Near };
+
+// Where a path end lies on the mesh: beside it (allowing for the clearance the mesh keeps
+// from walls), else on the ground straight below or above it, both taken as the point
+// itself; else, as a nearby stand-in, the nearest point within kFarSearch.
+PathEnd SnapPathEnd(const LoadedMesh& loaded, const dtQueryFilter& filter, glm::vec3 position,
+                    dtPolyRef& ref, glm::vec3& onMesh) {
+  const float across = loaded.agent.radius * 2.0f;
+  if (NearestPoly(loaded, filter, position, {across, loaded.agent.height, across}, ref, onMesh) ||
+      NearestPoly(loaded, filter, position, {across, kDropSearch, across}, ref, onMesh))
+    return PathEnd::OnMesh;
+  if (NearestPoly(loaded, filter, position, {kFarSearch, kDropSearch, kFarSearch}, ref, onMesh))
+    return PathEnd::Near;
+  return PathEnd::None;
 }
 
 }  // namespace
@@ -128,9 +147,9 @@ bool NavMesh::CalculatePath(glm::vec3 start, glm::vec3 end, NavMeshPath& path) {
   dtPolyRef endRef = 0;
   glm::vec3 from(0.0f);
   glm::vec3 to(0.0f);
-  if (!SnapPathEnd(*loaded, filter, start, startRef, from) ||
-      !SnapPathEnd(*loaded, filter, end, endRef, to))
-    return false;
+  const PathEnd startEnd = SnapPathEnd(*loaded, filter, start, startRef, from);
+  const PathEnd goalEnd = SnapPathEnd(*loaded, filter, end, endRef, to);
+  if (startEnd == PathEnd::None || goalEnd == PathEnd::None) return false;
 
   std::array<dtPolyRef, kMaxPathPolys> polys{};
   int polyCount = 0;
@@ -138,8 +157,9 @@ bool NavMesh::CalculatePath(glm::vec3 start, glm::vec3 end, NavMeshPath& path) {
                                     &polyCount, kMaxPathPolys)) ||
       polyCount == 0)
     return false;
-  bool partial = polys[static_cast<std::size_t>(polyCount - 1)] != endRef;
-  if (partial) {
+  const bool endReached = polys[static_cast<std::size_t>(polyCount - 1)] == endRef;
+  bool partial = !endReached || goalEnd == PathEnd::Near;
+  if (!endReached) {
     // Head for the point of the last reachable polygon nearest to the goal.
     glm::vec3 closest = to;
     query.closestPointOnPoly(polys[static_cast<std::size_t>(polyCount - 1)], &to.x, &closest.x,

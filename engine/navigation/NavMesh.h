@@ -46,8 +46,10 @@ class NavMesh {
                              int areaMask = AllAreas);
 
   // True for a complete path, and for a partial one when `end` cannot be reached: that one
-  // ends on the reachable polygon the search rates nearest to `end`. False (PathInvalid, no
-  // corners) when start or end is not on the mesh.
+  // ends on the reachable polygon the search rates nearest to `end`. An end in the air counts
+  // as the mesh below it (up to 12 units down); one up to 15 units across from the mesh (out
+  // of the arena) is stood in for by the nearest point of the mesh, and the path is partial.
+  // False (PathInvalid, no corners) when start or end is farther from the mesh.
   static bool CalculatePath(glm::vec3 start, glm::vec3 end, NavMeshPath& path);
 };
 

@@ -5,12 +5,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/Engine.h"
+#include "engine/model/ModelLibrary.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshLibrary.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
-#include "engine/render/ModelLibrary.h"
 #include "engine/ui/MeshRenderer.h"
 
 namespace engine {

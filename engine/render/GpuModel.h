@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/render/ModelData.h"
+#include "engine/model/ModelData.h"
 
 namespace engine {
 

@@ -12,7 +12,6 @@
 #include "engine/Log.h"
 #include "engine/render/FontFinder.h"
 #include "engine/render/SpriteStyles.h"
-#include "engine/render/UiPointer.h"
 #include "engine/render/WidgetPlacement.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/window/UiPointer.h"
 
 namespace engine {
 namespace {

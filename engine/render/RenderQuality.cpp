@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 namespace {

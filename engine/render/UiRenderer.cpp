@@ -27,7 +27,6 @@
 #include "engine/render/IconGlyphs.h"
 #include "engine/render/SpriteStyles.h"
 #include "engine/render/SurfaceTexture.h"
-#include "engine/render/UiPointer.h"
 #include "engine/render/WidgetPlacement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -39,6 +38,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/window/UiPointer.h"
 
 namespace engine {
 namespace {

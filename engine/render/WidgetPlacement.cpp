@@ -4,8 +4,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/GameObject.h"
-#include "engine/render/UiPointer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/window/UiPointer.h"
 
 namespace engine {
 

@@ -13,15 +13,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/model/ModelBuilder.h"
+#include "engine/model/ModelLibrary.h"
+#include "engine/platform/Application.h"
 #include "engine/render/BillboardRenderer.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuModel.h"
-#include "engine/render/ModelBuilder.h"
-#include "engine/render/ModelLibrary.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/ShadowMap.h"
 #include "engine/render/WorldShaders.h"

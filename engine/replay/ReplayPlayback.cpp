@@ -6,7 +6,7 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/Static.h"
-#include "engine/WallClock.h"
+#include "engine/platform/WallClock.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/replay/StateHash.h"
 

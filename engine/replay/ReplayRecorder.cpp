@@ -4,7 +4,7 @@
 
 #include "engine/Random.h"
 #include "engine/Settings.h"
-#include "engine/WallClock.h"
+#include "engine/platform/WallClock.h"
 #include "engine/replay/StateHash.h"
 
 namespace engine {

@@ -12,25 +12,25 @@
 #include <thread>
 #include <variant>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/PersistentStore.h"
-#include "engine/Prefs.h"
 #include "engine/Settings.h"
 #include "engine/Static.h"
 #include "engine/Time.h"
-#include "engine/WallClock.h"
-#include "engine/render/UiPointer.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/scenario/ScenarioScript.h"
+#include "engine/store/PersistentStore.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/web/ContentServer.h"
 #include "engine/web/WebRequest.h"
+#include "engine/window/UiPointer.h"
 
 namespace engine {
 namespace {

@@ -43,7 +43,7 @@ bool AudioSource::CanPlay(const AudioClip* toPlay) const {
 // A 3D sound fades as 1 / distance beyond minDistance from the listener, measured when it
 // starts; the spatial blend mixes that with the flat volume.
 float AudioSource::DistanceFade() const {
-  const auto* listener = FindObjectOfType<AudioListener>();
+  const auto* listener = AudioListener::Current();
   if (spatialBlend_ <= 0.0f || !listener) return 1.0f;
   const float distance = glm::distance(transform().position(), listener->transform().position());
   const float rolloff = distance > minDistance ? std::max(minDistance, 0.0f) / distance : 1.0f;
@@ -78,6 +78,9 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShotClip, floa
   voice.distanceFade = DistanceFade();
   voice.loop = false;
   AudioBackend::Current().PlayOneShot(oneShotClip->name, voice);
+  // A gun's source plays for the whole level: keep a short history, not all of it.
+  if (oneShots_.size() == kOneShotsKept) oneShots_.erase(oneShots_.begin());
+  if (oneShots_.capacity() < kOneShotsKept) oneShots_.reserve(kOneShotsKept);
   oneShots_.push_back({std::move(oneShotClip), volumeScale});
 }
 

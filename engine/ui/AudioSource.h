@@ -45,8 +45,9 @@ class AudioSource : public Component {
   void UnPause();
   bool isPlaying() const { return playing_ && !paused_; }
   float time() const { return time_; }  // seconds into the clip
-  // Every one-shot played so far, oldest first.
+  // The last one-shots played (up to kOneShotsKept), oldest first.
   const std::vector<OneShot>& oneShots() const { return oneShots_; }
+  static constexpr std::size_t kOneShotsKept = 32;
 
  protected:
   void OnEnable() override;

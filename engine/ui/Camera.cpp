@@ -4,9 +4,9 @@
 #include <cmath>
 #include <glm/trigonometric.hpp>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Static.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 namespace {

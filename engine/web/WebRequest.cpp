@@ -6,11 +6,11 @@
 #include <map>
 #include <set>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Static.h"
+#include "engine/platform/Application.h"
 #include "engine/web/CurlWebBackend.h"
 #include "engine/web/PictureReader.h"
 

@@ -2,9 +2,9 @@
 
 #include "ads/ShowAdsController.h"
 #include "audio/MenuSounds.h"
-#include "engine/Application.h"
-#include "engine/Prefs.h"
 #include "engine/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/store/Prefs.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "frontend/menu/LevelSelection.h"

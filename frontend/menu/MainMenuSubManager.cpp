@@ -1,8 +1,8 @@
 #include "frontend/menu/MainMenuSubManager.h"
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/platform/Application.h"
 #include "foundation/OtherExtentions.h"
 #include "frontend/menu/UserAccountManager.h"
 

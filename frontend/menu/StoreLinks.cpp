@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/Application.h"
 #include "engine/Settings.h"
+#include "engine/platform/Application.h"
 
 namespace game::StoreLinks {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Paths.h"
 #include "engine/Resources.h"
 #include "engine/Static.h"
+#include "engine/platform/Paths.h"
 
 namespace game {
 namespace {

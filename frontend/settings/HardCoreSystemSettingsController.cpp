@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "foundation/GameDebugExtensions.h"
 #include "persistence/PlayerPrefsHandlerExtensions.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

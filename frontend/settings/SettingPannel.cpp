@@ -1,7 +1,7 @@
 #include "frontend/settings/SettingPannel.h"
 
-#include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/platform/Application.h"
 #include "persistence/ListenerSettings.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandlerExtensions.h"

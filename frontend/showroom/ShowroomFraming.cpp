@@ -6,9 +6,9 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/Application.h"
-#include "engine/render/UiPointer.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Camera.h"
+#include "engine/window/UiPointer.h"
 #include "foundation/DrawnBounds.h"
 #include "frontend/menu/VehicleSelection.h"
 

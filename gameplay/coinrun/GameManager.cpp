@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
-#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Application.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "packages/vehicle/ChaseCamera.h"
@@ -16,6 +16,7 @@
 #include "persistence/Data_Container.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
+#include "retention/PlayCount.h"
 
 namespace game {
 namespace {
@@ -24,7 +25,8 @@ constexpr int kLevelsModeSeconds = 150;
 constexpr int kCoinModeSeconds = 120;
 constexpr int kCoinSteps = 50;
 constexpr int kCoinStepValue = 2;
-constexpr int kHighestUnlock = 24;
+// The unlock counter's own ceiling; the arena's levels set the run's.
+constexpr int kUnlockCeiling = 24;
 constexpr int kEarningsAchievement = 49999;
 const engine::Color kStarLit{1.0f, 0.85f, 0.15f, 1.0f};
 const engine::Color kStarUnlit{0.45f, 0.45f, 0.48f, 1.0f};
@@ -145,7 +147,11 @@ engine::Routine GameManager::CoinsCounter() {
     SetLabel(coinsTextGameplay, std::to_string(coins));
     co_await engine::Wait::Seconds(waitTemp);
   }
-  keys::coins.Set(coins + (rewardBanked ? levelReward : 0));
+  // A coin of the run is coins earned, as a level's coin pick-up is.
+  Data_Container::AllOrNothing("a coin of the coin run", [this] {
+    keys::coins.Set(coins + (rewardBanked ? levelReward : 0));
+    CountForAchievements(PlayCount::Coins, kCoinSteps * kCoinStepValue);
+  });
 }
 
 void GameManager::CalculateGameTime() {
@@ -199,7 +205,7 @@ void GameManager::MissionComplete() {
   // count keeps both; the tallies only show them.
   rewardBanked = Data_Container::AllOrNothing("the coin run's finish and its reward", [this] {
     int unlocked = PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv();
-    if (unlocked < kHighestUnlock && currentLevel >= unlocked)
+    if (unlocked < HighestUnlock() && currentLevel >= unlocked)
       PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(++unlocked);
     if (unlocked == 14 && !Claimed(6))
       MakeAvailable(6);
@@ -211,6 +217,12 @@ void GameManager::MissionComplete() {
   for (const auto& star : stars) SetStar(star, starGrey, false);
   ScaleMusic(0.5f);
   StartCoroutine(CompleteScreen());
+}
+
+// The counter that opens every level of the arena, one past its last: NEXT goes no further
+// than that level either, so no counter promises a level NEXT cannot reach.
+int GameManager::HighestUnlock() const {
+  return std::min(kUnlockCeiling, static_cast<int>(levelsPrefabs.size()) + 1);
 }
 
 engine::Routine GameManager::CompleteScreen() {

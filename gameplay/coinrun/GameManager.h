@@ -35,7 +35,7 @@ class GameManager : public engine::Component {
   // Scene references.
   Object pausePanel, gameplayPanel, missionCompletePanel, missionFailPanel;
   std::vector<Template> vehiclesPrefabs;
-  std::vector<Template> levelsPrefabs;  // only their number bounds Next
+  std::vector<Template> levelsPrefabs;  // only their number bounds Next and the unlock
   Object nextButton;
   Object coinsModePrefab;  // switched-off extra content of the coin variant
   Object coinsObj, adsCallerEnd, vehcileStartPos;
@@ -92,6 +92,7 @@ class GameManager : public engine::Component {
   void ShowTime();
   void ShowVehicle(bool shown);
   void AddEarnings(int earned);
+  int HighestUnlock() const;
 
   inline static engine::Static<engine::Ref<GameManager>> instance_{};
 };

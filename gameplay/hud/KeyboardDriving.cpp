@@ -6,7 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/render/UiPointer.h"
+#include "engine/window/UiPointer.h"
 #include "frontend/settings/ControlBindings.h"
 #include "frontend/settings/SettingManager.h"
 #include "gameplay/level/GameController.h"

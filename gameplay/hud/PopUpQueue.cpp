@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Application.h"
-#include "engine/render/UiPointer.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/window/UiPointer.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include "gameplay/level/TempGameManager.h"
 
-#include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "engine/store/Prefs.h"
 #include "persistence/PersistentKeys.h"
 
 namespace game {

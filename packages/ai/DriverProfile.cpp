@@ -1,9 +1,11 @@
 #include "packages/ai/DriverProfile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -30,6 +32,21 @@ void ReadShare(const nlohmann::json& driver, const char* key, std::string_view e
          std::string("\"") + key + "\" must lie in 0..1; using " + std::to_string(share));
 }
 
+void ReadRole(const nlohmann::json& driver, std::string_view entryName, DriverRole& role) {
+  const auto it = driver.find("role");
+  if (it == driver.end()) return;
+  static constexpr std::array<std::pair<std::string_view, DriverRole>, 3> kRoles{
+      {{"rammer", DriverRole::Rammer}, {"gunner", DriverRole::Gunner}, {"boss", DriverRole::Boss}}};
+  const std::string name = it->is_string() ? it->get<std::string>() : it->dump();
+  for (const auto& [known, value] : kRoles)
+    if (name == known) {
+      role = value;
+      return;
+    }
+  Warn(entryName, "\"role\" must be \"rammer\", \"gunner\" or \"boss\", not " + name +
+                      "; driving as a rammer");
+}
+
 }  // namespace
 
 DriverProfile DriverProfile::FromTemplate(const nlohmann::json& entry, std::string_view entryName) {
@@ -46,6 +63,7 @@ DriverProfile DriverProfile::FromTemplate(const nlohmann::json& entry, std::stri
   }
   ReadShare(*driver, "aggression", entryName, profile.aggression);
   ReadShare(*driver, "accuracy", entryName, profile.accuracy);
+  ReadRole(*driver, entryName, profile.role);
   return profile;
 }
 

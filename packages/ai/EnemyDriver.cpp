@@ -1,9 +1,11 @@
 #include "packages/ai/EnemyDriver.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <limits>
 #include <string>
 
 #include "engine/Engine.h"
@@ -49,13 +51,41 @@ constexpr float kSpeedSlack = 2.0f;
 // Farther off the nose than this the car turns on full lock, at corner pace.
 constexpr float kFullLockAngle = 45.0f;
 
-// Aggression 0 .. 1: the distance it keeps, how far out it starts a ram, and from when on it
-// boosts into one. A ram needs the target within this many degrees of the nose.
-constexpr float kTimidHold = 20.0f;
+// Aggression 0 .. 1: how far out it starts a ram, and from when on it boosts into one. A ram
+// needs the target within this many degrees of the nose.
 constexpr float kTimidRam = 8.0f;
 constexpr float kFierceRam = 30.0f;
 constexpr float kRamCone = 20.0f;
 constexpr float kBoostAggression = 0.5f;
+
+// A gunner keeps this far off (the timid farther), steering for the point this many degrees
+// of bearing round from where it is; within the band of its distance it is where it wants to be.
+constexpr float kFarFiringDistance = 40.0f;
+constexpr float kNearFiringDistance = 22.0f;
+constexpr float kOrbitStep = 40.0f;
+constexpr float kOrbitBand = 8.0f;
+// A boss's charge is spent once it came this close or has rammed this long; then it swings
+// out this far past its target, for at most this long.
+constexpr float kChargeHit = 6.0f;
+constexpr float kChargeSeconds = 3.0f;
+constexpr float kWheelAwayDistance = 30.0f;
+constexpr float kWheelAwaySeconds = 3.0f;
+// Headway: a driver not this much nearer its goal within this many seconds repositions, to a
+// point this far from its target a quarter turn round, for at most this long. A waypoint
+// counts as reached this close; points are put on the mesh within the snap distance.
+constexpr float kHeadway = 3.0f;
+constexpr float kHeadwaySeconds = 4.0f;
+constexpr float kRepositionDistance = 25.0f;
+constexpr float kRepositionSeconds = 5.0f;
+constexpr float kWaypointReached = 5.0f;
+constexpr float kSnapDistance = 4.0f;
+// A gunner circling this long without a shot (scenery between it and its target) flanks: to
+// the first point round its target, at its firing distance, that the scenery does not hide;
+// the line counts as clear when a ball of this radius passes along it this high.
+constexpr float kNoShotSeconds = 3.0f;
+constexpr std::array<float, 4> kFlankBearings{60.0f, -60.0f, 120.0f, -120.0f};
+constexpr float kSightBall = 0.3f;
+constexpr float kSightHeight = 1.0f;
 
 // Accuracy 0 .. 1: the half-angle of the aim error cone and the delay before the first shot
 // once the target is in sight.
@@ -118,11 +148,15 @@ glm::vec3 Scatter(glm::vec3 direction, float coneDegrees) {
 }  // namespace
 
 void EnemyDriver::OnEnable() {
-  const float turn = kPhaseSpread * static_cast<float>(driversStarted.get()++);
+  const int started = driversStarted.get()++;
+  const float turn = kPhaseSpread * static_cast<float>(started);
   sightPhase_ = kSightSeconds * (turn - std::floor(turn));
+  // Gunners of a wave circle both ways, so they do not all bunch on one side.
+  orbitSide_ = started % 2 == 0 ? 1.0f : -1.0f;
   nextSight_ = 0.0;
   ready_.clear();
   carKnown_ = false;
+  StartCoroutine(Tactics());
   StartCoroutine(Navigate());
   StartCoroutine(Shoot());
   StartCoroutine(Recover());
@@ -142,6 +176,7 @@ void EnemyDriver::FixedUpdate() {
   VehicleController* car = Car();
   if (!car) return;
   WatchForTrouble(*car);
+  WatchHeadway();
   if (backingOff_) {
     car->input = DrivingInput{.throttle = -1.0f, .steering = backOffSteering_};
     return;
@@ -157,8 +192,40 @@ engine::Routine EnemyDriver::Navigate() {
     Plan();
     const float due = engine::Time::time() + interval;
     interval = kReplanSeconds;
-    co_await engine::Wait::Until(
-        [this, due] { return engine::Time::time() >= due || TargetMoved(); });
+    // After a plan that found no path, moving targets (a car in the air) ask again only on
+    // the clock.
+    co_await engine::Wait::Until([this, due] {
+      return engine::Time::time() >= due || replanNow_ || (!lastPlanFailed_ && TargetMoved());
+    });
+  }
+}
+
+engine::Routine EnemyDriver::Tactics() {
+  while (true) {
+    Switch(Engage());
+    co_await engine::Wait::Until([this] {
+      return sinceHeadway_ >= kHeadwaySeconds || noShotFor_ >= kNoShotSeconds || ChargeSpent() ||
+             Engage() != manoeuvre_;
+    });
+    if (!target || Engage() != manoeuvre_) continue;
+    const glm::vec3 prey = target->transform().position();
+    double until = engine::Time::time();
+    if (noShotFor_ >= kNoShotSeconds) {
+      Switch(Manoeuvre::Reposition, FlankPoint(prey));
+      until += kRepositionSeconds;
+    } else if (sinceHeadway_ >= kHeadwaySeconds) {
+      Switch(Manoeuvre::Reposition, PointBeside(prey, kRepositionDistance, 90.0f * orbitSide_));
+      orbitSide_ = -orbitSide_;  // stuck again, it tries the other side
+      until += kRepositionSeconds;
+    } else {
+      // Through and out the far side, to turn for the next charge.
+      Switch(Manoeuvre::WheelAway, PointBeside(prey, kWheelAwayDistance, 180.0f));
+      until += kWheelAwaySeconds;
+    }
+    co_await engine::Wait::Until([this, until] {
+      return engine::Time::time() >= until ||
+             FlatDistance(transform().position(), waypoint_) < kWaypointReached;
+    });
   }
 }
 
@@ -226,11 +293,15 @@ PathQueries EnemyDriver::PathQueryCounts() { return pathQueries; }
 void EnemyDriver::Plan() {
   corners_.clear();
   nextCorner_ = 1;
+  replanNow_ = false;
   if (!target) return;
   const glm::vec3 from = transform().position();
   plannedFor_ = target->transform().position();
+  const glm::vec3 goal = Goal();
   ++pathQueries->requests;
-  if (engine::NavMesh::CalculatePath(from, plannedFor_, planned_)) {
+  lastPlanFailed_ = !engine::NavMesh::CalculatePath(from, goal, planned_);
+  reachable_ = !lastPlanFailed_ && planned_.status == engine::NavMeshPathStatus::PathComplete;
+  if (!lastPlanFailed_) {
     corners_.swap(planned_.corners);
     warnedNoPath_ = false;
   } else {
@@ -242,9 +313,142 @@ void EnemyDriver::Plan() {
       engine::Log::Warning(noPathWarning_);
     }
     warnedNoPath_ = true;
-    corners_ = {from, plannedFor_};
+    corners_ = {from, goal};
   }
   AdvanceCorners();
+}
+
+Manoeuvre EnemyDriver::Engage() {
+  switch (SoundProfile().role) {
+    case DriverRole::Gunner:
+      return Armed() ? Manoeuvre::Orbit : Manoeuvre::Close;
+    case DriverRole::Boss:
+      return Manoeuvre::Charge;
+    case DriverRole::Rammer:
+      break;
+  }
+  return Manoeuvre::Close;
+}
+
+// A spawning group switches the launchers on after the car has started, so this is asked
+// again while it drives.
+bool EnemyDriver::Armed() {
+  const weapons::WeaponController* arms = Weapons();
+  if (!arms) return false;
+  for (int i = 0; i < static_cast<int>(arms->launchers.size()); ++i)
+    if (const weapons::WeaponLauncher* launcher = arms->GetLauncher(i);
+        launcher && launcher->isActiveAndEnabled())
+      return true;
+  return false;
+}
+
+// Where the manoeuvre heads now.
+glm::vec3 EnemyDriver::Goal() {
+  switch (manoeuvre_) {
+    case Manoeuvre::Orbit:
+      return OrbitPoint();
+    case Manoeuvre::WheelAway:
+    case Manoeuvre::Reposition:
+      return waypoint_;
+    case Manoeuvre::Close:
+    case Manoeuvre::Charge:
+      break;
+  }
+  return target->transform().position();
+}
+
+glm::vec3 EnemyDriver::OrbitPoint() {
+  return PointBeside(target->transform().position(), FiringDistance(), kOrbitStep * orbitSide_);
+}
+
+// The point `distance` from `around` on the bearing from it to this car turned by `degrees`
+// (anticlockwise seen from above), on the mesh: pulled in toward `around` where it would lie
+// past the arena's edge, and `around` itself when nothing on that bearing is on the mesh.
+glm::vec3 EnemyDriver::PointBeside(glm::vec3 around, float distance, float degrees) const {
+  glm::vec3 bearing = transform().position() - around;
+  bearing.y = 0.0f;
+  if (glm::length(bearing) < 1e-3f) bearing = -transform().forward();
+  bearing.y = 0.0f;
+  bearing = glm::length(bearing) < 1e-3f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::normalize(bearing);
+  const float turn = glm::radians(degrees);
+  const glm::vec3 turned(bearing.x * std::cos(turn) - bearing.z * std::sin(turn), 0.0f,
+                         bearing.x * std::sin(turn) + bearing.z * std::cos(turn));
+  engine::NavMeshHit onMesh;
+  for (float share : {1.0f, 0.7f, 0.4f})
+    if (engine::NavMesh::SamplePosition(around + turned * (distance * share), kSnapDistance,
+                                        onMesh))
+      return onMesh.position;
+  return around;
+}
+
+glm::vec3 EnemyDriver::FlankPoint(glm::vec3 prey) {
+  for (float bearing : kFlankBearings) {
+    const glm::vec3 point = PointBeside(prey, FiringDistance(), bearing * orbitSide_);
+    if (ClearLine(prey, point)) return point;
+  }
+  return PointBeside(prey, kRepositionDistance, 90.0f * orbitSide_);
+}
+
+// No scenery between the two points, seen from a car's height; cars do not count.
+bool EnemyDriver::ClearLine(glm::vec3 from, glm::vec3 to) {
+  const glm::vec3 lift(0.0f, kSightHeight, 0.0f);
+  const glm::vec3 line = to - from;
+  const float length = glm::length(line);
+  engine::RaycastHit hit;
+  return length < 1e-3f ||
+         !engine::Physics::SphereCastStatic(from + lift, kSightBall, line / length, length, hit);
+}
+
+void EnemyDriver::Switch(Manoeuvre next, glm::vec3 waypoint) {
+  manoeuvre_ = next;
+  waypoint_ = waypoint;
+  bestGoalDistance_ = std::numeric_limits<float>::infinity();
+  sinceHeadway_ = 0.0f;
+  chargingFor_ = 0.0f;
+  closestInCharge_ = std::numeric_limits<float>::infinity();
+  noShotFor_ = 0.0f;
+  replanNow_ = true;
+}
+
+// Doing what its role wants where it is: a rammer or a boss close enough to ram, a gunner
+// at its firing distance.
+bool EnemyDriver::Engaged() {
+  const float distance = FlatDistance(transform().position(), target->transform().position());
+  switch (manoeuvre_) {
+    case Manoeuvre::Close:
+    case Manoeuvre::Charge:
+      return distance < RamDistance();
+    case Manoeuvre::Orbit:
+      return std::abs(distance - FiringDistance()) < kOrbitBand;
+    case Manoeuvre::WheelAway:
+    case Manoeuvre::Reposition:
+      break;
+  }
+  return false;
+}
+
+void EnemyDriver::WatchHeadway() {
+  if (!target) return;
+  const float step = engine::Time::deltaTime();
+  const bool circlingBlind = manoeuvre_ == Manoeuvre::Orbit && Engaged() && ready_.empty();
+  noShotFor_ = circlingBlind ? noShotFor_ + step : 0.0f;
+  if (manoeuvre_ == Manoeuvre::Charge) {
+    closestInCharge_ = std::min(
+        closestInCharge_, FlatDistance(transform().position(), target->transform().position()));
+    if (ramming_) chargingFor_ += step;
+  }
+  const float distance = FlatDistance(transform().position(), Goal());
+  if (Engaged() || distance < bestGoalDistance_ - kHeadway) {
+    bestGoalDistance_ = distance;
+    sinceHeadway_ = 0.0f;
+    return;
+  }
+  sinceHeadway_ += step;
+}
+
+bool EnemyDriver::ChargeSpent() const {
+  return manoeuvre_ == Manoeuvre::Charge &&
+         (closestInCharge_ < kChargeHit || chargingFor_ >= kChargeSeconds);
 }
 
 bool EnemyDriver::TargetMoved() const {
@@ -255,26 +459,36 @@ DrivingInput EnemyDriver::Chase(const VehicleController& car) {
   ramming_ = false;
   if (!target) return DrivingInput{.brake = 1.0f};
   AdvanceCorners();
-  const glm::vec3 position = transform().position();
-  const glm::vec3 prey = target->transform().position();
-  const glm::vec3 goal = OnFinalLeg() ? prey : corners_[nextCorner_];
   DrivingInput input;
-  input.steering = SteerToward(goal, car);
   if (!OnFinalLeg()) {
-    Pace(car, goal, 0.0f, input);
+    const glm::vec3 corner = corners_[nextCorner_];
+    input.steering = SteerToward(corner, car);
+    Pace(car, corner, 0.0f, input);
     return input;
   }
-  const float distance = FlatDistance(position, prey);
-  ramming_ = distance < RamDistance() && OffNose(prey) < kRamCone;
-  if (ramming_) {
-    input.throttle = 1.0f;
-    input.boost = SoundProfile().aggression >= kBoostAggression;
-  } else if (distance < HoldDistance()) {
-    input.brake = 1.0f;
-  } else {
-    Pace(car, goal, HoldDistance(), input);
+  const bool attacking = manoeuvre_ == Manoeuvre::Close || manoeuvre_ == Manoeuvre::Charge;
+  const glm::vec3 prey = target->transform().position();
+  // A target off the mesh is waited for where the path ends, not pushed at through a wall.
+  const glm::vec3 goal = !attacking ? Goal() : reachable_ ? prey : corners_.back();
+  input.steering = SteerToward(goal, car);
+  if (attacking && reachable_) {
+    Attack(car, prey, input);
+    return input;
   }
+  Pace(car, goal, 0.0f, input);
   return input;
+}
+
+// Rams when near enough and facing the target, else closes in at a pace it can still turn at.
+void EnemyDriver::Attack(const VehicleController& car, glm::vec3 prey, DrivingInput& input) {
+  const float distance = FlatDistance(transform().position(), prey);
+  ramming_ = distance < RamDistance() && OffNose(prey) < kRamCone;
+  if (!ramming_) {
+    Pace(car, prey, 0.0f, input);
+    return;
+  }
+  input.throttle = 1.0f;
+  input.boost = manoeuvre_ == Manoeuvre::Charge || SoundProfile().aggression >= kBoostAggression;
 }
 
 // Degrees between the car's nose and the point, seen from above.
@@ -347,11 +561,16 @@ float EnemyDriver::Wheelbase(const VehicleController& car) {
   return wheelbase_;
 }
 
+// Bosses start their charges from as far out as the fiercest.
 float EnemyDriver::RamDistance() {
+  if (SoundProfile().role == DriverRole::Boss) return kFierceRam;
   return kTimidRam + (kFierceRam - kTimidRam) * SoundProfile().aggression;
 }
 
-float EnemyDriver::HoldDistance() { return kTimidHold * (1.0f - SoundProfile().aggression); }
+float EnemyDriver::FiringDistance() {
+  return kFarFiringDistance +
+         (kNearFiringDistance - kFarFiringDistance) * SoundProfile().aggression;
+}
 
 // Settings made in code get the checks that template data gets.
 const DriverProfile& EnemyDriver::SoundProfile() {
@@ -360,7 +579,7 @@ const DriverProfile& EnemyDriver::SoundProfile() {
     return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : fallback;
   };
   const DriverProfile sound{share(profile.aggression, defaults.aggression),
-                            share(profile.accuracy, defaults.accuracy)};
+                            share(profile.accuracy, defaults.accuracy), profile.role};
   if (sound.aggression != profile.aggression || sound.accuracy != profile.accuracy) {
     engine::Log::Warning("EnemyDriver on '" + gameObject().name +
                          "': aggression and accuracy must lie in 0..1; using " +

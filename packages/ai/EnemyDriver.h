@@ -34,10 +34,20 @@ struct PathQueries {
   long long failures = 0;
 };
 
-// The brain of an enemy car, next to its VehicleController: chases the target along
-// navigation paths, rams it when close and facing it, shoots it with the car's switched-on
-// launchers, and gets the car going again when it is stuck or tipped over. It steers only
-// through the car's driving input; setting a tipped car back on its wheels is the exception.
+// What a driver is doing at the moment.
+enum class Manoeuvre {
+  Close,       // a rammer running at its target
+  Orbit,       // a gunner circling its target at its firing distance
+  Charge,      // a boss running at its target, boosting
+  WheelAway,   // a boss swinging out past its target before the next charge
+  Reposition,  // no headway for a while: off to a fresh spot beside the target
+};
+
+// The brain of an enemy car, next to its VehicleController: drives its role (DriverProfile)
+// along navigation paths, rams when close and facing its target, shoots it with the car's
+// switched-on launchers, finds another way when it makes no headway, and gets the car going
+// again when it is stuck or tipped over. It steers only through the car's driving input;
+// setting a tipped car back on its wheels is the exception.
 class EnemyDriver : public engine::Component {
  public:
   EnemyDriver() = default;
@@ -53,6 +63,9 @@ class EnemyDriver : public engine::Component {
   const std::vector<glm::vec3>& path() const { return corners_; }
   bool isRamming() const { return ramming_; }
   bool isBackingOff() const { return backingOff_; }
+  Manoeuvre manoeuvre() const { return manoeuvre_; }
+  // How far a gunner keeps from its target.
+  float FiringDistance();
   static PathQueries PathQueryCounts();
 
  protected:
@@ -62,13 +75,26 @@ class EnemyDriver : public engine::Component {
 
  private:
   engine::Routine Navigate();
+  engine::Routine Tactics();
   engine::Routine Shoot();
   engine::Routine Recover();
 
   vehicle::VehicleController* Car();
   void Plan();
   bool TargetMoved() const;
+  Manoeuvre Engage();
+  bool Armed();
+  glm::vec3 Goal();
+  glm::vec3 OrbitPoint();
+  glm::vec3 PointBeside(glm::vec3 around, float distance, float degrees) const;
+  glm::vec3 FlankPoint(glm::vec3 prey);
+  static bool ClearLine(glm::vec3 from, glm::vec3 to);
+  void Switch(Manoeuvre next, glm::vec3 waypoint = glm::vec3(0.0f));
+  bool Engaged();
+  void WatchHeadway();
+  bool ChargeSpent() const;
   vehicle::DrivingInput Chase(const vehicle::VehicleController& car);
+  void Attack(const vehicle::VehicleController& car, glm::vec3 prey, vehicle::DrivingInput& input);
   void AdvanceCorners();
   bool OnFinalLeg() const { return nextCorner_ + 1 >= corners_.size(); }
   void Pace(const vehicle::VehicleController& car, glm::vec3 goal, float stopShort,
@@ -78,7 +104,6 @@ class EnemyDriver : public engine::Component {
   float OffNose(glm::vec3 point) const;
   float Wheelbase(const vehicle::VehicleController& car);
   float RamDistance();
-  float HoldDistance();
   const DriverProfile& SoundProfile();
 
   void WatchForTrouble(const vehicle::VehicleController& car);
@@ -105,6 +130,17 @@ class EnemyDriver : public engine::Component {
   std::size_t nextCorner_ = 0;
   glm::vec3 plannedFor_{0.0f};
   float wheelbase_ = 0.0f;
+  bool reachable_ = false;       // the path ends at the goal, not short of it
+  bool lastPlanFailed_ = false;  // then only the clock plans again, not the target's moves
+  bool replanNow_ = false;       // the manoeuvre changed
+  Manoeuvre manoeuvre_ = Manoeuvre::Close;
+  glm::vec3 waypoint_{0.0f};  // where a wheel-away or a reposition heads
+  float orbitSide_ = 1.0f;    // +1 circles anticlockwise seen from above, -1 clockwise
+  float bestGoalDistance_ = 0.0f;
+  float sinceHeadway_ = 0.0f;  // seconds since it last came nearer its goal
+  float chargingFor_ = 0.0f;
+  float closestInCharge_ = 0.0f;
+  float noShotFor_ = 0.0f;  // seconds a gunner at its distance has had no shot
   bool ramming_ = false;
   bool backingOff_ = false;
   float backOffSteering_ = 0.0f;

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Static.h"
 #include "engine/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/web/WebRequest.h"
 
 namespace analytics {

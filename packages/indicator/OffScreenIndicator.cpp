@@ -6,11 +6,11 @@
 #include <glm/gtc/constants.hpp>
 #include <limits>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/render/UiPointer.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/window/UiPointer.h"
 
 namespace indicator {
 namespace {

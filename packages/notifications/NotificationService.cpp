@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/DesktopNotifications.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/platform/DesktopNotifications.h"
+#include "engine/store/Prefs.h"
 
 namespace notifications {
 namespace {

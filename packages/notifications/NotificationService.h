@@ -7,7 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
-#include "engine/WallClock.h"
+#include "engine/platform/WallClock.h"
 
 namespace notifications {
 

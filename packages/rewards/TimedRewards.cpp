@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "engine/Log.h"
-#include "engine/Prefs.h"
 #include "engine/Resources.h"
-#include "engine/StoreTransaction.h"
-#include "engine/WallClock.h"
+#include "engine/platform/WallClock.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/StoreTransaction.h"
 #include "packages/rewards/RewardsClockText.h"
 
 namespace rewards {

@@ -24,7 +24,7 @@
 #include <thread>
 
 #include "engine/Log.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 extern char** environ;
 

@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "apps/WindowRun.h"
-#include "engine/Application.h"
-#include "engine/DesktopNotifications.h"
 #include "engine/Log.h"
 #include "engine/Static.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DesktopNotifications.h"
 
 namespace engine {
 namespace {

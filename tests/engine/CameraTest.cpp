@@ -4,8 +4,8 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/LookAtConstraint.h"
 #include "engine/ui/MeshRenderer.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Input.h"
-#include "engine/render/Gamepad.h"
+#include "engine/window/Gamepad.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -31,13 +31,18 @@ TEST(InstallTest, AnInstalledGameRunsFromItsPrefix) {
             0)
       << Read(prefix / "install.txt");
   for (const char* file :
-       {"bin/carcombat", "share/applications/carcombat.desktop",
-        "share/icons/hicolor/scalable/apps/carcombat.svg", "share/metainfo/carcombat.metainfo.xml",
+       {"bin/carcombat", "share/applications/com.example.studio.carcombat.desktop",
+        "share/icons/hicolor/scalable/apps/carcombat.svg",
+        "share/metainfo/com.example.studio.carcombat.metainfo.xml",
         "share/carcombat/assets/vehicles.json", "share/carcombat/models/Wheel.glb",
         "share/carcombat/models/Ground_Sand_Paint.png", "share/carcombat/sounds/click.wav",
-        "share/doc/carcombat/LICENSE", "share/doc/carcombat/CHANGELOG.md"})
+        "share/doc/carcombat/LICENSE", "share/doc/carcombat/CHANGELOG.md",
+        "share/carcombat/assets/fonts/DejaVuSans.ttf",
+        "share/carcombat/assets/fonts/materialdesignicons-webfont.ttf",
+        "share/man/man6/carcombat.6.gz"})
     EXPECT_TRUE(fs::exists(prefix / file)) << file;
-  EXPECT_NE(Read(prefix / "share/applications/carcombat.desktop").find("Exec=carcombat"),
+  EXPECT_NE(Read(prefix / "share/applications/com.example.studio.carcombat.desktop")
+                .find("Exec=carcombat"),
             std::string::npos);
 
   const fs::path out = prefix / "out.txt";
@@ -54,6 +59,15 @@ TEST(InstallTest, AnInstalledGameRunsFromItsPrefix) {
   EXPECT_NE(log.find("Game data from " + (prefix / "share/carcombat/assets").string()),
             std::string::npos)
       << log;
+
+  // With no font on the system at all, the installed game draws with the fonts it brought.
+  std::ofstream(prefix / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  EXPECT_EQ(Shell("FONTCONFIG_FILE=\"" + (prefix / "fonts.conf").string() + "\" XDG_STATE_HOME=\"" +
+                  (prefix / "state").string() + "\" \"" + (prefix / "bin/carcombat").string() +
+                  "\" ui-check --size 1280x720 >\"" + out.string() + "\" 2>&1"),
+            0)
+      << Read(out);
+  EXPECT_EQ(Read(out).find("not drawn"), std::string::npos) << Read(out);
   fs::remove_all(prefix);
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "engine/platform/Application.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ModelBuilder.h"
-#include "engine/render/ModelFile.h"
-#include "engine/render/ModelLibrary.h"
+#include "engine/model/ModelBuilder.h"
+#include "engine/model/ModelFile.h"
+#include "engine/model/ModelLibrary.h"
 #include "support/EngineFixture.h"
 
 namespace {

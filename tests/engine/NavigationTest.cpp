@@ -167,6 +167,76 @@ TEST_F(NavigationTest, PathEndOffTheMeshIsInvalid) {
   EXPECT_TRUE(path.corners.empty());
 }
 
+// A 100 x 100 ground with a 20-unit ramp up along +x from x = 10 to a lip 6 high at x = 30.
+NavMeshGeometry GroundWithRamp() {
+  NavMeshGeometry geometry = FlatGround();
+  const int first = static_cast<int>(geometry.vertices.size());
+  geometry.vertices.insert(
+      geometry.vertices.end(),
+      {{10.0f, 0.0f, -5.0f}, {10.0f, 0.0f, 5.0f}, {30.0f, 6.0f, 5.0f}, {30.0f, 6.0f, -5.0f}});
+  geometry.indices.insert(geometry.indices.end(),
+                          {first, first + 1, first + 2, first, first + 2, first + 3});
+  return geometry;
+}
+
+struct PathEndCase {
+  const char* name;
+  glm::vec3 start;
+  glm::vec3 end;
+  NavMeshPathStatus status;
+  glm::vec3 expectedEnd;  // where the path ends, on the mesh
+};
+
+class PathEndTest : public NavigationTest, public ::testing::WithParamInterface<PathEndCase> {};
+
+// Where drivers' path queries used to fail: a car in the air, above a ramp, at the arena's edge.
+TEST_P(PathEndTest, EndsOffTheMeshNearbyStillGiveAPath) {
+  const PathEndCase& c = GetParam();
+  ASSERT_TRUE(NavMesh::Build(GroundWithRamp()));
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath(c.start, c.end, path));
+  EXPECT_EQ(path.status, c.status);
+  ASSERT_GE(path.corners.size(), 2u);
+  EXPECT_TRUE(Near(path.corners.back(), c.expectedEnd))
+      << path.corners.back().x << ", " << path.corners.back().y << ", " << path.corners.back().z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, PathEndTest,
+                         ::testing::Values(PathEndCase{"TargetHighInTheAir",
+                                                       {-30.0f, 0.0f, -30.0f},
+                                                       {-20.0f, 9.0f, 20.0f},
+                                                       NavMeshPathStatus::PathComplete,
+                                                       {-20.0f, 0.0f, 20.0f}},
+                                           PathEndCase{"TargetJustOverTheGround",
+                                                       {-30.0f, 0.0f, -30.0f},
+                                                       {-20.0f, 3.0f, 20.0f},
+                                                       NavMeshPathStatus::PathComplete,
+                                                       {-20.0f, 0.0f, 20.0f}},
+                                           PathEndCase{"TargetFlyingOffTheRamp",
+                                                       {-30.0f, 0.0f, 0.0f},
+                                                       {20.0f, 9.5f, 0.0f},
+                                                       NavMeshPathStatus::PathComplete,
+                                                       {20.0f, 3.0f, 0.0f}},
+                                           PathEndCase{"DriverInTheAir",
+                                                       {-30.0f, 8.0f, -30.0f},
+                                                       {20.0f, 0.0f, -30.0f},
+                                                       NavMeshPathStatus::PathComplete,
+                                                       {20.0f, 0.0f, -30.0f}},
+                                           PathEndCase{"TargetPastTheArenaEdge",
+                                                       {0.0f, 0.0f, -30.0f},
+                                                       {54.0f, 0.0f, -30.0f},
+                                                       NavMeshPathStatus::PathPartial,
+                                                       {48.5f, 0.0f, -30.0f}}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(NavigationTest, TargetFarOutOfTheArenaHasNoPath) {
+  ASSERT_TRUE(NavMesh::Build(GroundWithRamp()));
+  NavMeshPath path;
+  EXPECT_FALSE(NavMesh::CalculatePath({0.0f, 0.0f, 0.0f}, {70.0f, 0.0f, 0.0f}, path));
+  EXPECT_FALSE(NavMesh::CalculatePath({0.0f, 0.0f, 0.0f}, {0.0f, 20.0f, 0.0f}, path))
+      << "higher than any jump";
+}
+
 struct SlopeCase {
   float degrees;
   bool drivable;

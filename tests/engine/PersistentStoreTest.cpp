@@ -19,11 +19,11 @@
 
 #include "apps/PrefsCommand.h"
 #include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/PersistentStore.h"
-#include "engine/Prefs.h"
 #include "engine/Static.h"
-#include "engine/StoreAccess.h"
+#include "engine/platform/Paths.h"
+#include "engine/store/PersistentStore.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/StoreAccess.h"
 #include "support/StoreFiles.h"
 
 namespace engine {
@@ -578,6 +578,24 @@ TEST_F(StoreTest, AGroupOfChangesWithARefusedOneIsDroppedWhole) {
     EXPECT_TRUE(store->CommitTransaction());
   }
   EXPECT_EQ(OpenOrFail(file)->GetInt("Coins"), 700);
+}
+
+// Entries once read are answered from memory; what a rolled-back group or a clear took back
+// must not linger there.
+TEST_F(StoreTest, ReadsAfterARollbackOrAClearSeeWhatTheFileHolds) {
+  auto store = OpenOrFail(dir_ / "prefs.db");
+  store->SetInt("Coins", 100);
+  EXPECT_EQ(store->GetInt("Coins"), 100);
+  store->BeginTransaction();
+  store->SetInt("Coins", 900);
+  EXPECT_EQ(store->GetInt("Coins"), 900);
+  store->RollbackTransaction();
+  EXPECT_EQ(store->GetInt("Coins"), 100);
+  EXPECT_TRUE(store->DeleteAll());
+  EXPECT_FALSE(store->HasKey("Coins"));
+  store->SetInt("Coins", 5);
+  EXPECT_EQ(store->GetInt("Coins"), 5);
+  EXPECT_EQ(std::get<std::int32_t>(store->Saved("Coins")->value), 5);
 }
 
 TEST_F(StoreTest, RefusedClearOfEverythingKeepsLaterChangesAfterIt) {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Paths.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/PngFile.h"
 #include "engine/web/PictureReader.h"
 #include "support/WebFixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 #include "support/StoreFiles.h"
 
 namespace engine {

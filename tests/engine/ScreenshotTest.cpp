@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/PersistentStore.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/PngFile.h"
+#include "engine/store/PersistentStore.h"
 #include "engine/web/ContentServer.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Static.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 namespace {

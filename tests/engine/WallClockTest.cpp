@@ -3,9 +3,9 @@
 #include <chrono>
 #include <string>
 
-#include "engine/Prefs.h"
-#include "engine/StoreTransaction.h"
-#include "engine/WallClock.h"
+#include "engine/platform/WallClock.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/StoreTransaction.h"
 #include "support/EngineFixture.h"
 
 using engine::WallClock;

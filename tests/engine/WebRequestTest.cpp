@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Application.h"
 #include "engine/Settings.h"
+#include "engine/platform/Application.h"
 #include "engine/render/PngFile.h"
 #include "support/WebFixture.h"
 

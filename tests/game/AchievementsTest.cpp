@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Text.h"
 #include "retention/AchievementsControl.h"
 #include "retention/PlayCount.h"

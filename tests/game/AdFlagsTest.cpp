@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "AdsFixture.h"
-#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/platform/Application.h"
 
 namespace {
 

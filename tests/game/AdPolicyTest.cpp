@@ -4,9 +4,9 @@
 
 #include "AdsFixture.h"
 #include "ads/AdCaller.h"
-#include "engine/Application.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "packages/adnetwork/AdScreen.h"
 #include "persistence/HealthRecoveryTarget.h"

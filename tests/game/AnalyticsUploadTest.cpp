@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/web/ContentServer.h"
 #include "engine/web/WebRequest.h"
 #include "packages/analytics/EventUploader.h"

@@ -8,7 +8,7 @@
 
 #include "apps/BalanceCommand.h"
 #include "apps/BalanceSummary.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 #include "support/StoreFiles.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <csignal>
 #include <functional>
 
-#include "engine/Prefs.h"
-#include "engine/WallClock.h"
+#include "engine/platform/WallClock.h"
+#include "engine/store/Prefs.h"
 #include "packages/rewards/DailyRewards.h"
 #include "persistence/Data_Container.h"
 #include "retention/AdvanceFeaturesManager.h"

@@ -11,12 +11,12 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Paths.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/Toggle.h"
@@ -30,6 +30,9 @@
 #include "persistence/Constants.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
+#include "retention/AchievementsControl.h"
+#include "retention/ProgressAchievement.h"
+#include "retention/RetentionServices.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;
@@ -139,6 +142,19 @@ TEST_F(CoinRunTest, EveryCoinCountsUpAHundredIntoTheWallet) {
   EXPECT_EQ(keys::coins.Get(), 1100);
 }
 
+TEST_F(CoinRunTest, TheRunsCoinsCountAsCoinsEarnedForTheAchievements) {
+  game::AddRetentionServices();
+  GameManager& run = Load(3, 1000);
+  Collect(run, 10);
+  Seconds(2.5);
+  EXPECT_EQ(keys::coins.Get(), 2000);
+  auto* control = game::AchievementsControl::Instance();
+  ASSERT_NE(control, nullptr);
+  const auto& bountyHunter =
+      dynamic_cast<const game::ProgressAchievement&>(*control->FindAchievementByID(6));
+  EXPECT_EQ(bountyHunter.progress, 1) << "a thousand coins";
+}
+
 TEST_F(CoinRunTest, CompletingTalliesTheRunTheRewardAndTheTotal) {
   GameManager& run = Load(3, 1000);
   Collect(run, 3);
@@ -238,7 +254,7 @@ struct UnlockCase {
 
 class CoinRunUnlockTest : public CoinRunTest, public ::testing::WithParamInterface<UnlockCase> {};
 
-TEST_P(CoinRunUnlockTest, CompletingTheHighestLevelUnlocksTheNextUpTo24) {
+TEST_P(CoinRunUnlockTest, CompletingTheHighestLevelUnlocksTheNext) {
   const UnlockCase& c = GetParam();
   game::PlayerPrefsHandler::SetSelectedEnvironment(1);
   game::PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(c.unlocked);
@@ -255,7 +271,10 @@ INSTANTIATE_TEST_SUITE_P(Unlocks, CoinRunUnlockTest,
                          ::testing::Values(UnlockCase{"HighestLevelWon", 3, 3, 4, 4},
                                            UnlockCase{"LowerLevelWon", 5, 2, 5, 0},
                                            UnlockCase{"ReachesFourteen", 13, 13, 14, 6},
-                                           UnlockCase{"StopsAt24", 24, 30, 24, 0}),
+                                           UnlockCase{"StopsAt24", 24, 30, 24, 0},
+                                           // 21 opens all 20 levels of the arena, as far as
+                                           // NEXT goes.
+                                           UnlockCase{"StopsOnceEveryLevelIsOpen", 21, 21, 21, 0}),
                          [](const auto& param) { return param.param.name; });
 
 TEST_F(CoinRunTest, PlayTimeIsAddedOnceAndFeedsTheTimeAchievements) {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Paths.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/platform/Paths.h"
 #include "persistence/PersistentKeys.h"
 #include "support/GameplayFixture.h"
 

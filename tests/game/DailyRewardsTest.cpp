@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "support/RetentionFixture.h"
 
 using engine::Prefs;

@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "foundation/GameDebugExtensions.h"
 #include "persistence/CashModeTarget.h"
 #include "persistence/Data_Container.h"

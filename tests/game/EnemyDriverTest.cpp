@@ -179,27 +179,133 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ApproachCase {
   const char* name;
-  float aggression;
+  ai::DriverRole role;
+  bool armed;
   float closestAtLeast;
   float closestBelow;
 };
 
-class AggressionTest : public EnemyDriverTest,
-                       public ::testing::WithParamInterface<ApproachCase> {};
+class RoleApproachTest : public EnemyDriverTest,
+                         public ::testing::WithParamInterface<ApproachCase> {};
 
-TEST_P(AggressionTest, DecidesHowCloseItPushesIn) {
+// A parked player 50 m ahead: how close each role comes within 12 s.
+TEST_P(RoleApproachTest, RoleDecidesHowCloseItComes) {
+  const ApproachCase& c = GetParam();
   BuildNavMesh();
   auto& player = SpawnPlayer({0.0f, 0.0f, 25.0f});
-  Enemy enemy = SpawnEnemy({0.0f, 0.0f, -25.0f}, {.aggression = GetParam().aggression});
-  const float closest = ClosestApproach(enemy.car->gameObject(), player, 15.0);
-  EXPECT_GE(closest, GetParam().closestAtLeast);
-  EXPECT_LT(closest, GetParam().closestBelow);
+  Enemy enemy = SpawnEnemy({0.0f, 0.0f, -25.0f}, {.aggression = 0.3f, .role = c.role});
+  enemy.gun->gameObject().SetActive(c.armed);
+  const float closest = ClosestApproach(enemy.car->gameObject(), player, 12.0);
+  EXPECT_GE(closest, c.closestAtLeast);
+  EXPECT_LT(closest, c.closestBelow);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, AggressionTest,
-                         ::testing::Values(ApproachCase{"TimidHoldsBack", 0.0f, 14.0f, 24.0f},
-                                           ApproachCase{"FierceRams", 1.0f, 0.0f, 6.0f}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Roles, RoleApproachTest,
+    ::testing::Values(ApproachCase{"RammerRams", ai::DriverRole::Rammer, true, 0.0f, 6.0f},
+                      ApproachCase{"GunnerKeepsItsDistance", ai::DriverRole::Gunner, true, 20.0f,
+                                   45.0f},
+                      ApproachCase{"UnarmedGunnerRams", ai::DriverRole::Gunner, false, 0.0f, 6.0f},
+                      ApproachCase{"BossCharges", ai::DriverRole::Boss, true, 0.0f, 6.0f}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Once at its distance a gunner circles: it stays in its band, keeps moving, goes round the
+// target and keeps shooting.
+TEST_F(EnemyDriverTest, GunnerCirclesItsTargetAtItsFiringDistance) {
+  BuildNavMesh();
+  auto& player = SpawnPlayer({0.0f, 0.0f, 0.0f});
+  Enemy enemy =
+      SpawnEnemy({0.0f, 0.0f, -60.0f}, {.aggression = 0.5f, .role = ai::DriverRole::Gunner});
+  const float distance = enemy.driver->FiringDistance();
+  Seconds(8.0);
+  EXPECT_EQ(enemy.driver->manoeuvre(), ai::Manoeuvre::Orbit);
+  const int shotsBefore = *enemy.shots;
+  const glm::vec3 start = enemy.car->transform().position();
+  float nearest = 1e9f;
+  float farthest = 0.0f;
+  float slowFor = 0.0f;
+  float longestSlow = 0.0f;
+  for (int frame = 0; frame < 10 * 60; ++frame) {
+    Frames(1);
+    const float now = FlatDistance(enemy.car->gameObject(), player);
+    nearest = std::min(nearest, now);
+    farthest = std::max(farthest, now);
+    slowFor = std::abs(enemy.car->forwardSpeed()) < 2.0f ? slowFor + 1.0f / 60.0f : 0.0f;
+    longestSlow = std::max(longestSlow, slowFor);
+  }
+  EXPECT_GT(nearest, distance - 12.0f);
+  EXPECT_LT(farthest, distance + 12.0f);
+  EXPECT_LT(longestSlow, 1.0f) << "it never idles";
+  const glm::vec3 end = enemy.car->transform().position();
+  const float turned = glm::degrees(std::acos(glm::dot(glm::normalize(glm::vec2(start.x, start.z)),
+                                                       glm::normalize(glm::vec2(end.x, end.z)))));
+  EXPECT_GT(turned, 45.0f) << "it went round the target";
+  EXPECT_GT(*enemy.shots, shotsBefore);
+}
+
+// A wall hides the player from a gunner at its distance: it does not circle blind for long,
+// it flanks to a point the wall does not hide and shoots from there.
+TEST_F(EnemyDriverTest, GunnerWithoutAShotFlanksRoundCover) {
+  AddWall({0.0f, 2.0f, -12.0f}, {70.0f, 4.0f, 2.0f});
+  BuildNavMesh();
+  auto& player = SpawnPlayer({0.0f, 0.0f, 0.0f});
+  Enemy enemy =
+      SpawnEnemy({0.0f, 0.0f, -31.0f}, {.aggression = 0.5f, .role = ai::DriverRole::Gunner});
+  enemy.driver->target = &player;
+  bool flanked = false;
+  for (int frame = 0; frame < 15 * 60 && !(flanked && *enemy.shots > 0); ++frame) {
+    Frames(1);
+    flanked = flanked || enemy.driver->manoeuvre() == ai::Manoeuvre::Reposition;
+  }
+  EXPECT_TRUE(flanked);
+  EXPECT_GT(*enemy.shots, 0);
+}
+
+// A boss charges, swings out past its target after the hit, and charges again.
+TEST_F(EnemyDriverTest, BossChargesWheelsAwayAndChargesAgain) {
+  BuildNavMesh();
+  SpawnPlayer({0.0f, 0.0f, 20.0f});
+  Enemy boss = SpawnEnemy({0.0f, 0.0f, -20.0f}, {.aggression = 0.8f, .role = ai::DriverRole::Boss});
+  std::vector<ai::Manoeuvre> seen{boss.driver->manoeuvre()};
+  bool boosted = false;
+  for (int frame = 0; frame < 20 * 60; ++frame) {
+    Frames(1);
+    if (boss.driver->manoeuvre() != seen.back()) seen.push_back(boss.driver->manoeuvre());
+    boosted = boosted || (boss.driver->isRamming() && boss.car->input.boost);
+  }
+  // The profile is set after the driver started: it takes up its role on the next step.
+  const auto charge = std::find(seen.begin(), seen.end(), ai::Manoeuvre::Charge);
+  ASSERT_GE(seen.end() - charge, 3) << "charge, wheel away, charge";
+  EXPECT_EQ(charge[1], ai::Manoeuvre::WheelAway);
+  EXPECT_EQ(charge[2], ai::Manoeuvre::Charge);
+  EXPECT_TRUE(boosted);
+  EXPECT_GT(*boss.shots, 0);
+}
+
+// The player sits on an island the mesh cannot reach: the rammer does not wait at the shore
+// or push at it, it moves on to try another side.
+TEST_F(EnemyDriverTest, WithoutHeadwayItRepositionsInsteadOfIdling) {
+  arena = NavMeshGeometry{};
+  arena.AddGroundQuad({0.0f, 0.0f, -40.0f}, {200.0f, 120.0f});  // z from -100 to 20
+  arena.AddGroundQuad({0.0f, 0.0f, 60.0f}, {200.0f, 40.0f});    // z from 40 to 80
+  BuildNavMesh();
+  auto& player = SpawnPlayer({0.0f, 0.0f, 60.0f});
+  AddWall({0.0f, 1.5f, 30.0f}, {200.0f, 3.0f, 1.0f}, false);
+  Enemy enemy = SpawnEnemy({0.0f, 0.0f, -30.0f}, {.aggression = 0.3f});
+  bool repositioned = false;
+  float stillFor = 0.0f;
+  float longestStill = 0.0f;
+  for (int frame = 0; frame < 20 * 60; ++frame) {
+    Frames(1);
+    repositioned = repositioned || enemy.driver->manoeuvre() == ai::Manoeuvre::Reposition;
+    stillFor = std::abs(enemy.car->forwardSpeed()) < 1.0f ? stillFor + 1.0f / 60.0f : 0.0f;
+    longestStill = std::max(longestStill, stillFor);
+  }
+  EXPECT_TRUE(repositioned);
+  EXPECT_LT(longestStill, 3.0f);
+  EXPECT_LT(enemy.car->transform().position().z, 29.0f) << "never through the wall";
+  (void)player;
+}
 
 TEST_F(EnemyDriverTest, BoostsOnlyWhenAggressiveEnoughWhileRamming) {
   BuildNavMesh();
@@ -368,6 +474,7 @@ struct ProfileCase {
   float aggression;
   float accuracy;
   const char* warning;  // empty: none expected
+  ai::DriverRole role = ai::DriverRole::Rammer;
 };
 
 class DriverProfileTest : public EngineTest, public ::testing::WithParamInterface<ProfileCase> {};
@@ -378,6 +485,7 @@ TEST_P(DriverProfileTest, ReadsTheDriverOfATemplateEntry) {
       DriverProfile::FromTemplate(nlohmann::json::parse(c.entry), "Brute");
   EXPECT_FLOAT_EQ(profile.aggression, c.aggression);
   EXPECT_FLOAT_EQ(profile.accuracy, c.accuracy);
+  EXPECT_EQ(profile.role, c.role);
   if (*c.warning)
     EXPECT_TRUE(Log::CapturedContains(c.warning)) << c.warning;
   else
@@ -390,6 +498,13 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"Both", R"({"name": "Brute", "driver": {"aggression": 0.8, "accuracy": 0.3}})",
                     0.8f, 0.3f, ""},
         ProfileCase{"NoDriver", R"({"name": "Brute"})", 0.5f, 0.5f, ""},
+        ProfileCase{"Gunner", R"({"driver": {"role": "gunner"}})", 0.5f, 0.5f, "",
+                    ai::DriverRole::Gunner},
+        ProfileCase{"Boss", R"({"driver": {"role": "boss", "aggression": 0.9}})", 0.9f, 0.5f, "",
+                    ai::DriverRole::Boss},
+        ProfileCase{"UnknownRole", R"({"driver": {"role": "sniper"}})", 0.5f, 0.5f,
+                    "\"role\" must be \"rammer\", \"gunner\" or \"boss\", not sniper"},
+        ProfileCase{"RoleNotAString", R"({"driver": {"role": 2}})", 0.5f, 0.5f, "not 2"},
         ProfileCase{"OneField", R"({"driver": {"accuracy": 1}})", 0.5f, 1.0f, ""},
         ProfileCase{"TooHigh", R"({"driver": {"aggression": 1.7}})", 1.0f, 0.5f,
                     "DriverProfile of 'Brute': \"aggression\" must lie in 0..1"},

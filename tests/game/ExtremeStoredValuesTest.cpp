@@ -3,7 +3,7 @@
 #include <string>
 
 #include "OutcomeFixture.h"
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "frontend/menu/EnvironmentSelectionUiController.h"
 #include "gameplay/hud/RewardPannelController.h"

@@ -7,7 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
-#include "engine/render/ModelLibrary.h"
+#include "engine/model/ModelLibrary.h"
 #include "engine/ui/MeshRenderer.h"
 #include "gameplay/content/PickUpContent.h"
 #include "support/EngineFixture.h"

@@ -7,9 +7,9 @@
 
 #include "combat/ai/IndicatorPanel.h"
 #include "combat/vehicle/VehicleDamage.h"
-#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -7,15 +7,15 @@
 
 #include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
-#include "engine/Handheld.h"
 #include "engine/Input.h"
-#include "engine/Prefs.h"
 #include "engine/Time.h"
-#include "engine/render/InputRouter.h"
-#include "engine/render/UiPointer.h"
+#include "engine/platform/Handheld.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/window/InputRouter.h"
+#include "engine/window/UiPointer.h"
 #include "frontend/settings/ControlBindings.h"
 #include "frontend/settings/SettingManager.h"
 #include "gameplay/hud/KeyboardDriving.h"
@@ -276,8 +276,9 @@ TEST_F(KeyboardDrivingTest, NothingBehindTheLoadingScreenTakesAKeyOrATap) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_TRUE(ui().pausePanel->activeSelf()) << "left as it was under the loading screen";
 
-  game::GameObjectsContainer* old = registry();
-  ASSERT_TRUE(StepUntil([old] { return registry() && registry() != old; }, 5));
+  // By reference: the new level's registry may well take the old one's address.
+  const engine::Ref<game::GameObjectsContainer> old(registry());
+  ASSERT_TRUE(StepUntil([&old] { return registry() && !old; }, 5));
   ASSERT_TRUE(registry()->AssetsLoader->gameObject().activeInHierarchy());
   EXPECT_FALSE(engine::UiPointer::Tap(ShownButton("btnPasue"))) << "under the level's own";
   Tap(SDLK_ESCAPE);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "OutcomeFixture.h"
-#include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
 #include "engine/Settings.h"
+#include "engine/platform/Application.h"
+#include "engine/store/Prefs.h"
 #include "packages/analytics/GameAnalytics.h"
 #include "persistence/PersistentKeys.h"
 #include "support/AdsDouble.h"

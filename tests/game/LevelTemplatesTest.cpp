@@ -21,6 +21,7 @@
 #include "gameplay/content/ContentLibrary.h"
 #include "gameplay/content/PrefabsContainer.h"
 #include "gameplay/level/LevelController.h"
+#include "packages/ai/EnemyDriver.h"
 #include "support/EngineFixture.h"
 #include "support/GameplayFixture.h"
 #include "support/TestNames.h"
@@ -223,9 +224,17 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelTemplatesTest, testing::ValuesIn(AllLe
 // start, close enough that its first enemy arrives soon.
 class IdlePlayerTest : public GameplayTest, public testing::WithParamInterface<LevelCase> {};
 
-// Close enough to ram or to shoot at point-blank.
+// Close enough to ram or to shoot at point-blank; a gunner circling at its firing distance
+// has reached the player too.
 constexpr float kReached = 20.0f;
+constexpr float kOrbitSlack = 5.0f;
 constexpr double kWithinSeconds = 20.0;
+
+float Reach(const engine::GameObject& enemy) {
+  auto* driver = enemy.GetComponent<ai::EnemyDriver>();
+  if (!driver || driver->manoeuvre() != ai::Manoeuvre::Orbit) return kReached;
+  return std::max(kReached, driver->FiringDistance() + kOrbitSlack);
+}
 
 TEST_P(IdlePlayerTest, AnEnemyReachesAPlayerWhoNeverMovesWithinTwentySeconds) {
   const LevelCase& c = GetParam();
@@ -240,9 +249,12 @@ TEST_P(IdlePlayerTest, AnEnemyReachesAPlayerWhoNeverMovesWithinTwentySeconds) {
   while (engine::Time::time() < end) {
     Frames(1);
     const glm::vec3 at = player()->transform().position();
-    for (const auto& enemy : registry()->enemiesCarContainer)
-      if (enemy) nearest = std::min(nearest, glm::distance(enemy->transform().position(), at));
-    if (nearest <= kReached) return;
+    for (const auto& enemy : registry()->enemiesCarContainer) {
+      if (!enemy) continue;
+      const float distance = glm::distance(enemy->transform().position(), at);
+      nearest = std::min(nearest, distance);
+      if (distance <= Reach(*enemy)) return;
+    }
   }
   FAIL() << "after " << kWithinSeconds << " s the nearest of "
          << registry()->enemiesCarContainer.size() << " enemies came within " << nearest << " m";

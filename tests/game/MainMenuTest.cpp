@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "ads/ShowAdsController.h"
-#include "engine/Application.h"
 #include "engine/Input.h"
-#include "engine/Paths.h"
-#include "engine/Prefs.h"
 #include "engine/Settings.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Paths.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

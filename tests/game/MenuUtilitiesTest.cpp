@@ -1,8 +1,8 @@
 #include <sstream>
 
 #include "apps/CareerCommand.h"
-#include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "frontend/AppController_Korvane.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/DesktopNotifications.h"
-#include "engine/Prefs.h"
-#include "engine/WallClock.h"
+#include "engine/platform/DesktopNotifications.h"
+#include "engine/platform/WallClock.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Text.h"
 #include "packages/notifications/NotificationService.h"
 #include "retention/NotificationInstance.h"

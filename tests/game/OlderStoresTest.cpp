@@ -9,8 +9,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
 #include "engine/Resources.h"
+#include "engine/store/Prefs.h"
 #include "persistence/GameData.h"
 #include "persistence/GameDataWatchVideoStore.h"
 #include "persistence/GameSettings.h"

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Prefs.h"
+#include "engine/platform/Application.h"
+#include "engine/store/Prefs.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "persistence/PlayerPrefsHandlerExtensions.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Selectable.h"

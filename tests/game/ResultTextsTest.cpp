@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
 #include "support/GameplayFixture.h"
 #include "support/MenuFixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"

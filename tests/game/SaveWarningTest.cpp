@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/GameObject.h"
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Text.h"
 #include "frontend/menu/SaveWarning.h"
 #include "support/EngineFixture.h"

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "apps/NotificationsCommand.h"
-#include "engine/Prefs.h"
 #include "engine/scenario/ScenarioRunner.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/PersistentStore.h"
-#include "engine/Prefs.h"
+#include "engine/platform/Application.h"
+#include "engine/store/PersistentStore.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

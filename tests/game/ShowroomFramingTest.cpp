@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshRenderer.h"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/Paths.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/SpriteStyles.h"
 #include "support/EngineFixture.h"
 

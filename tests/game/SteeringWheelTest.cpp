@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/render/InputRouter.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/window/InputRouter.h"
 #include "gameplay/hud/KeyboardDriving.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/PersistentKeys.h"

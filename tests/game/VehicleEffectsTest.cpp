@@ -2,7 +2,7 @@
 
 #include "combat/vehicle/VehicleDamage.h"
 #include "engine/GameObject.h"
-#include "engine/render/ModelLibrary.h"
+#include "engine/model/ModelLibrary.h"
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/ParticleSystem.h"
 #include "gameplay/content/VehicleContent.h"

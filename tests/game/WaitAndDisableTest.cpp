@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Prefs.h"
 #include "engine/Time.h"
+#include "engine/store/Prefs.h"
 #include "foundation/TutorialPanels.h"
 #include "foundation/WaitAndDisable.h"
 #include "support/EngineFixture.h"

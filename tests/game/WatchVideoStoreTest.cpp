@@ -7,7 +7,7 @@
 #include "AdsFixture.h"
 #include "analytics/GameAnalyticsController.h"
 #include "economy/WatchVideoStore.h"
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "packages/analytics/GameAnalytics.h"

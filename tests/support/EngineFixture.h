@@ -7,7 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 // A fresh engine with a simulated clock and an in-memory store for every test.
 class EngineTest : public ::testing::Test {

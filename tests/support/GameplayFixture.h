@@ -5,8 +5,8 @@
 
 #include "apps/GameScenes.h"
 #include "engine/Engine.h"
-#include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "engine/store/Prefs.h"
 #include "gameplay/level/GameController.h"
 #include "gameplay/level/GameObjectsContainer.h"
 #include "gameplay/level/GameStateHandler.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 // A save on disk whose file refuses every change to one key, as a full disk or a failing
 // sector refuses a write, and takes every other change. It starts with the values given.

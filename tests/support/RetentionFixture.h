@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
-#include "engine/WallClock.h"
+#include "engine/platform/WallClock.h"
 #include "packages/rewards/DailyRewards.h"
 #include "packages/rewards/TimedRewards.h"
 #include "persistence/Data_Container.h"

@@ -9,7 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/PersistentStore.h"
+#include "engine/store/PersistentStore.h"
 
 // A save file of the test's own, for runs that end and start again (relaunches, crashes).
 class SaveFileTest : public ::testing::Test {

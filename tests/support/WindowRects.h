@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/GameObject.h"
-#include "engine/render/UiPointer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/window/UiPointer.h"
 
 // Where widgets lie in a window, as the window fits their canvases into it: in pixels from
 // the window's lower left; empty without a canvas or a rect.

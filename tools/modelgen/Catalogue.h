@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/render/ModelData.h"
+#include "engine/model/ModelData.h"
 
 namespace modelgen {
 

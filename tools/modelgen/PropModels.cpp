@@ -4,7 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 
-#include "engine/render/ModelBuilder.h"
+#include "engine/model/ModelBuilder.h"
 #include "tools/modelgen/GroundTexture.h"
 #include "tools/modelgen/Variation.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ModelData.h"
+#include "engine/model/ModelData.h"
 
 namespace modelgen {
 

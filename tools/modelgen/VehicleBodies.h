@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ModelBuilder.h"
+#include "engine/model/ModelBuilder.h"
 
 namespace modelgen {
 

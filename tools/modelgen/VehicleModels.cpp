@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "engine/render/ModelBuilder.h"
+#include "engine/model/ModelBuilder.h"
 #include "tools/modelgen/CarPalette.h"
 #include "tools/modelgen/Variation.h"
 #include "tools/modelgen/VehicleBodies.h"

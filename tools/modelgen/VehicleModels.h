@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 #include <string>
 
-#include "engine/render/ModelData.h"
+#include "engine/model/ModelData.h"
 
 namespace modelgen {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "engine/render/ModelFile.h"
+#include "engine/model/ModelFile.h"
 #include "tools/modelgen/Catalogue.h"
 
 int main(int argc, char** argv) {
