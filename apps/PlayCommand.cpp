@@ -227,6 +227,16 @@ nlohmann::ordered_json Describe(const PlayOptions& play) {
           {"vehicle", play.vehicle}, {"bot", play.bot}, {"max_seconds", play.maxSeconds}};
 }
 
+PlayOptions ReadPlayOptions(const nlohmann::ordered_json& described) {
+  PlayOptions play;
+  play.mode = described.value("mode", 0);
+  play.env = described.value("env", 0);
+  play.level = described.value("level", 0);
+  play.vehicle = described.value("vehicle", 0);
+  play.bot = described.value("bot", false);
+  return play;
+}
+
 int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
             const PlayOptions& play, std::ostream& out, std::ostream& err) {
   std::string problem = CheckPlayOptions(play);

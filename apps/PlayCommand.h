@@ -76,6 +76,7 @@ using AddControls = std::function<void(engine::GameObject&)>;
 // controls, the launch scene toward the selected mode.
 void SetUpPlay(const PlayOptions& play, const AddControls& controls);
 nlohmann::ordered_json Describe(const PlayOptions& play);
+PlayOptions ReadPlayOptions(const nlohmann::ordered_json& described);
 
 // Plays one level headless with the bot at the wheel and prints one JSON line with the
 // outcome. Exit 0 when the run finished, 2 on bad options, 3 when it did not finish within

@@ -7,6 +7,7 @@
 #include "apps/GameRun.h"
 #include "apps/PlayCommand.h"
 #include "apps/StartLine.h"
+#include "apps/WindowRun.h"
 #include "engine/Engine.h"
 #include "engine/replay/ReplayPlayback.h"
 #include "engine/replay/StateHash.h"
@@ -37,13 +38,18 @@ bool SetUpAgain(const nlohmann::ordered_json& info, std::string& problem) {
   const std::string command = info.value("command", std::string());
   const nlohmann::ordered_json options = info.value("options", nlohmann::ordered_json::object());
   if (command == "play") {
-    PlayOptions play;
-    play.mode = options.value("mode", 0);
-    play.env = options.value("env", 0);
-    play.level = options.value("level", 0);
-    play.vehicle = options.value("vehicle", 0);
+    const PlayOptions play = ReadPlayOptions(options);
     if (problem = CheckPlayOptions(play); !problem.empty()) return false;
     SetUpPlay(play, AddReplayControls);
+    return true;
+  }
+  if (command == "window") {
+    std::optional<PlayOptions> play;
+    WindowOptions window;
+    ReadWindowRun(options, play, window);
+    if (play)
+      if (problem = CheckPlayOptions(*play); !problem.empty()) return false;
+    SetUpWindowGame(play, window, AddReplayControls);
     return true;
   }
   if (command == "career") {
@@ -56,27 +62,38 @@ bool SetUpAgain(const nlohmann::ordered_json& info, std::string& problem) {
 
 }  // namespace
 
-int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
+bool StartReplay(const engine::Replay& replay, std::string& problem) {
+  RunOptions run;
+  run.headless = true;
+  run.seed = replay.info.value("seed", std::uint64_t{0});
+  StartServices(run);
+  engine::ReplayPlayback::RestoreStart(replay.info);
+  return SetUpAgain(replay.info, problem);
+}
+
+std::optional<engine::Replay> ReadReplay(const ReplayOptions& options, std::ostream& err) {
   std::string error;
-  const std::optional<engine::Replay> replay = engine::Replay::Read(options.file, &error);
+  std::optional<engine::Replay> replay = engine::Replay::Read(options.file, &error);
   if (!replay) {
     err << "carcombat replay: " << options.file.string() << ": " << error << "\n";
-    return 2;
+    return std::nullopt;
   }
   const std::string build = replay->info.value("build", std::string("an unknown build"));
   if (build != BuildName() && !options.force) {
     err << "carcombat replay: " << options.file.string() << " was made by " << build
         << " and this is " << BuildName()
         << "; another build may simulate differently (--force replays it anyway)\n";
-    return 2;
+    return std::nullopt;
   }
+  return replay;
+}
+
+int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
+  const std::optional<engine::Replay> replay = ReadReplay(options, err);
+  if (!replay) return 2;
   engine::Engine engine(engine::PersistentStore::InMemory());
-  RunOptions run;
-  run.headless = true;
-  run.seed = replay->info.value("seed", std::uint64_t{0});
-  StartServices(run);
-  engine::ReplayPlayback::RestoreStart(replay->info);
-  if (!SetUpAgain(replay->info, error)) {
+  std::string error;
+  if (!StartReplay(*replay, error)) {
     err << "carcombat replay: " << options.file.string() << ": " << error << "\n";
     return 2;
   }

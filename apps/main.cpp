@@ -16,6 +16,7 @@
 #include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
 #include "apps/ReplayCommand.h"
+#include "apps/ReplayViewer.h"
 #include "apps/ShotsCommand.h"
 #include "apps/StartLine.h"
 #include "apps/UiCheckCommand.h"
@@ -258,6 +259,11 @@ int main(int argc, char** argv) {
   shots->add_option("--size", shotsSize, "Window size WxH (default 1280x720)");
 
   auto* run = app.add_subcommand("run", "Start the game (the default)");
+  std::string windowRecord;
+  app.add_option("--record", windowRecord,
+                 "Also write the windowed game's replay to this file (each run's end, and when "
+                 "the window closes)")
+      ->check(kNotEmpty);
   app.require_subcommand(0, 1);
 
   try {
@@ -283,7 +289,16 @@ int main(int argc, char** argv) {
     return RunContentServer(serveOptions, std::cout, std::cerr);
   }
   // A replay brings its own save and never touches the player's.
-  if (replayCommand->parsed()) return RunReplay(replayOptions, std::cout, std::cerr);
+  if (replayCommand->parsed()) {
+    if (replayOptions.verify) return RunReplay(replayOptions, std::cout, std::cerr);
+    const std::optional<engine::Replay> replay = ReadReplay(replayOptions, std::cerr);
+    if (!replay) return 2;
+    ViewerOptions viewer;
+    if (!options.screenshot.empty()) viewer.screenshot = options.screenshot;
+    viewer.frames = options.frames;
+    const int code = WatchReplay(*replay, viewer, std::cerr);
+    return code == kNoDisplay ? 1 : code;
+  }
 
   if (balance->parsed()) {
     std::error_code unknown;
@@ -378,6 +393,8 @@ int main(int argc, char** argv) {
   windowOptions.frames = options.frames;
   windowOptions.graphicsMemory = options.graphicsMemory;
   windowOptions.showFps = options.showFps;
+  const std::string& record = play->parsed() ? playOptions.record : windowRecord;
+  if (!record.empty()) windowOptions.record = record;
   if (windowOptions.screenshot && options.headless) {
     std::cerr << "carcombat: --screenshot needs a window; drop --headless\n";
     return 2;

@@ -34,6 +34,7 @@ class Window {
   // Resizes the window when the game asked engine::Application for another resolution.
   void ApplyResolution();
   void Swap();
+  void SetTitle(const std::string& title);
   // Between a window and the whole screen (at the desktop's resolution).
   void ToggleFullscreen();
   // Sleeps out the rest of the frame at Application::TargetFrameRate() and returns the real
