@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/window/UiPointer.h"
 #include "frontend/menu/SaveWarning.h"
+#include "frontend/settings/ControlBindings.h"
 #include "gameplay/bot/PlayerBot.h"
 #include "gameplay/coinrun/GameManager.h"
 #include "gameplay/level/GameController.h"
@@ -272,6 +273,16 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Screens() {
          warning->banner->SetActive(true);
          warning->message->text =
              "Progress not saved (disk full). It is kept and saved as soon as the disk allows.";
+       }},
+      {"controls",
+       [] {
+         MenuPanel({"settingsButton", "controlsButton"}, "controlsPanel");
+       }},
+      {"controls-binding",
+       [] {
+         // A key bound twice, and the screen waiting for the throttle's new key.
+         game::ControlBindings::SetKey("Fire2", 1, "J");
+         MenuPanel({"settingsButton", "controlsButton", "Forward_key0"}, "controlsPanel");
        }},
   };
   return screens;

@@ -107,11 +107,13 @@ T& GameObject::AddComponent(Args&&... args) {
 }
 
 // A component of a final class is told by its exact type, far cheaper than a cast that walks
-// the class tree (scene walks ask every component they pass).
+// the class tree (scene walks ask every component they pass). The game is one statically linked
+// program, so each class has exactly one type_info and comparing addresses is exact; it spares
+// the name comparison that type_info's own == makes for every mismatch.
 template <class T>
 T* ComponentCast(Component* component) {
   if constexpr (std::is_final_v<T>)
-    return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    return &typeid(*component) == &typeid(T) ? static_cast<T*>(component) : nullptr;
   else
     return dynamic_cast<T*>(component);
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/Static.h"
+#include "engine/Translation.h"
 
 namespace engine {
 namespace {
@@ -47,30 +48,31 @@ void Input::SetPadButton(const std::string& name, bool down) {
 void Input::ReleasePadButtons() { state->padButtons.clear(); }
 
 namespace {
-// SDL's game-controller button names and what the game shows for each.
+// SDL's game-controller button names and what the game shows for each (a letter or a short
+// name is what the pad prints; the words are translated).
 const std::vector<std::pair<std::string, std::string>>& PadButtons() {
   static const std::vector<std::pair<std::string, std::string>> buttons{
       {"a", "A"},
       {"b", "B"},
       {"x", "X"},
       {"y", "Y"},
-      {"back", "Back"},
-      {"guide", "Guide"},
-      {"start", "Start"},
+      {"back", TrMark("Back")},
+      {"guide", TrMark("Guide")},
+      {"start", TrMark("Start")},
       {"leftstick", "L3"},
       {"rightstick", "R3"},
       {"leftshoulder", "LB"},
       {"rightshoulder", "RB"},
-      {"dpup", "D-pad up"},
-      {"dpdown", "D-pad down"},
-      {"dpleft", "D-pad left"},
-      {"dpright", "D-pad right"},
-      {"misc1", "Misc"},
-      {"paddle1", "Paddle 1"},
-      {"paddle2", "Paddle 2"},
-      {"paddle3", "Paddle 3"},
-      {"paddle4", "Paddle 4"},
-      {"touchpad", "Touchpad"},
+      {"dpup", TrMark("D-pad up")},
+      {"dpdown", TrMark("D-pad down")},
+      {"dpleft", TrMark("D-pad left")},
+      {"dpright", TrMark("D-pad right")},
+      {"misc1", TrMark("Misc")},
+      {"paddle1", TrMark("Paddle 1")},
+      {"paddle2", TrMark("Paddle 2")},
+      {"paddle3", TrMark("Paddle 3")},
+      {"paddle4", TrMark("Paddle 4")},
+      {"touchpad", TrMark("Touchpad")},
   };
   return buttons;
 }
@@ -87,7 +89,7 @@ const std::vector<std::string>& Input::PadButtonNames() {
 
 std::string Input::PadButtonLabel(std::string_view name) {
   for (const auto& [known, label] : PadButtons())
-    if (known == name) return label;
+    if (known == name) return Tr(label);
   return std::string(name);
 }
 

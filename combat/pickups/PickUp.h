@@ -19,7 +19,7 @@ engine::AudioSource& PickUpAudioSource(engine::GameObject& object);
 
 // A consumable pick-up (health kit, bullets, missiles, a nitrous charge) added to the stored
 // counts. It sits two levels below the pick-up's root, which it removes once taken.
-class PickUp : public engine::Component {
+class PickUp final : public engine::Component {
  public:
   enum class PickUpType { Health = 0, Bullets = 1, Missile = 2, NOS = 3 };
 

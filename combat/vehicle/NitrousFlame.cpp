@@ -10,11 +10,7 @@ void NitrousFlame::Update() {
   const bool boosting = car && car->isBoosting();
   for (const auto& flame : flames) {
     auto* particles = flame ? flame->GetComponent<engine::ParticleSystem>() : nullptr;
-    if (!particles || particles->isPlaying() == boosting) continue;
-    if (boosting)
-      particles->Play();
-    else
-      particles->Stop();
+    if (particles) particles->SetPlaying(boosting);
   }
 }
 

@@ -80,6 +80,17 @@ bool RecoveryPanelCanOpen() {
   return !state || !state->recoveryHealthPanelPopUpFlag;
 }
 
+// Below this closing speed two cars only touch; from the full speed on a ram hits at its full
+// strength, so a nudge while grinding along an enemy is no weapon.
+constexpr float kTouchSpeed = 3.0f;
+constexpr float kFullRamSpeed = 12.0f;
+// The car that drives a ram takes this share of what it dealt: ramming is a last resort.
+constexpr float kRamRecoilShare = 0.5f;
+
+float RamStrength(float closingSpeed) {
+  return std::clamp((closingSpeed - kTouchSpeed) / (kFullRamSpeed - kTouchSpeed), 0.0f, 1.0f);
+}
+
 // Ram damage by the angle between the two headings and who was faster.
 float RamDamage(int hitDamage, float angle, bool faster) {
   if (angle < 60.0f)
@@ -204,9 +215,13 @@ void VehicleDamage::OnCollisionEnter(const engine::Collision& collision) {
   const float ownSpeed = glm::length(velocityBeforeStep_);
   const float otherSpeed = glm::length(velocityBeforeStep_ + collision.relativeVelocity);
   const bool faster = ownSpeed > otherSpeed;
+  const float strength = RamStrength(glm::length(collision.relativeVelocity));
+  if (strength <= 0.0f) return;
   if (faster && gameObject().CompareTag(Constants::playerTag)) ShowHitRating(angle);
-  victim->ApplyDamage(
-      weapons::DamageRecord{RamDamage(hitDamage, angle, faster), {}, weapons::DamageSource::Ram});
+  const float dealt = RamDamage(hitDamage, angle, faster) * strength;
+  victim->ApplyDamage(weapons::DamageRecord{dealt, {}, weapons::DamageSource::Ram});
+  if (faster)
+    ApplyDamage(weapons::DamageRecord{dealt * kRamRecoilShare, {}, weapons::DamageSource::Ram});
 }
 
 void VehicleDamage::ShowHitRating(float angle) const {

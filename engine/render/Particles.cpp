@@ -9,6 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RenderSettings.h"
+#include "engine/ui/SkidMarks.h"
 
 namespace engine {
 namespace {
@@ -50,6 +52,14 @@ class Emitter {
   void Puff(glm::vec3 at, float size, glm::vec4 colour, bool additive) {
     if (colour.a <= 0.003f || size <= 0.0f) return;
     (additive ? out_.additive : out_.blended).push_back({at, right_ * size, up_ * size, colour});
+  }
+  // Lying flat on the ground from `from` to `to`, a little longer so the strips overlap.
+  void Mark(glm::vec3 from, glm::vec3 to, float width, float darkness) {
+    const glm::vec3 along = (to - from) * 0.6f;
+    glm::vec3 side = glm::cross(along, glm::vec3(0.0f, 1.0f, 0.0f));
+    if (glm::length(side) < 1e-5f) return;
+    side = glm::normalize(side) * (width * 0.5f);
+    out_.blended.push_back({(from + to) * 0.5f, side, along, {0.04f, 0.04f, 0.04f, darkness}});
   }
   void Streak(glm::vec3 from, glm::vec3 to, float width, glm::vec4 colour, glm::vec3 eye) {
     const glm::vec3 along = (to - from) * 0.5f;
@@ -153,6 +163,31 @@ void Debris(Emitter& e, glm::vec3 c, float t, float density) {
   }
 }
 
+// Thrown up behind the rear wheels in the ground's own colour, drifting back.
+void Dust(Emitter& e, glm::vec3 c, glm::vec3 back, float time, float density) {
+  const int count = Count(10, density);
+  constexpr float life = 1.2f;
+  const glm::vec3 tint = RenderSettings::Current().dustColour;
+  for (int i = 0; i < count; ++i) {
+    const float age = LoopAge(time, life, i, count);
+    const glm::vec3 spread = (Direction(i, 71) - glm::vec3(0.0f, 0.5f, 0.0f)) * 1.2f;
+    e.Puff(c + back * (2.5f * age) + spread * age + glm::vec3(0.0f, 0.7f * age, 0.0f),
+           0.4f + 1.3f * age, glm::vec4(tint, 0.4f * (1.0f - age)), false);
+  }
+}
+
+// Thick white smoke from sliding tyres, hanging low.
+void TyreSmoke(Emitter& e, glm::vec3 c, float time, float density) {
+  const int count = Count(12, density);
+  constexpr float life = 1.6f;
+  for (int i = 0; i < count; ++i) {
+    const float age = LoopAge(time, life, i, count);
+    const glm::vec3 spread = (Direction(i, 81) - glm::vec3(0.0f, 0.5f, 0.0f)) * 1.5f;
+    e.Puff(c + spread * age + glm::vec3(0.0f, 0.9f * age, 0.0f), 0.5f + 1.8f * age,
+           {0.86f, 0.86f, 0.88f, 0.5f * (1.0f - age)}, false);
+  }
+}
+
 bool Has(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
 void Effect(Emitter& e, const ParticleSystem& particles, float density) {
@@ -161,8 +196,12 @@ void Effect(Emitter& e, const ParticleSystem& particles, float density) {
   const Transform::Pose pose = object.transform().WorldPose();
   const float t = particles.time();
   const float progress = std::clamp(t / std::max(particles.duration, 0.01f), 0.0f, 1.0f);
-  if (Has(name, "moke"))
+  if (Has(name, "tyre"))
+    TyreSmoke(e, pose.position, t, density);
+  else if (Has(name, "moke"))
     Smoke(e, pose.position, t, density);
+  else if (Has(name, "dust"))
+    Dust(e, pose.position, pose.rotation * glm::vec3(0.0f, 0.0f, -1.0f), t, density);
   else if (Has(name, "lash"))
     Flash(e, pose.position, progress);
   else if (Has(name, "itrous"))
@@ -189,6 +228,13 @@ BillboardBatch CollectBillboards(glm::vec3 cameraRight, glm::vec3 cameraUp,
         particles->gameObject().GetComponent<RectTransform>())
       continue;
     Effect(emitter, *particles, std::clamp(density, 0.05f, 1.0f));
+  }
+  for (const SkidMarks* marks : FindObjectsOfType<SkidMarks>()) {
+    if (!marks->isActiveAndEnabled()) continue;
+    for (const SkidMarks::Strip& strip : marks->strips()) {
+      const float strength = marks->Strength(strip);
+      if (strength > 0.0f) emitter.Mark(strip.from, strip.to, strip.width, 0.55f * strength);
+    }
   }
   // Bullets move themselves without a body; the name is all the engine knows of them.
   Engine::Current().ForEachObject(

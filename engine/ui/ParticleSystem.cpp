@@ -17,6 +17,14 @@ void ParticleSystem::Stop() {
   time_ = 0.0f;
 }
 
+void ParticleSystem::SetPlaying(bool on) {
+  if (on == playing_) return;
+  if (on)
+    Play();
+  else
+    Stop();
+}
+
 void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
 }

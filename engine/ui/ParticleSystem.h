@@ -16,6 +16,8 @@ class ParticleSystem : public Component {
   // carries on.
   void Play();
   void Stop();
+  // Plays (from the start) when `on` and it is not playing yet, stops when not.
+  void SetPlaying(bool on);
   bool isPlaying() const { return playing_; }
   float time() const { return time_; }
 

@@ -13,6 +13,7 @@ struct RenderSettings {
   glm::vec3 skyAmbient{0.45f, 0.5f, 0.58f};
   glm::vec3 sunColour{0.95f, 0.9f, 0.8f};
   glm::vec3 toSun{0.35f, 0.9f, -0.25f};  // need not be normalised
+  glm::vec3 dustColour{0.7f, 0.62f, 0.5f};  // what wheels throw up
   float fogStart = 60.0f;
   float fogEnd = 420.0f;
 

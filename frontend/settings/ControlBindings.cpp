@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -182,10 +183,12 @@ void ControlBindings::RestoreDefaults() {
 }
 
 std::vector<ControlBindings::Conflict> ControlBindings::Conflicts() {
-  // Keyed by kind and name, so a key "A" and the pad's "a" stay apart.
-  std::map<std::string, Conflict> uses;
-  const auto use = [&](const std::string& key, std::string shown, const Action& action) {
-    Conflict& conflict = uses[key];
+  // Keyed by kind and name, so the key A and the pad's A stay apart.
+  std::map<std::pair<bool, std::string>, Conflict> uses;
+  const auto use = [&](bool pad, const std::string& name, std::string shown, const Action& action) {
+    Conflict& conflict = uses[{pad, name}];
+    conflict.pad = pad;
+    conflict.name = name;
     conflict.input = std::move(shown);
     if (std::find(conflict.actions.begin(), conflict.actions.end(), action.action) ==
         conflict.actions.end())
@@ -193,9 +196,9 @@ std::vector<ControlBindings::Conflict> ControlBindings::Conflicts() {
   };
   for (const Action& action : All()) {
     for (const std::string& key : action.keys)
-      if (!key.empty()) use("key:" + key, engine::Input::KeyLabel(key), action);
+      if (!key.empty()) use(false, key, engine::Input::KeyLabel(key), action);
     if (!action.pad.empty())
-      use("pad:" + action.pad, engine::Input::PadButtonLabel(action.pad), action);
+      use(true, action.pad, engine::Input::PadButtonLabel(action.pad), action);
   }
   std::vector<Conflict> conflicts;
   for (auto& [key, conflict] : uses)

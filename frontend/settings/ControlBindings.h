@@ -26,7 +26,9 @@ class ControlBindings {
 
   // An input bound to more than one action.
   struct Conflict {
-    std::string input;  // as shown: a key's label or a pad button's
+    bool pad = false;
+    std::string name;   // the key's place or the pad button's name
+    std::string input;  // as shown: the key's label or the pad button's
     std::vector<std::string> actions;
   };
 

@@ -7,9 +7,11 @@
 #include "audio/SoundManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "foundation/GameDebugExtensions.h"
+#include "frontend/settings/ControlsScreen.h"
 #include "frontend/settings/SettingManager.h"
 #include "ui/UiLayout.h"
 
@@ -17,6 +19,21 @@ namespace game {
 namespace {
 
 using Operation = std::function<void(SettingManager&)>;
+
+// The screens the settings lead to, each on a panel of its own over the settings.
+constexpr const char* kControlsPanel = "controlsPanel";
+
+void Open(const SettingManager& screen, const char* panel) {
+  if (engine::GameObject* found = screen.gameObject().FindChild(panel)) found->SetActive(true);
+}
+
+// A full-screen panel over the settings, hidden until its button opens it.
+engine::GameObject& AddPanel(engine::GameObject& settingsPanel, const char* name) {
+  auto& panel = engine::GameObject::Create(name, &settingsPanel);
+  engine::RectTransform::AddTo(panel, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
+  panel.SetActive(false);
+  return panel;
+}
 
 const std::map<std::string, Operation>& Operations() {
   static const std::map<std::string, Operation> operations{
@@ -27,6 +44,7 @@ const std::map<std::string, Operation>& Operations() {
       {"SetQuality1", [](SettingManager& screen) { screen.SetQuality(1); }},
       {"SetQuality2", [](SettingManager& screen) { screen.SetQuality(2); }},
       {"CloseSettingsPanel", [](SettingManager& screen) { screen.CloseSettingsPanel(); }},
+      {"OpenControls", [](SettingManager& screen) { Open(screen, kControlsPanel); }},
   };
   return operations;
 }
@@ -105,6 +123,7 @@ SettingManager& SettingsScreen::Build(engine::GameObject& settingsPanel,
   screen.SelectedButtonSprite = layout.settings().Text("SelectedButtonSprite", "");
   screen.UnSelectedButtonSprite = layout.settings().Text("UnSelectedButtonSprite", "");
   WireButtons(layout, screen);
+  ControlsScreen::Build(AddPanel(settingsPanel, kControlsPanel));
   settingsPanel.SetActive(shown);
   return screen;
 }

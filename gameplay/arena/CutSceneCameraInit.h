@@ -11,7 +11,7 @@ class AIGroup;
 
 // A trigger volume in a level: the player driving in switches on its spawn groups, and a
 // vehicle passing close to its centre gets one cut-scene shot per life.
-class CutSceneCameraInit : public engine::Component {
+class CutSceneCameraInit final : public engine::Component {
  public:
   // Carries a CutSceneCameraController; off until the shot starts.
   engine::Ref<engine::GameObject> cameraObject;

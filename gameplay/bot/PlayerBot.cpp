@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "gameplay/arena/CutSceneCameraInit.h"
 #include "gameplay/arena/PerformStuntInstance.h"
@@ -21,7 +22,10 @@
 #include "gameplay/level/GameController.h"
 #include "gameplay/level/GameObjectsContainer.h"
 #include "gameplay/level/GameStateHandler.h"
+#include "gameplay/level/PlayerAim.h"
+#include "gameplay/level/PlayerConsumables.h"
 #include "packages/vehicle/VehicleController.h"
+#include "packages/weapons/WeaponLauncher.h"
 #include "persistence/PlayerPrefsHandler.h"
 
 namespace game {
@@ -30,9 +34,17 @@ namespace {
 // An enemy this close and this far off the nose is fought by backing round to it, until it is
 // nearly in front.
 constexpr float kBehindDistance = 15.0f;
-constexpr float kBehindDegrees = 110.0f;
-constexpr float kFacedDegrees = 30.0f;  // where backing round stops
+constexpr float kBehindDegrees = 60.0f;
+constexpr float kFacedDegrees = 10.0f;  // where backing round stops
 constexpr float kPinnedSeconds = 0.8f;
+// An enemy this close ahead is shot at while backing away rather than rammed.
+constexpr float kHoldOffDistance = 16.0f;
+constexpr float kHoldOffDegrees = 25.0f;
+// Half the width of a car, for the guns' aim.
+constexpr float kTargetHalfWidth = 0.9f;
+// Past this distance the chase heads for the car itself: a lead point that far out swings the
+// nose about.
+constexpr float kLeadDistance = 90.0f;
 
 engine::GameObject* NearestEnemy(GameObjectsContainer& registry, glm::vec3 from) {
   engine::GameObject* nearest = nullptr;
@@ -72,6 +84,25 @@ engine::GameObject* Nearest(glm::vec3 from, Wanted wanted) {
   return nearest;
 }
 
+float BulletSpeed(engine::GameObject& player) {
+  for (const auto* launcher : player.GetComponentsInChildren<weapons::WeaponLauncher>(true))
+    if (launcher->kind == weapons::WeaponLauncher::kBullets) return launcher->projectileSpeed;
+  return 0.0f;
+}
+
+// Where the guns' bullets meet the target: the nose goes there, not to the car itself.
+glm::vec3 Lead(engine::GameObject& player, engine::GameObject& target) {
+  const glm::vec3 from = player.transform().position();
+  if (glm::distance(from, target.transform().position()) > kLeadDistance)
+    return target.transform().position();
+  return LeadPoint(from, target, BulletSpeed(player));
+}
+
+bool Locked(engine::GameObject& player) {
+  const auto* consumables = player.GetComponent<PlayerConsumables>();
+  return consumables && consumables->missileLock().locked();
+}
+
 bool ReleasesWaitingGroups(const CutSceneCameraInit& trigger) {
   for (const auto& group : trigger.EnemyInstantiatorToEnable)
     if (group && !group->gameObject().activeSelf()) return true;
@@ -97,14 +128,20 @@ void PlayerBot::Update() {
   CountStunts();
   StuntInTheAir(*player);
   engine::GameObject* target = NearestEnemy(*registry, player->transform().position());
+  const glm::vec3 aim = target ? Lead(*player, *target) : glm::vec3(0.0f);
   std::optional<glm::vec3> goal = RampRun(*player, target);
   const bool overARamp = goal.has_value();
-  if (!goal) {
-    engine::GameObject* chased = target ? target : Errand(*player);
-    if (chased) goal = chased->transform().position();
+  // Out of rounds, ramming is all that is left.
+  fighting_ = !goal && target &&
+              (PlayerPrefsHandler::BulletCount() > 0 || PlayerPrefsHandler::MissileCount() > 0);
+  if (!goal && target && !fighting_) goal = target->transform().position();
+  if (fighting_) {
+    goal = aim;
+  } else if (!goal) {
+    if (engine::GameObject* errand = Errand(*player)) goal = errand->transform().position();
   }
   Drive(*player, *car, goal, overARamp);
-  Shoot(*player, target);
+  Shoot(*player, target, aim);
 }
 
 // The first-run gift covers the HUD until its claim button is pressed.
@@ -190,6 +227,12 @@ void PlayerBot::Drive(engine::GameObject& player, vehicle::VehicleController& ve
       input.throttle = -1.0f;
       input.steering = -wantedTurn;
       input.boost = false;
+    } else if (fighting_ && distance < kHoldOffDistance && std::abs(angle) < kHoldOffDegrees) {
+      // An enemy close in front: backing away keeps the guns on it and the cars apart, where
+      // driving on would ram it. Backing, the nose turns against the wheels.
+      input.throttle = -1.0f;
+      input.steering = -input.steering;
+      input.boost = false;
     }
     if (vehicle.forwardSpeed() > topSpeed) {
       input.throttle = 0.0f;
@@ -219,16 +262,19 @@ void PlayerBot::Drive(engine::GameObject& player, vehicle::VehicleController& ve
   vehicle.input = input;
 }
 
-void PlayerBot::Shoot(engine::GameObject& player, engine::GameObject* target) {
+// Bullets while the lead point lies on the target, missiles while the lock holds.
+void PlayerBot::Shoot(engine::GameObject& player, engine::GameObject* target, glm::vec3 aim) {
   auto* controller = GameController::Instance();
   if (!controller) return;
   bool bullets = false;
   bool missiles = false;
   if (target) {
-    const auto [angle, distance] = Bearing(player, target->transform().position());
-    const bool facing = std::abs(angle) < fireAngleDegrees;
-    bullets = facing && distance < bulletRange && PlayerPrefsHandler::BulletCount() > 0;
-    missiles = facing && distance < missileRange && PlayerPrefsHandler::MissileCount() > 0;
+    const auto [angle, distance] = Bearing(player, aim);
+    const float onTarget =
+        std::max(fireAngleDegrees, glm::degrees(std::atan2(kTargetHalfWidth, distance)));
+    bullets = std::abs(angle) < onTarget && distance < bulletRange &&
+              PlayerPrefsHandler::BulletCount() > 0;
+    missiles = Locked(player) && distance < missileRange && PlayerPrefsHandler::MissileCount() > 0;
   }
   if (bullets)
     controller->GetButtonDownShootBullet();

@@ -18,9 +18,11 @@ class GameManager;
 class GameObjectsContainer;
 class PerformStuntInstance;
 
-// Drives the player's vehicle for headless autoplay: seeks the nearest enemy, fires while it
-// has ammunition and faces its target, backs round to one close behind, backs out when
-// pinned, boosts on long stretches, uses a health kit when low
+// Drives the player's vehicle for headless autoplay: seeks the nearest enemy and turns its nose
+// to where the shots meet it (leading a moving car), holds off instead of ramming it, fires
+// the guns while that point lies on the target and missiles once they are locked on, backs
+// round to one close behind, backs out when pinned, boosts on long stretches, uses a health
+// kit when low,
 // leaves the recovery panel by cancelling and claims the first-run gift. With no enemy about
 // it drives through the triggers that let waiting groups out, then over a ramp, then to a
 // pick-up; airborne with the stunt buttons up it presses one that has time to land. A car
@@ -28,6 +30,8 @@ class PerformStuntInstance;
 // swerves for the coins close ahead. It only uses what a player's thumbs reach.
 class PlayerBot : public engine::Component {
  public:
+  // The guns fire while the lead point lies this far off the nose, or inside the target's
+  // own width when that is wider.
   float fireAngleDegrees = 12.0f;
   float bulletRange = 80.0f;
   float missileRange = 60.0f;
@@ -43,7 +47,7 @@ class PlayerBot : public engine::Component {
   void Drive(engine::GameObject& player, vehicle::VehicleController& vehicle,
              std::optional<glm::vec3> goal, bool boost,
              float topSpeed = std::numeric_limits<float>::infinity());
-  void Shoot(engine::GameObject& player, engine::GameObject* target);
+  void Shoot(engine::GameObject& player, engine::GameObject* target, glm::vec3 aim);
   void LookAfterHealth();
   void LookAfterCar(engine::GameObject& player);
   engine::GameObject* Errand(engine::GameObject& player) const;
@@ -58,6 +62,7 @@ class PlayerBot : public engine::Component {
   void CountStunts();
 
   float stuckSeconds_ = 0.0f;
+  bool fighting_ = false;       // the goal is where the shots meet an enemy
   bool backingRound_ = false;   // to an enemy close behind
   float escapeSeconds_ = 0.0f;  // getting out of a pin, forward or back
   float escapeThrottle_ = -1.0f;

@@ -166,6 +166,7 @@ void SetAir(const ContentEntry& air) {
   settings.groundAmbient = air.Vector("groundAmbient", settings.groundAmbient);
   settings.sunColour = air.Vector("sunColour", settings.sunColour);
   settings.toSun = air.Vector("toSun", settings.toSun);
+  settings.dustColour = air.Vector("dust", settings.dustColour);
   const glm::vec2 fog = air.Vector2("fog", {settings.fogStart, settings.fogEnd});
   settings.fogStart = fog.x;
   settings.fogEnd = fog.y;

@@ -3,15 +3,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "combat/pickups/CoinsPickUp.h"
 #include "combat/pickups/Items.h"
 #include "combat/pickups/PickUp.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/ParticleSystem.h"
 #include "foundation/GameDebugExtensions.h"
+#include "ui/ContentEntry.h"
 
 namespace game {
 namespace {
@@ -46,10 +49,27 @@ std::shared_ptr<const engine::AudioClip> Clip(const char* name) {
   return std::make_shared<const engine::AudioClip>(engine::AudioClip{name, 0.5f});
 }
 
+// Rounds in a bullet or missile pick-up, from the "pickUps" of assets/shop.json; a missing or
+// bad amount is logged and leaves the pick-up's own.
+void SetRounds(PickUp& pickUp, const char* key) {
+  static const nlohmann::json kNone = nlohmann::json::object();
+  const nlohmann::json* shop = engine::Resources::Load("shop");
+  const ContentEntry data = ContentEntry(shop ? *shop : kNone, "shop").Child("pickUps");
+  const int rounds = data.Integer(key, -1);
+  if (rounds < 0) {
+    GameDebugExtensions::LogError(data.where() + ": no usable " + key + " amount", true);
+    return;
+  }
+  // The pick-up gives its share of 100, truncated: half a round over keeps float rounding off.
+  pickUp.healthValuePercentage = (static_cast<float>(rounds) + 0.5f) / 100.0f;
+}
+
 void Consumable(engine::GameObject& root, PickUp::PickUpType type, const Look& look) {
   auto& pickUp = Trigger(root, look).AddComponent<PickUp>();
   pickUp.pickUpType = type;
   pickUp.pickUpSound = Clip("coin");
+  if (type == PickUp::PickUpType::Bullets) SetRounds(pickUp, "bullets");
+  if (type == PickUp::PickUpType::Missile) SetRounds(pickUp, "missiles");
 }
 
 void Item(engine::GameObject& root, Items::ItemType type, const Look& look) {

@@ -15,9 +15,11 @@
 #include "combat/vehicle/NitrousFlame.h"
 #include "combat/vehicle/PlayerDead.h"
 #include "combat/vehicle/ShieldController.h"
+#include "combat/vehicle/TyreTrails.h"
 #include "combat/vehicle/VehicleDamage.h"
 #include "combat/vehicle/VehicleSounds.h"
 #include "combat/weapons/EnemiesShootingReferences.h"
+#include "combat/weapons/HitSparks.h"
 #include "combat/weapons/MuzzleFlash.h"
 #include "combat/weapons/ProjectileSound.h"
 #include "combat/weapons/ShotSound.h"
@@ -31,6 +33,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/SkidMarks.h"
 #include "foundation/GameDebugExtensions.h"
 #include "gameplay/level/PlayerConsumables.h"
 #include "packages/ai/EnemyDriver.h"
@@ -168,6 +171,29 @@ void AddDamageLook(engine::GameObject& root) {
   };
   look.smoke = effect("damageSmoke");
   look.fire = effect("damageFire");
+}
+
+// Dust behind the rear wheels and smoke and skid marks from them while they slide.
+void AddTyreTrails(engine::GameObject& root) {
+  glm::vec3 rear(0.0f);
+  float count = 0.0f;
+  for (const engine::WheelCollider* wheel :
+       root.GetComponentsInChildren<engine::WheelCollider>(true))
+    if (wheel->transform().localPosition.z < 0.0f) {
+      rear += wheel->transform().localPosition - glm::vec3(0.0f, wheel->radius * 0.7f, 0.0f);
+      count += 1.0f;
+    }
+  if (count == 0.0f) return;
+  auto& trails = root.AddComponent<TyreTrails>();
+  root.AddComponent<engine::SkidMarks>();
+  const auto effect = [&root, at = rear / count](const char* name) {
+    engine::GameObject& shown = AddEffect(root, name, true);
+    shown.transform().localPosition = at;
+    shown.GetComponent<engine::ParticleSystem>()->playOnAwake = false;
+    return engine::Ref<engine::GameObject>(&shown);
+  };
+  trails.dust = effect("dust");
+  trails.tyreSmoke = effect("tyreSmoke");
 }
 
 // Two exhausts at the back of the body, flaming while the car burns nitrous.
@@ -331,6 +357,7 @@ Template Build(const json& list, const ContentEntry& entry, const Role& role,
   AddDamageLook(*root);
   const Arms arms = AddWeapons(*root, entry.Child("weapons"), role, shared);
   AddNitrousFlames(*root);
+  AddTyreTrails(*root);
   VehicleSounds::AddTo(*root);
   root->AddComponent<PlayerConsumables>();
   root->AddComponent<BalanceCar>().speed = entry.Number("balanceSpeed", kBalanceSpeed);
@@ -385,6 +412,7 @@ VehicleContent::Shared VehicleContent::MakeShared() {
   Shared shared{weapons::Bullet::CreateTemplate(), weapons::Missile::CreateTemplate(),
                 MakeExplosion(), nullptr};
   shared.bullet->AddComponent<ProjectileSound>().landing = "BulletHit";
+  shared.bullet->AddComponent<HitSparks>();
   shared.missile->AddComponent<ProjectileSound>().landing = "Explosion";
   // The missile hisses from launch to blast: its pooled copy is switched on and off with it.
   AddPlacedSource(*shared.missile, "missile_flight", true, kShotHeardWithin).playOnAwake = true;

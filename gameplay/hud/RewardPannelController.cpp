@@ -1,19 +1,47 @@
 #include "gameplay/hud/RewardPannelController.h"
 
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/Resources.h"
 #include "engine/Time.h"
+#include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "gameplay/level/GameController.h"
 #include "gameplay/level/GameObjectsContainer.h"
 #include "persistence/PlayerPrefsHandler.h"
+#include "ui/ContentEntry.h"
 
 namespace game {
 namespace {
 
-constexpr int kGiftHealthKits = 2;
-constexpr int kGiftMissiles = 5;
-constexpr int kGiftBullets = 25;
-constexpr int kGiftNosRefills = 3;
 constexpr double kCelebrationSeconds = 3.0;
+
+struct Gift {
+  int healthKits = 2;
+  int missiles = 5;
+  int bullets = 25;
+  int nosRefills = 3;
+};
+
+// The "gift" of assets/shop.json; a missing or negative amount is logged and reads as the
+// amount above.
+Gift WelcomeGift() {
+  static const nlohmann::json kNone = nlohmann::json::object();
+  const nlohmann::json* shop = engine::Resources::Load("shop");
+  const ContentEntry data = ContentEntry(shop ? *shop : kNone, "shop").Child("gift");
+  const auto amount = [&data](const char* key, int fallback) {
+    const int value = data.Integer(key, fallback);
+    if (value >= 0) return value;
+    GameDebugExtensions::LogError(
+        data.where() + ": a negative " + key + "; the gift gives " + std::to_string(fallback),
+        true);
+    return fallback;
+  };
+  const Gift usual;
+  return {amount("health", usual.healthKits), amount("missiles", usual.missiles),
+          amount("bullets", usual.bullets), amount("nos", usual.nosRefills)};
+}
 
 void ShowHud(bool visible) {
   if (const GameObjectsContainer* registry = GameObjectsContainer::Instance())
@@ -21,10 +49,11 @@ void ShowHud(bool visible) {
 }
 
 void AddGift() {
-  PlayerPrefsHandler::SetHealthCount(PlayerPrefsHandler::HealthCount() + kGiftHealthKits);
-  PlayerPrefsHandler::SetMissileCount(PlayerPrefsHandler::MissileCount() + kGiftMissiles);
-  PlayerPrefsHandler::SetBulletCount(PlayerPrefsHandler::BulletCount() + kGiftBullets);
-  PlayerPrefsHandler::SetNosCount(PlayerPrefsHandler::NosCount() + kGiftNosRefills);
+  const Gift gift = WelcomeGift();
+  PlayerPrefsHandler::SetHealthCount(PlayerPrefsHandler::HealthCount() + gift.healthKits);
+  PlayerPrefsHandler::SetMissileCount(PlayerPrefsHandler::MissileCount() + gift.missiles);
+  PlayerPrefsHandler::SetBulletCount(PlayerPrefsHandler::BulletCount() + gift.bullets);
+  PlayerPrefsHandler::SetNosCount(PlayerPrefsHandler::NosCount() + gift.nosRefills);
 }
 
 void RefreshConsumables() {
@@ -39,10 +68,12 @@ void RefreshConsumables() {
 
 void RewardPannelController::OnEnable() {
   ShowHud(false);
-  if (engine::Text* text = contentsText.get())
-    text->text = std::to_string(kGiftHealthKits) + " HEALTH KITS   " +
-                 std::to_string(kGiftMissiles) + " MISSILES   " + std::to_string(kGiftBullets) +
-                 " BULLETS   " + std::to_string(kGiftNosRefills) + " NITROUS REFILLS";
+  if (engine::Text* text = contentsText.get()) {
+    const Gift gift = WelcomeGift();
+    text->text = std::to_string(gift.healthKits) + " HEALTH KITS   " +
+                 std::to_string(gift.missiles) + " MISSILES   " + std::to_string(gift.bullets) +
+                 " BULLETS   " + std::to_string(gift.nosRefills) + " NITROUS REFILLS";
+  }
 }
 
 void RewardPannelController::ClaimPannel() {

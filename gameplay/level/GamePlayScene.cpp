@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "frontend/settings/KeyHintText.h"
 #include "gameplay/content/ContentLibrary.h"
 #include "gameplay/hud/GamePlayUi.h"
 #include "gameplay/level/GameController.h"
@@ -98,6 +99,7 @@ void BuildGamePlayScene(engine::Scene&) {
   GamePlayUi::AttachComponents(layout);
   GamePlayUi::Bind(layout, registry.ui);
   GamePlayUi::WireButtons(layout, controller);
+  if (engine::GameObject* hud = layout.Find("HUDCanvas")) KeyHintText::AttachAll(*hud);
   TakeFromLayout(layout, registry);
   AddIndicator(layout, registry);
 }

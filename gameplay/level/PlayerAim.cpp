@@ -3,9 +3,9 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <optional>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "gameplay/level/GameObjectsContainer.h"
 #include "packages/weapons/WeaponController.h"
 #include "packages/weapons/WeaponLauncher.h"
@@ -14,37 +14,45 @@
 namespace game {
 namespace {
 
-// Half the width of the sight, in degrees either side of the nose.
-constexpr float kSightDegrees = 15.0f;
-
 glm::vec3 Flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 
-// The middle of an enemy's body, where a shot should go.
+}  // namespace
+
 glm::vec3 AimPoint(const engine::GameObject& enemy) {
   if (const auto* box = enemy.GetComponent<engine::BoxCollider>())
     return enemy.transform().TransformPoint(box->center());
   return enemy.transform().position();
 }
 
-// Where the nearest enemy in the sight is seen from `muzzle`, or nothing.
-std::optional<glm::vec3> InSight(const engine::Transform& muzzle, glm::vec3 nose, float range,
-                                 const GameObjectsContainer& registry) {
-  const float cosine = std::cos(glm::radians(kSightDegrees));
-  std::optional<glm::vec3> nearest;
+glm::vec3 LeadPoint(glm::vec3 from, glm::vec3 at, glm::vec3 velocity, float speed) {
+  if (speed <= 0.0f) return at;
+  // Two passes: the flight time to where the car will be is close enough after the second.
+  glm::vec3 meet = at;
+  for (int pass = 0; pass < 2; ++pass) meet = at + velocity * (glm::distance(from, meet) / speed);
+  return meet;
+}
+
+glm::vec3 LeadPoint(glm::vec3 from, const engine::GameObject& enemy, float speed) {
+  const auto* body = enemy.GetComponent<engine::Rigidbody>();
+  return LeadPoint(from, AimPoint(enemy), body ? body->velocity() : glm::vec3(0.0f), speed);
+}
+
+std::optional<Sighting> EnemyInSight(glm::vec3 from, glm::vec3 nose, float range, float degrees,
+                                     const GameObjectsContainer& registry) {
+  const float cosine = std::cos(glm::radians(degrees));
+  std::optional<Sighting> nearest;
   float best = range;
   for (const auto& enemy : registry.enemiesCarContainer) {
-    const engine::GameObject* car = enemy.get();
+    engine::GameObject* car = enemy.get();
     if (!car || !car->activeInHierarchy() || car->IsDestroying()) continue;
-    const glm::vec3 toward = AimPoint(*car) - muzzle.position();
+    const glm::vec3 toward = AimPoint(*car) - from;
     const float along = glm::length(Flat(toward));
     if (along >= best || along < 1e-3f || glm::dot(Flat(toward) / along, nose) < cosine) continue;
     best = along;
-    nearest = toward;
+    nearest = Sighting{car, toward};
   }
   return nearest;
 }
-
-}  // namespace
 
 void AimAtEnemyAhead(weapons::WeaponController& arms, const GameObjectsContainer& registry) {
   for (int index = 0; index < static_cast<int>(arms.launchers.size()); ++index) {
@@ -55,14 +63,17 @@ void AimAtEnemyAhead(weapons::WeaponController& arms, const GameObjectsContainer
     const glm::vec3 flatNose = Flat(mount.forward());
     if (glm::length(flatNose) < 1e-3f) continue;
     const glm::vec3 nose = glm::normalize(flatNose);
-    const std::optional<glm::vec3> toward = InSight(muzzle, nose, launcher->range, registry);
-    if (!toward) {
+    const std::optional<Sighting> sighting =
+        EnemyInSight(muzzle.position(), nose, launcher->range, kGunSightDegrees, registry);
+    if (!sighting) {
       muzzle.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
       continue;
     }
-    // Straight along the nose as seen from above, tilted to the enemy's height.
-    const glm::vec3 aim = nose * glm::length(Flat(*toward)) + glm::vec3(0.0f, toward->y, 0.0f);
-    muzzle.SetRotation(weapons::LookRotation(aim));
+    const bool bullets = launcher->kind == weapons::WeaponLauncher::kBullets;
+    const glm::vec3 at =
+        bullets ? LeadPoint(muzzle.position(), *sighting->enemy, launcher->projectileSpeed)
+                : muzzle.position() + sighting->toward;
+    muzzle.SetRotation(weapons::LookRotation(at - muzzle.position()));
   }
 }
 

@@ -125,10 +125,27 @@ void PlayerConsumables::FixedUpdate() {
   if (!vehicle || !state) return;
   auto* arms = vehicle->weaponController<weapons::WeaponController>();
   if (!arms) return;
-  if (const GameObjectsContainer* registry = GameObjectsContainer::Instance())
+  if (const GameObjectsContainer* registry = GameObjectsContainer::Instance()) {
     AimAtEnemyAhead(*arms, *registry);
+    TrackLock(*arms, *registry);
+  }
   if (state->ShootBulletInputFlag) FireHeld(*arms, kBullets, lastBulletShotTime_, *state);
   if (state->ShootMissileInputFlag) FireHeld(*arms, kMissiles, lastMissileShotTime_, *state);
+}
+
+// The lock is taken along the first missile launcher; every missile launcher homes on it.
+void PlayerConsumables::TrackLock(weapons::WeaponController& arms,
+                                  const GameObjectsContainer& registry) {
+  weapons::WeaponLauncher* sight = nullptr;
+  for (int index = 0; index < static_cast<int>(arms.launchers.size()); ++index) {
+    weapons::WeaponLauncher* launcher = arms.GetLauncher(index);
+    if (!launcher || launcher->kind != weapons::WeaponLauncher::kMissiles) continue;
+    if (!sight) {
+      sight = launcher;
+      lock_.Track(launcher->transform(), launcher->range, registry, engine::Time::deltaTime());
+    }
+    launcher->target = lock_.locked();
+  }
 }
 
 vehicle::VehicleController* PlayerConsumables::PlayerVehicle() const {

@@ -34,11 +34,11 @@ TEST_F(ChoiceLooksTest, SettingsSwitchesSayOnOrOff) {
 }
 
 TEST_F(ChoiceLooksTest, BundlesTheCoinsDoNotCoverLookGreyed) {
-  keys::coins.Set(550);
+  keys::coins.Set(450);
   OpenMenu();
   menu().OpenInventory();
   Frames(1);
-  // 550 coins pay for bullets (300), missiles (500) and nitrous (400), not health kits (600).
+  // 450 coins pay for bullets (300), missiles (400) and nitrous (400), not health kits (600).
   EXPECT_EQ(FaceOf("buyHealthButton"), game::kUnaffordable);
   EXPECT_NE(FaceOf("buyBulletsButton"), game::kUnaffordable);
   EXPECT_NE(FaceOf("buyMissilesButton"), game::kUnaffordable);

@@ -35,11 +35,11 @@ TEST_F(ShopTest, AFreshSaveShowsTheStartingCounts) {
 TEST_F(ShopTest, PricesAndBundlesComeFromTheShopData) {
   OpenShop();
   EXPECT_EQ(shop().coinsToPurchaseBullets, 300);
-  EXPECT_EQ(shop().bulletsPerBundle, 100);
+  EXPECT_EQ(shop().bulletsPerBundle, 250);
   EXPECT_EQ(shop().coinsToPurchaseHealth, 600);
   EXPECT_EQ(shop().healthKitsPerBundle, 5);
   EXPECT_EQ(Find("buyBulletsButton")->GetComponentInChildren<engine::Text>()->text,
-            "+100   300 COINS");
+            "+250   300 COINS");
 }
 
 struct PurchaseCase {

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExtremeCase{"HealthKitsAtTheTop", "healthCount", kTop, Flow::ClaimGift, "1000000000"},
         ExtremeCase{"NitrousAtTheTop", "NosCount", kTop, Flow::ClaimGift, "1000000000"},
-        ExtremeCase{"BulletsAtTheBottom", "bulletCount", kBottom, Flow::ClaimGift, "25"},
+        ExtremeCase{"BulletsAtTheBottom", "bulletCount", kBottom, Flow::ClaimGift, "200"},
         ExtremeCase{"MissilesAtTheBottom", "missileCount", kBottom, Flow::MissileCount, "0"},
         ExtremeCase{"LevelsCompletedAtTheTop", "LevelsCompleted", kTop, Flow::WinFirstLevel,
                     "1000000000"},

@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/platform/Handheld.h"
+#include "engine/scenario/ObjectPath.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -22,6 +23,7 @@
 #include "packages/vehicle/ChaseCamera.h"
 #include "packages/vehicle/VehicleController.h"
 #include "packages/weapons/DamageReceiver.h"
+#include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/GameplayFixture.h"
 #include "support/SdlKeys.h"
@@ -155,6 +157,24 @@ TEST_F(KeyboardDrivingTest, ARebindingDrivesWithTheNewKeyAndPadButton) {
   Step();
   EXPECT_FLOAT_EQ(input().throttle, 1.0f);
   EXPECT_TRUE(input().handbrake);
+}
+
+// The level's hints name the keys as they are bound.
+TEST_F(KeyboardDrivingTest, TheHintsNameTheBoundKeys) {
+  game::ControlBindings::SetKey("Stunt6", 0, "F");
+  game::ControlBindings::SetKey("Forward", 0, "I");
+  game::keys::isTutorialCompleted.Set(false);
+  Load();
+  const auto text = [](const char* button, const char* label) {
+    engine::GameObject* object = engine::FindObject(button);
+    engine::GameObject* child = object ? object->FindChild(label) : nullptr;
+    return child ? child->GetComponent<engine::Text>()->text : std::string("<missing>");
+  };
+  EXPECT_EQ(text("leftFlatSpinButton", "keyBadge/key"), "F");
+  EXPECT_EQ(text("frontFlipButton", "keyBadge/key"), "1");
+  EXPECT_EQ(text("btnResetCar", "label"), "R");
+  EXPECT_EQ(engine::FindObject("tutorialDriveText")->GetComponent<engine::Text>()->text,
+            "Drive with I / S, steer with A / D. Wreck every enemy car to win!");
 }
 
 TEST_F(KeyboardDrivingTest, PadButtonsStandForTheirActions) {

@@ -1,8 +1,15 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "OutcomeFixture.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/platform/Paths.h"
 #include "engine/ui/Image.h"
 #include "gameplay/hud/PausePannelSettings.h"
 #include "gameplay/hud/RewardPannelController.h"
@@ -110,9 +117,10 @@ TEST_F(RewardPannelTest, ClaimingAddsTheStarterSetAndGivesTheHudBack) {
   EXPECT_FALSE(Shown(ui().gamePlayHud));
 
   gift->ClaimPannel();
+  // The "gift" of assets/shop.json.
   EXPECT_EQ(PlayerPrefsHandler::HealthCount(), 3);
-  EXPECT_EQ(PlayerPrefsHandler::MissileCount(), 5);
-  EXPECT_EQ(PlayerPrefsHandler::BulletCount(), 35);
+  EXPECT_EQ(PlayerPrefsHandler::MissileCount(), 10);
+  EXPECT_EQ(PlayerPrefsHandler::BulletCount(), 210);
   EXPECT_EQ(PlayerPrefsHandler::NosCount(), 6);
   EXPECT_TRUE(gift->confetiObject->activeSelf());
   EXPECT_FALSE(gift->claimButton->activeSelf());
@@ -128,6 +136,26 @@ TEST_F(RewardPannelTest, ClaimingAddsTheStarterSetAndGivesTheHudBack) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   EXPECT_TRUE(gift->claimButton->activeSelf());
   EXPECT_FALSE(gift->confetiObject->activeSelf());
+}
+
+// A gift amount the data gets wrong is logged and the usual one is given, the others as written.
+TEST_F(RewardPannelTest, ANegativeGiftAmountInTheDataGivesTheUsualOneWithALogLine) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("gift-data-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(engine::Paths::AssetsDir(), dir, std::filesystem::copy_options::recursive);
+  nlohmann::json data = nlohmann::json::parse(std::ifstream(dir / "shop.json"));
+  data["gift"]["bullets"] = -40;
+  data["gift"]["missiles"] = 7;
+  std::ofstream(dir / "shop.json", std::ios::trunc) << data.dump();
+  engine::Resources::SetAssetsDir(dir);  // the engine of the next test reads the real assets
+  PlayerPrefsHandler::SetBulletCount(0);
+  PlayerPrefsHandler::SetMissileCount(0);
+  gift->ClaimPannel();
+  EXPECT_EQ(PlayerPrefsHandler::BulletCount(), 25);
+  EXPECT_EQ(PlayerPrefsHandler::MissileCount(), 7);
+  EXPECT_TRUE(engine::Log::CapturedContains("shop.gift: a negative bullets"));
+  std::filesystem::remove_all(dir);
 }
 
 // ---- the tutorial panels of the vehicle screen ----

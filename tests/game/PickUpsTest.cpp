@@ -110,7 +110,7 @@ TEST_F(PickUpsTest, TwoPickUpsInQuickSuccessionBothCountButKeepTheFirstBanner) {
   PlayerPrefsHandler::SetNosCount(0);
   Touch(Make("Bullets"));
   Touch(Make("NOS"));
-  EXPECT_EQ(PlayerPrefsHandler::BulletCount(), 25);
+  EXPECT_EQ(PlayerPrefsHandler::BulletCount(), 40);  // the "pickUps" of assets/shop.json
   EXPECT_EQ(PlayerPrefsHandler::NosCount(), 1);
   EXPECT_EQ(ui().DamageInfoObjectText->text, "BULLETS Picked UP");
 }

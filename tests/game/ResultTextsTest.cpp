@@ -51,7 +51,7 @@ TEST_F(ResultTextsTest, TheWelcomeGiftSaysWhatItHolds) {
   Frames(2);
   ASSERT_TRUE(ui().rewardPannel->activeInHierarchy());
   auto* contents = engine::FindObject("giftContents")->GetComponent<engine::Text>();
-  EXPECT_EQ(contents->text, "2 HEALTH KITS   5 MISSILES   25 BULLETS   3 NITROUS REFILLS");
+  EXPECT_EQ(contents->text, "2 HEALTH KITS   10 MISSILES   200 BULLETS   3 NITROUS REFILLS");
 }
 
 class WatchVideoMessageTest : public MenuTest {};

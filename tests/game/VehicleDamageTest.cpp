@@ -247,7 +247,7 @@ struct RamCase {
   std::string name;
   float enemyYaw;
   float damageToEnemy;
-  float damageToPlayer;  // the slower enemy's own hitDamage of 80, scaled
+  float damageToPlayer;  // the slower enemy's own hitDamage of 80, scaled, and half of its own
   std::string banner;
   engine::Color color;
   int perfectSounds;
@@ -274,13 +274,14 @@ TEST_P(RamAngleTest, FasterPlayerRamsAStandingEnemy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Angles, RamAngleTest,
-    ::testing::Values(RamCase{"Rear", 0.0f, 100.0f, 40.0f, "MAX DAMAGE", kRed, 1},
-                      RamCase{"Side", 90.0f, 70.0f, 80.0f * 0.7f * 0.5f, "GOOD HIT", kYellow, 0},
-                      RamCase{"HeadOn", 180.0f, 30.0f, 80.0f * 0.3f * 0.5f, "BAD HIT",
+    ::testing::Values(RamCase{"Rear", 0.0f, 100.0f, 40.0f + 50.0f, "MAX DAMAGE", kRed, 1},
+                      RamCase{"Side", 90.0f, 70.0f, 80.0f * 0.7f * 0.5f + 35.0f, "GOOD HIT",
+                              kYellow, 0},
+                      RamCase{"HeadOn", 180.0f, 30.0f, 80.0f * 0.3f * 0.5f + 15.0f, "BAD HIT",
                               engine::Color::White(), 0}),
     [](const auto& param) { return param.param.name; });
 
-TEST_F(RamTest, HeadOnTheFasterPlayerDealsThirtyAndTheSlowerRamsBackAtFifteenPercent) {
+TEST_F(RamTest, HeadOnTheFasterPlayerDealsThirtyTakesHalfOfItAndTheSlowerRamsBackAtFifteenPercent) {
   engine::GameObject& enemy = SpawnEnemy({0.0f, 0.0f, 20.0f}, 180.0f, 1000.0f);
   Seconds(1.0);
   Drive(*player, 20.0f);
@@ -288,11 +289,11 @@ TEST_F(RamTest, HeadOnTheFasterPlayerDealsThirtyAndTheSlowerRamsBackAtFifteenPer
   ASSERT_TRUE(RunUntilHit(DamageOf(enemy)));
 
   EXPECT_FLOAT_EQ(1000.0f - DamageOf(enemy).HP, 30.0f);
-  EXPECT_FLOAT_EQ(1000.0f - playerDamage->HP, 80.0f * 0.15f);
+  EXPECT_FLOAT_EQ(1000.0f - playerDamage->HP, 80.0f * 0.15f + 15.0f);
   EXPECT_EQ(ui().DamageInfoObjectText->text, "BAD HIT");
 }
 
-TEST_F(RamTest, ASlowerPlayerRearEndedDealsHalfItsHitDamageWithNoBanner) {
+TEST_F(RamTest, ASlowerPlayerRearEndedDealsHalfItsHitDamageWithNoBannerAndTheRammerPaysToo) {
   playerDamage->hitDamage = 75;
   engine::GameObject& enemy = SpawnEnemy({0.0f, 0.0f, -12.0f}, 0.0f, 1000.0f);
   Seconds(1.0);
@@ -300,11 +301,46 @@ TEST_F(RamTest, ASlowerPlayerRearEndedDealsHalfItsHitDamageWithNoBanner) {
   Drive(enemy, 20.0f);
   ASSERT_TRUE(RunUntilHit(DamageOf(enemy)));
 
-  EXPECT_FLOAT_EQ(1000.0f - DamageOf(enemy).HP, 37.0f);  // 75 / 2 in whole numbers
+  // 75 / 2 in whole numbers, and half of its own 80
+  EXPECT_FLOAT_EQ(1000.0f - DamageOf(enemy).HP, 37.0f + 40.0f);
   EXPECT_FLOAT_EQ(1000.0f - playerDamage->HP, 80.0f);
   EXPECT_FALSE(Shown(ui().DamageInfoObject));
   EXPECT_EQ(audio.Played("Perfect"), 0);
 }
+
+// Cars that meet at a crawl only touch; from there the ram grows with the closing speed up to
+// its full strength at 12 m/s.
+struct RamSpeedCase {
+  std::string name;
+  float speed;
+  float damageToEnemy;
+};
+
+class RamSpeedTest : public RamTest, public ::testing::WithParamInterface<RamSpeedCase> {};
+
+TEST_P(RamSpeedTest, TheRamGrowsWithTheClosingSpeed) {
+  const RamSpeedCase c = GetParam();
+  // Less than a metre between the bumpers, so the crawl still gets there.
+  engine::GameObject& enemy = SpawnEnemy({0.0f, 0.0f, 5.0f}, 0.0f, 1000.0f);
+  Seconds(1.0);
+  Drive(*player, c.speed);
+  const bool hit = RunUntilHit(DamageOf(enemy));
+  ASSERT_GT(player->transform().position().z, 0.5f) << "the car never reached the enemy";
+  if (c.damageToEnemy == 0.0f) {
+    EXPECT_FALSE(hit);
+    EXPECT_FLOAT_EQ(playerDamage->HP, 1000.0f) << "a touch cost the player";
+    EXPECT_FALSE(Shown(ui().DamageInfoObject));
+    return;
+  }
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(1000.0f - DamageOf(enemy).HP, c.damageToEnemy, c.damageToEnemy * 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, RamSpeedTest,
+                         ::testing::Values(RamSpeedCase{"Touch", 2.0f, 0.0f},
+                                           RamSpeedCase{"Half", 7.5f, 50.0f},
+                                           RamSpeedCase{"Full", 20.0f, 100.0f}),
+                         [](const auto& param) { return param.param.name; });
 
 struct NoRamCase {
   std::string name;

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "combat/vehicle/VehicleDamage.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/model/ModelLibrary.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/SkidMarks.h"
 #include "gameplay/content/VehicleContent.h"
 #include "packages/vehicle/VehicleController.h"
+#include "packages/weapons/Bullet.h"
 #include "packages/weapons/WeaponLauncher.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/EngineFixture.h"
@@ -92,6 +97,68 @@ TEST_F(VehicleEffectsTest, NitrousFlamesBurnOnlyWhileTheCarBoosts) {
   controller.input.boost = true;
   Seconds(0.2, kStep);
   EXPECT_FALSE(AnyPlaying(flames));
+}
+
+// A car on open ground, pushed along or across.
+class TyreTrailsTest : public VehicleEffectsTest {
+ protected:
+  void SetUp() override {
+    VehicleEffectsTest::SetUp();
+    auto& ground = engine::GameObject::Create("Ground");
+    ground.transform().localPosition = {0.0f, -0.5f, 0.0f};
+    ground.AddComponent<engine::BoxCollider>().SetSize({400.0f, 1.0f, 400.0f});
+    car = &SpawnPlayerCar();
+    Seconds(1.5, kStep);  // settled on its wheels
+  }
+  void Push(glm::vec3 velocity) {
+    car->GetComponent<engine::Rigidbody>()->SetVelocity(velocity);
+    Frames(1, kStep);
+  }
+  bool Playing(const char* name) { return AnyPlaying(Named(*car, name)); }
+  std::size_t Marks() { return car->GetComponent<engine::SkidMarks>()->strips().size(); }
+
+  engine::GameObject* car = nullptr;
+};
+
+TEST_F(TyreTrailsTest, AtRestNothingTrails) {
+  EXPECT_FALSE(Playing("dust"));
+  EXPECT_FALSE(Playing("tyreSmoke"));
+  EXPECT_EQ(Marks(), 0u);
+}
+
+TEST_F(TyreTrailsTest, DrivingOnTheGroundThrowsUpDustWithoutSmokeOrMarks) {
+  for (int i = 0; i < 10; ++i) Push(car->transform().forward() * 15.0f);
+  EXPECT_TRUE(Playing("dust"));
+  EXPECT_FALSE(Playing("tyreSmoke"));
+  EXPECT_EQ(Marks(), 0u);
+}
+
+TEST_F(TyreTrailsTest, SlidingTyresSmokeAndLaySkidMarksThatFade) {
+  for (int i = 0; i < 20; ++i) Push(car->transform().right() * 8.0f);
+  EXPECT_TRUE(Playing("tyreSmoke"));
+  ASSERT_GT(Marks(), 0u);
+  const auto& marks = *car->GetComponent<engine::SkidMarks>();
+  const auto& strip = marks.strips().front();
+  EXPECT_NEAR(strip.from.y, 0.03f, 0.1f) << "on the ground";
+  Push(glm::vec3(0.0f));
+  Seconds(1.0, kStep);
+  EXPECT_FALSE(Playing("tyreSmoke"));
+  EXPECT_GT(marks.Strength(strip), 0.0f);
+  Seconds(marks.fadeSeconds, kStep);
+  EXPECT_EQ(marks.Strength(strip), 0.0f) << "faded away";
+}
+
+TEST_F(VehicleEffectsTest, SparksFlyWhereABulletLandsAndGoWhenTheyAreOver) {
+  engine::GameObject& shot = engine::Instantiate(*shared.bullet);
+  Frames(1, kStep);
+  shot.GetComponent<weapons::Bullet>()->onImpact.Invoke({3.0f, 1.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+  engine::GameObject* sparks = engine::FindGameObject("hitSparks");
+  ASSERT_NE(sparks, nullptr);
+  EXPECT_NEAR(sparks->transform().position().z, 3.9f, 1e-4f) << "just off the surface hit";
+  Frames(1, kStep);
+  EXPECT_TRUE(sparks->GetComponent<engine::ParticleSystem>()->isPlaying());
+  Seconds(1.0, kStep);
+  EXPECT_EQ(engine::FindGameObject("hitSparks"), nullptr);
 }
 
 // Health share, the body's model, smoke, fire: the looks go with health both ways.

@@ -192,38 +192,39 @@ BodyFrame Buggy(ModelBuilder& b, vec3 s, Variation& pick) {
 
 // A cab-over lorry: a tall cab at the front, a canvas-covered load behind.
 BodyFrame Truck(ModelBuilder& b, vec3 s, Variation& pick) {
-  const float load = pick.Between(0.7f, 0.82f);
+  // Kept low enough for the chase camera to see over it.
+  const float load = pick.Between(0.4f, 0.46f);
   Paint(b);
-  Profile(b, s, 0.74f, 0.74f, {{0.5f, -0.3f, 0.06f}, {-0.5f, -0.3f, 0.06f}});
-  Profile(b, s, 0.78f, 0.74f, {{0.5f, 0.06f, 0.3f}, {0.47f, 0.06f, 0.32f}, {0.2f, 0.06f, 0.32f}});
+  Profile(b, s, 0.74f, 0.74f, {{0.5f, -0.3f, 0.0f}, {-0.5f, -0.3f, 0.0f}});
+  Profile(b, s, 0.78f, 0.74f, {{0.5f, 0.0f, 0.2f}, {0.47f, 0.0f, 0.22f}, {0.2f, 0.0f, 0.22f}});
   Glass(b);
-  Profile(b, s, 0.76f, 0.7f, {{0.47f, 0.32f, 0.32f}, {0.44f, 0.32f, 0.64f}, {0.22f, 0.32f, 0.66f}});
-  Roof(b, s, 0.45f, 0.2f, 0.68f, 0.72f);
+  Profile(b, s, 0.76f, 0.7f, {{0.47f, 0.22f, 0.22f}, {0.44f, 0.22f, 0.42f}, {0.22f, 0.22f, 0.44f}});
+  Roof(b, s, 0.45f, 0.2f, 0.46f, 0.72f);
   b.Material("Canvas", kCanvas);
-  Profile(b, s, 0.8f, 0.72f, {{0.16f, 0.06f, load}, {-0.5f, 0.06f, load}});
+  Profile(b, s, 0.8f, 0.72f, {{0.16f, 0.0f, load}, {-0.5f, 0.0f, load}});
   b.Material("Trim", kTrim);
-  Slab(b, s, {0.0f, -0.1f, 0.505f}, {0.5f, 0.24f, 0.01f});  // grille
-  return {0.3f, 0.06f, -0.3f, 0.68f, 0.44f, 0.22f, 0.74f};
+  Slab(b, s, {0.0f, -0.12f, 0.505f}, {0.5f, 0.2f, 0.01f});  // grille
+  return {0.2f, 0.0f, -0.3f, 0.46f, 0.44f, 0.22f, 0.74f};
 }
 
 // A pickup lifted high over its wheels, with a roll bar over the bed.
 BodyFrame Monster(ModelBuilder& b, vec3 s, Variation& pick) {
-  const float roof = pick.Between(0.56f, 0.64f);
+  const float roof = pick.Between(0.4f, 0.46f);
   Paint(b);
-  Profile(b, s, 0.76f, 0.7f, {{0.5f, -0.16f, 0.1f}, {0.42f, -0.22f, 0.2f}, {-0.5f, -0.22f, 0.2f}});
+  Profile(b, s, 0.76f, 0.7f, {{0.5f, -0.16f, 0.04f}, {0.42f, -0.22f, 0.1f}, {-0.5f, -0.22f, 0.1f}});
   Glass(b);
   Profile(b, s, 0.72f, 0.62f,
-          {{0.16f, 0.2f, 0.2f}, {0.05f, 0.2f, roof}, {-0.16f, 0.2f, roof}, {-0.17f, 0.2f, 0.2f}});
+          {{0.16f, 0.1f, 0.1f}, {0.05f, 0.1f, roof}, {-0.16f, 0.1f, roof}, {-0.17f, 0.1f, 0.1f}});
   Roof(b, s, 0.06f, -0.17f, roof + 0.02f, 0.64f);
-  Bed(b, s, -0.19f, 0.2f, 0.18f, 0.76f);
+  Bed(b, s, -0.19f, 0.1f, 0.14f, 0.76f);
   b.Material("Metal", kMetal);
   for (float x : {-0.34f, 0.34f})
-    b.Prism(vec3(x, 0.36f, -0.3f) * s, vec3(x * 0.9f, roof, -0.24f) * s, 0.06f, 0.06f, 6);
+    b.Prism(vec3(x, 0.24f, -0.3f) * s, vec3(x * 0.9f, roof, -0.24f) * s, 0.06f, 0.06f, 6);
   b.Prism(vec3(-0.31f, roof, -0.24f) * s, vec3(0.31f, roof, -0.24f) * s, 0.06f, 0.06f, 6);
   // Flares over the big wheels.
   b.Material("Trim", kTrim);
-  for (float z : {0.35f, -0.35f}) Slab(b, s, {0.0f, 0.12f, z}, {0.92f, 0.08f, 0.3f});
-  return {0.1f, 0.38f, -0.22f, roof + 0.02f, 0.04f, -0.16f};
+  for (float z : {0.35f, -0.35f}) Slab(b, s, {0.0f, 0.06f, z}, {0.92f, 0.08f, 0.3f});
+  return {0.04f, 0.24f, -0.22f, roof + 0.02f, 0.04f, -0.16f};
 }
 
 // Glowing eyes in a skull plate on the front of a boss's tower.

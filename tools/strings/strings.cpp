@@ -25,12 +25,19 @@ const std::vector<Source> kSources{
     {"ui", {"text"}},
     {"Achievements.json", {"header"}},
     {"rewards.json", {"label", "name"}},
+    {"controls.json", {"label"}},
 };
 
-// Digits, signs and single letters (a key cap, a close cross) are not words to translate.
+// Digits, signs and single letters (a key cap, a close cross) are not words to translate, nor
+// is a key hint ("{Stunt1}", which shows the key bound to that action).
 bool IsWords(const std::string& text) {
-  return std::count_if(text.begin(), text.end(),
-                       [](unsigned char c) { return std::isalpha(c) != 0; }) >= 2;
+  int letters = 0;
+  bool inHint = false;
+  for (const unsigned char c : text) {
+    inHint = c == '{' || (inHint && c != '}');
+    letters += !inHint && std::isalpha(c) != 0;
+  }
+  return letters >= 2;
 }
 
 struct Entry {
