@@ -278,6 +278,7 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Screens() {
        [] {
          MenuPanel({"settingsButton", "controlsButton"}, "controlsPanel");
        }},
+      {"display", [] { MenuPanel({"settingsButton", "displayButton"}, "displayPanel"); }},
       {"controls-binding",
        [] {
          // A key bound twice, and the screen waiting for the throttle's new key.

@@ -29,6 +29,7 @@
 #include "frontend/UiKeyboard.h"
 #include "frontend/menu/MainMenu.h"
 #include "frontend/settings/ControlBindings.h"
+#include "frontend/settings/DisplayOptions.h"
 #include "frontend/settings/HardCoreSystemSettingsController.h"
 #include "frontend/settings/ShowFps.h"
 #include "gameplay/bot/PlayerBot.h"
@@ -41,7 +42,6 @@
 #include "packages/adnetwork/SimulatedAdNetwork.h"
 #include "persistence/Constants.h"
 #include "persistence/GameSettings.h"
-#include "persistence/ListenerSettings.h"
 #include "ui/SceneLoader.h"
 
 namespace {
@@ -145,7 +145,7 @@ bool PumpEvents(engine::Window& window, Renderers& renderers, Foreground& foregr
       window.RefreshSize();
     // Alt+Enter is not also a menu's Return.
     if (TogglesFullscreen(event)) {
-      window.ToggleFullscreen();
+      game::DisplayOptions::ToggleFullScreen();
       continue;
     }
     PauseWhenUnfocused(event);
@@ -190,7 +190,8 @@ void TuneToDevice(const WindowOptions& options) {
   engine::GameObject::Create("HardCoreSystemSettingsController")
       .AddComponent<game::HardCoreSystemSettingsController>()
       .dontDestroyOnLoad = true;
-  game::ListenerSettings::Apply();
+  // The player's own choices over what the tuning picked.
+  game::DisplayOptions::Apply();
   if (!options.showFps && !game::GameSettings::Load().showFPSCounter) return;
   auto& counter = engine::GameObject::Create("ShowFps");
   engine::DontDestroyOnLoad(counter);
@@ -303,6 +304,7 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
     engine.Tick(options.screenshot ? kScreenshotStep : window->PaceFrame());
     if (keeper) keeper->Follow(err);
     engine::AudioBackend::Current().Update();
+    window->FollowDisplay();
     window->ApplyResolution();
     DrawFrame(*window, renderers);
     if (shotCounts() || frame > kLoadingFramesAtMost) ++shotFrames;

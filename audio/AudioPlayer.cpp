@@ -53,8 +53,10 @@ void AudioPlayer::Awake() {
   source = gameObject().GetComponent<engine::AudioSource>();
   if (engine::Resources::Load("GameSettings")) {
     const GameSettings settings = GameSettings::Load();
-    musicVolume = settings.MusicVolume();
-    sfxVolume = settings.SFXVolume();
+    // The player's music and effects volumes ("MusicVolume", "SFXVolume") act on the whole
+    // channels (ListenerSettings); the asset's figures only weigh this player's own sounds.
+    musicVolume = settings._MusicVolume;
+    sfxVolume = settings._SFXVolume;
   }
   engine::DontDestroyOnLoad(gameObject());
 }
@@ -121,7 +123,9 @@ void AudioPlayer::PlayPositioned(AudioItem& item, glm::vec3 worldPosition,
 void AudioPlayer::playMusic(const std::string& name) {
   if (!music) {
     auto& object = engine::GameObject::Create("Music", &gameObject());
-    object.AddComponent<engine::AudioSource>().playOnAwake = false;
+    auto& musicSource = object.AddComponent<engine::AudioSource>();
+    musicSource.playOnAwake = false;
+    musicSource.music = true;
     music = &object;
   }
   auto* player = music->GetComponent<engine::AudioSource>();

@@ -17,6 +17,7 @@ SoundManager& SoundManager::Create(engine::GameObject* parent, std::string_view 
       engine::GameObject::Create("bgAudioSource", &object).AddComponent<engine::AudioSource>();
   music.clip = AudioData::Clip(data, musicKey);
   music.loop = true;
+  music.music = true;
   music.SetVolume(data.Number("musicVolume", 1.0f));
   manager.bgAudioSource = &music;
   auto& effects =

@@ -25,6 +25,7 @@ void SoundManagerAdvanced::CreatePersistent() {
   object.SetActive(false);
   auto& manager = object.AddComponent<SoundManagerAdvanced>();
   manager.bgAudioSource = &AddSource(object, "bgAudioSource");
+  manager.bgAudioSource->music = true;
   manager.actionSoundAudioSource = &AddSource(object, "actionSoundAudioSource");
   manager.buttonClickClip = AudioData::Clip(data, "buttonClickClip");
   manager.claimClickClip = AudioData::Clip(data, "claimClickClip");

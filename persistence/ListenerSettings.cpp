@@ -34,6 +34,9 @@ float ListenerSettings::StoredVolume() {
 void ListenerSettings::Apply() {
   engine::AudioListener::volume = pauseMuted.get() ? 0.0f : StoredVolume();
   engine::AudioListener::pause = keys::soundFlag.Get() != 1;
+  // Until the player moves them, the channels play at full, as the game always sounded.
+  engine::AudioListener::musicVolume = StoredUnit(keys::musicVolume.name, 1.0f);
+  engine::AudioListener::effectsVolume = StoredUnit(keys::sfxVolume.name, 1.0f);
 }
 
 void ListenerSettings::SetPauseMute(bool muted) {

@@ -6,7 +6,8 @@ namespace game {
 
 // The audio listener as the stored settings ask: silent while "Sound" (the sound button) is
 // off, paused while "SoundFlag" (the settings screen's sound switch) is off, and otherwise at
-// "CurrentVolume" × "VolumeValue", the two volume sliders.
+// "CurrentVolume" × "VolumeValue", the two volume sliders; the music and effects channels at
+// "MusicVolume" and "SFXVolume" (full while missing).
 class ListenerSettings {
  public:
   static float StoredVolume();

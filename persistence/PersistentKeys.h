@@ -140,6 +140,14 @@ inline constexpr FloatKey currentVolume{"CurrentVolume", 1.0f};
 inline constexpr IntKey currentQualitySettings{"CurrentQualitySettings", 0};
 inline constexpr IntKey currentScriptQualitySettings{"CurrentScriptQualitySettings", 0};
 inline constexpr IntKey postProcessingSettings{"PostProcessingSettings", 0};
+// The display options; while one is missing the device tuning's choice stands (0 width or
+// cap: none chosen).
+inline constexpr IntKey windowMode{"WindowMode", 0, {0, 2}};
+inline constexpr IntKey resolutionWidth{"ResolutionWidth", 0, {0, 16384}};
+inline constexpr IntKey resolutionHeight{"ResolutionHeight", 0, {0, 16384}};
+inline constexpr BoolKey vSync{"VSync", false};
+inline constexpr IntKey frameRateCap{"FrameRateCap", 0, {0, 1000}};
+inline constexpr FloatKey uiScale{"UiScale", 1.0f};
 // The language chosen in the settings ("de", "pt_BR", "en"); empty follows the environment.
 inline constexpr StringKey language{"Language", ""};
 

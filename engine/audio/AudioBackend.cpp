@@ -23,6 +23,8 @@ Static<std::shared_ptr<AudioBackend>> current;
 
 AudioBackend::Voice Heard(AudioBackend::Voice voice) {
   voice.master = AudioListener::volume.get();
+  voice.channel =
+      voice.music ? AudioListener::musicVolume.get() : AudioListener::effectsVolume.get();
   return voice;
 }
 

@@ -9,8 +9,8 @@ namespace engine {
 
 // Where sounds are heard. The engine's audio models call the current back end; it is the
 // null one (silent) in every new engine, so headless runs and tests never touch a device.
-// The listener applies here: master volume scales every sound, and while it is paused
-// nothing starts.
+// The listener applies here: master volume scales every sound, the music or effects
+// channel's volume the sounds on it, and while it is paused nothing starts.
 class AudioBackend {
  public:
   // What a source asks of a back end.
@@ -18,6 +18,8 @@ class AudioBackend {
     float volume = 1.0f;        // the source's own, mute applied
     float distanceFade = 1.0f;  // the headless model's fade with distance, as it started
     float master = 1.0f;        // the listener's volume setting
+    bool music = false;         // on the music channel, else the effects one
+    float channel = 1.0f;       // the listener's setting for that channel
     float pitch = 1.0f;
     bool loop = false;
     // A positioned voice is placed in the world; a back end that can place sounds fades and
@@ -27,7 +29,7 @@ class AudioBackend {
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
     // What the headless model hears.
-    float heard() const { return volume * distanceFade * master; }
+    float heard() const { return volume * distanceFade * master * channel; }
   };
 
   virtual ~AudioBackend() = default;

@@ -37,7 +37,8 @@ void ToAl(glm::vec3 v, ALfloat* out) {
 }
 
 void Place(ALuint source, const AudioBackend::Voice& voice) {
-  alSourcef(source, AL_GAIN, std::max(voice.volume, 0.0f));
+  // The channel's setting is tapered as the master volume is.
+  alSourcef(source, AL_GAIN, std::max(voice.volume, 0.0f) * AudioBackend::Taper(voice.channel));
   const float pitch = std::isfinite(voice.pitch) ? voice.pitch : 1.0f;
   alSourcef(source, AL_PITCH, std::clamp(pitch, 0.25f, 4.0f));
   ALfloat at[3] = {0.0f, 0.0f, 0.0f};

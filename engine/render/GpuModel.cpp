@@ -33,21 +33,6 @@ struct Geometry {
   }
 };
 
-GLuint UploadTexture(const RgbaImage& image) {
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               image.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  return texture;
-}
-
 void Attribute(GLuint index, GLint size, std::size_t offset) {
   glEnableVertexAttribArray(index);
   glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
@@ -91,7 +76,7 @@ GpuModel::GpuModel(const ModelData& model) : low_(model.Low()), high_(model.High
     Geometry textured;
     textured.Add(part);
     batches_.push_back(Upload(textured));
-    batches_.back().texture = UploadTexture(*part.texture);
+    batches_.back().texture = UploadRepeatingTexture(*part.texture);
   }
   if (!plain.indices.empty()) batches_.insert(batches_.begin(), Upload(plain));
   glBindVertexArray(0);
@@ -104,6 +89,22 @@ GpuModel::~GpuModel() {
     glDeleteVertexArrays(1, &batch.vao);
     if (batch.texture) glDeleteTextures(1, &batch.texture);
   }
+}
+
+unsigned int UploadRepeatingTexture(const RgbaImage& image) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  // Nearest between mip levels: a software rasteriser halves the cost of each lookup.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return texture;
 }
 
 }  // namespace engine

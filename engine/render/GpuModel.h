@@ -31,4 +31,7 @@ class GpuModel {
   glm::vec3 low_, high_;
 };
 
+// A repeating, mipmapped texture of the current context.
+unsigned int UploadRepeatingTexture(const RgbaImage& image);
+
 }  // namespace engine

@@ -16,6 +16,8 @@ namespace engine {
 namespace {
 
 constexpr float kTracerLength = 5.0f;
+constexpr float kEffectReach = 110.0f;  // metres from the camera
+constexpr float kBlastReach = 400.0f;
 constexpr float kTracerWidth = 0.09f;
 
 // A fixed pseudo-random number in 0..1 for particle `i`, salt `k`.
@@ -165,7 +167,7 @@ void Debris(Emitter& e, glm::vec3 c, float t, float density) {
 
 // Thrown up behind the rear wheels in the ground's own colour, drifting back.
 void Dust(Emitter& e, glm::vec3 c, glm::vec3 back, float time, float density) {
-  const int count = Count(10, density);
+  const int count = Count(7, density);
   constexpr float life = 1.2f;
   const glm::vec3 tint = RenderSettings::Current().dustColour;
   for (int i = 0; i < count; ++i) {
@@ -190,10 +192,13 @@ void TyreSmoke(Emitter& e, glm::vec3 c, float time, float density) {
 
 bool Has(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
-void Effect(Emitter& e, const ParticleSystem& particles, float density) {
+void Effect(Emitter& e, const ParticleSystem& particles, float density, glm::vec3 eye) {
   const GameObject& object = particles.gameObject();
   const std::string& name = object.name;
   const Transform::Pose pose = object.transform().WorldPose();
+  // Small effects far off would be a few pixels of overdraw each; blasts show from afar.
+  const float reach = Has(name, "Effect") || Has(name, "xplosion") ? kBlastReach : kEffectReach;
+  if (glm::distance(pose.position, eye) > reach) return;
   const float t = particles.time();
   const float progress = std::clamp(t / std::max(particles.duration, 0.01f), 0.0f, 1.0f);
   if (Has(name, "tyre"))
@@ -227,7 +232,7 @@ BillboardBatch CollectBillboards(glm::vec3 cameraRight, glm::vec3 cameraUp,
     if (!particles->isActiveAndEnabled() || !particles->isPlaying() ||
         particles->gameObject().GetComponent<RectTransform>())
       continue;
-    Effect(emitter, *particles, std::clamp(density, 0.05f, 1.0f));
+    Effect(emitter, *particles, std::clamp(density, 0.05f, 1.0f), cameraPosition);
   }
   for (const SkidMarks* marks : FindObjectsOfType<SkidMarks>()) {
     if (!marks->isActiveAndEnabled()) continue;

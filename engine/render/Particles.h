@@ -22,9 +22,9 @@ struct BillboardBatch {
 
 // The world's playing particle effects as billboards facing a camera with these axes, shaped
 // by the effect's name ("Effect"/"Explosion": a fireball with sparks and smoke, "smoke",
-// "muzzleFlash", "nitrous", "sparks", "fire", "debris"), plus a tracer streak behind every bullet in flight.
-// Each effect is worked out from its own clock, so the same frame draws the same picture.
-// `density` (0..1) scales how many particles each effect uses.
+// "muzzleFlash", "nitrous", "sparks", "fire", "debris"), plus a tracer streak behind every bullet
+// in flight. Each effect is worked out from its own clock, so the same frame draws the same
+// picture. `density` (0..1) scales how many particles each effect uses.
 BillboardBatch CollectBillboards(glm::vec3 cameraRight, glm::vec3 cameraUp,
                                  glm::vec3 cameraPosition, float density);
 

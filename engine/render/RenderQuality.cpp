@@ -10,10 +10,10 @@ namespace {
 
 // Low, Medium, High, Ultra.
 constexpr std::array<RenderQuality, 4> kLevels = {{
-    {1024, 0.4f, 220.0f},
-    {1536, 0.7f, 380.0f},
-    {2048, 1.0f, 600.0f},
-    {2048, 1.0f, 900.0f},
+    {1024, 0.4f, 220.0f, 1, false},
+    {1536, 0.7f, 380.0f, 4, true},
+    {2048, 1.0f, 600.0f, 4, true},
+    {2048, 1.0f, 900.0f, 8, true},
 }};
 
 }  // namespace

@@ -10,6 +10,8 @@ struct RenderQuality {
   // Metres from the camera: the far clip plane stops there at most and the fog closes in
   // by then, however far the arena's fog would reach.
   float drawDistance;
+  int shadowTaps;   // shadow lookups per pixel: 1 a hard edge, 4 or 8 a soft one
+  bool normalMaps;  // the surfaces' relief
 
   // The entry of the current quality level.
   static const RenderQuality& Current();

@@ -24,6 +24,7 @@
 #include "engine/render/GpuModel.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/ShadowMap.h"
+#include "engine/render/SurfaceLibrary.h"
 #include "engine/render/WorldShaders.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/RenderSettings.h"
@@ -56,7 +57,9 @@ void SetVec3(GLint at, glm::vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
 struct LitProgram {
   GLuint id = 0;
   GLint model, normalMatrix, viewProjection, sunViewProjection, paint, textured, albedo, shadowMap,
-      shadows, toSun, sunColour, skyAmbient, groundAmbient, fogColour, fogRange, cameraPosition;
+      shadows, toSun, sunColour, skyAmbient, groundAmbient, fogColour, fogRange, cameraPosition,
+      shadowTaps, shadowTexel, surfaced, normalMaps, surfaceAlbedo, surfaceNormal, tileMetres,
+      exposure;
 
   LitProgram() {
     id = BuildGlProgram(shaders::kLitVertex, shaders::kLitFragment, "WorldRenderer");
@@ -77,6 +80,14 @@ struct LitProgram {
     fogColour = at("fogColour");
     fogRange = at("fogRange");
     cameraPosition = at("cameraPosition");
+    shadowTaps = at("shadowTaps");
+    shadowTexel = at("shadowTexel");
+    surfaced = at("surfaced");
+    normalMaps = at("normalMaps");
+    surfaceAlbedo = at("surfaceAlbedo");
+    surfaceNormal = at("surfaceNormal");
+    tileMetres = at("tileMetres");
+    exposure = at("exposure");
   }
   ~LitProgram() { glDeleteProgram(id); }
 };
@@ -86,7 +97,9 @@ struct LitProgram {
 struct WorldRenderer::Impl {
   LitProgram lit;
   GLuint depthProgram = 0, skyProgram = 0, skyVao = 0;
-  GLint depthModel = -1, depthSun = -1, skyInverse = -1, skyZenith = -1, skyHorizon = -1;
+  GLint depthModel = -1, depthSun = -1, skyInverse = -1, skyZenith = -1, skyHorizon = -1,
+        skyToSun = -1, skySunColour = -1, skyExposure = -1;
+  SurfaceLibrary surfaces;
   std::unique_ptr<ShadowMap> shadowMap;
   BillboardRenderer billboards;
   std::map<std::string, std::unique_ptr<GpuModel>> models;
@@ -97,7 +110,8 @@ struct WorldRenderer::Impl {
   struct Placed {
     const DrawItem* item;
     const GpuModel* model;
-    const GpuModel* distant;  // its cheaper look, if it has one
+    const GpuModel* distant;                 // its cheaper look, if it has one
+    const SurfaceLibrary::Surface* surface;  // its generated material, if it has one
     BoundingSphere bounds;
 
     const GpuModel& SeenFrom(float distance) const {
@@ -125,6 +139,9 @@ struct WorldRenderer::Impl {
     skyInverse = glGetUniformLocation(skyProgram, "inverseViewRotationProjection");
     skyZenith = glGetUniformLocation(skyProgram, "zenith");
     skyHorizon = glGetUniformLocation(skyProgram, "horizon");
+    skyToSun = glGetUniformLocation(skyProgram, "toSun");
+    skySunColour = glGetUniformLocation(skyProgram, "sunColour");
+    skyExposure = glGetUniformLocation(skyProgram, "exposure");
     glGenVertexArrays(1, &skyVao);
   }
   ~Impl() {
@@ -156,7 +173,7 @@ struct WorldRenderer::Impl {
     placed.reserve(items.size());
     for (const DrawItem& item : items) {
       const GpuModel& model = Model(item.model);
-      placed.push_back({&item, &model, DistantModel(item.model),
+      placed.push_back({&item, &model, DistantModel(item.model), surfaces.ForModel(item.model),
                         BoundingSphere::Of(model.low(), model.high(), item.matrix)});
     }
   }
@@ -195,8 +212,18 @@ struct WorldRenderer::Impl {
     shadowMap->End();
   }
 
-  void DrawLit(const GpuModel& model, const glm::mat4& matrix, glm::vec4 paint) const {
+  void DrawLit(const GpuModel& model, const glm::mat4& matrix, glm::vec4 paint,
+               const SurfaceLibrary::Surface* surface = nullptr) const {
     glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniform1i(lit.surfaced, surface ? 1 : 0);
+    if (surface) {
+      glUniform1f(lit.tileMetres, surface->metres);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, surface->albedo);
+      glActiveTexture(GL_TEXTURE3);
+      glBindTexture(GL_TEXTURE_2D, surface->normal);
+      glActiveTexture(GL_TEXTURE0);
+    }
     // The view mirrors z, so fronts wind clockwise on screen, unless the model is mirrored too.
     glFrontFace(glm::determinant(glm::mat3(matrix)) < 0.0f ? GL_CCW : GL_CW);
     const glm::mat3 normals = glm::inverseTranspose(glm::mat3(matrix));
@@ -225,6 +252,9 @@ struct WorldRenderer::Impl {
                        glm::value_ptr(glm::inverse(projection * rotationOnly)));
     SetVec3(skyZenith, air.skyZenith);
     SetVec3(skyHorizon, air.skyHorizon);
+    SetVec3(skyToSun, glm::normalize(air.toSun));
+    SetVec3(skySunColour, air.sunColour);
+    glUniform1f(skyExposure, air.exposure);
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthFunc(GL_LESS);
@@ -239,6 +269,12 @@ struct WorldRenderer::Impl {
     glUniform1i(lit.albedo, 0);
     glUniform1i(lit.shadowMap, 1);
     glUniform1i(lit.shadows, shadowsOn ? 1 : 0);
+    glUniform1i(lit.shadowTaps, quality->shadowTaps);
+    glUniform1f(lit.shadowTexel, shadowsOn ? 1.0f / static_cast<float>(shadowMap->size()) : 0.0f);
+    glUniform1i(lit.surfaceAlbedo, 2);
+    glUniform1i(lit.surfaceNormal, 3);
+    glUniform1i(lit.normalMaps, quality->normalMaps ? 1 : 0);
+    glUniform1f(lit.exposure, air.exposure);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowMap->texture() : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -309,7 +345,8 @@ struct WorldRenderer::Impl {
     // Models are closed: faces turned away are hidden behind the near ones.
     glEnable(GL_CULL_FACE);
     for (const auto& [distance, p] : NearestFirst(viewProjection, eye.position))
-      if (!p->SeeThrough()) DrawLit(p->SeenFrom(distance), p->item->matrix, p->item->paint);
+      if (!p->SeeThrough())
+        DrawLit(p->SeenFrom(distance), p->item->matrix, p->item->paint, p->surface);
     // The plane lies under the arena's own ground: drawn after it, it costs only what shows.
     DrawLit(plane, PlaneMatrix(), glm::vec4(RenderSettings::Current().groundAmbient * 1.6f, 1.0f));
     glDisable(GL_CULL_FACE);

@@ -12,6 +12,9 @@ namespace engine {
 class AudioListener : public Component {
  public:
   inline static Static<float> volume{1.0f};  // 0..1
+  // The music and effects channels' settings, 0..1, on top of the master volume.
+  inline static Static<float> musicVolume{1.0f};
+  inline static Static<float> effectsVolume{1.0f};
   // Holds every playing source where it is until cleared.
   inline static Static<bool> pause{false};
 

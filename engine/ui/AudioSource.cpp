@@ -56,6 +56,7 @@ AudioBackend::Voice AudioSource::MakeVoice(float volumeScale) const {
   voice.distanceFade = fade_;
   voice.pitch = pitch;
   voice.loop = loop;
+  voice.music = music;
   voice.positioned = spatialBlend_ > 0.0f;
   voice.position = transform().position();
   voice.minDistance = minDistance;

@@ -23,6 +23,7 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = true;
   bool mute = false;
+  bool music = false;  // plays on the listener's music channel, else on the effects one
   float minDistance = 1.0f;
   float maxDistance = 500.0f;
 

@@ -12,8 +12,9 @@ struct RenderSettings {
   glm::vec3 groundAmbient{0.32f, 0.28f, 0.22f};
   glm::vec3 skyAmbient{0.45f, 0.5f, 0.58f};
   glm::vec3 sunColour{0.95f, 0.9f, 0.8f};
-  glm::vec3 toSun{0.35f, 0.9f, -0.25f};  // need not be normalised
+  glm::vec3 toSun{0.35f, 0.9f, -0.25f};     // need not be normalised
   glm::vec3 dustColour{0.7f, 0.62f, 0.5f};  // what wheels throw up
+  float exposure = 1.0f;  // before the filmic curve: under 1 keeps bright snow from clipping
   float fogStart = 60.0f;
   float fogEnd = 420.0f;
 

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Static.h"
+#include "engine/platform/Display.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -56,7 +57,8 @@ bool Contains(const Rect& rect, glm::vec2 point) {
 CanvasFit CanvasFit::Of(const Canvas& canvas, glm::vec2 window) {
   const glm::vec2 reference = canvas.referenceResolution;
   if (reference.x <= 0.0f || reference.y <= 0.0f) return {window, 1.0f, {0.0f, 0.0f}};
-  const float scale = std::min(window.x / reference.x, window.y / reference.y);
+  // The player's UI scale draws the screens smaller, centred in the window.
+  const float scale = std::min(window.x / reference.x, window.y / reference.y) * Display::UiScale();
   return {reference, scale, (window - reference * scale) * 0.5f};
 }
 

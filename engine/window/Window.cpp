@@ -3,12 +3,14 @@
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "engine/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Display.h"
 
 namespace engine {
 
@@ -30,12 +32,39 @@ bool RealDisplay() {
   return asked && driver == asked;
 }
 
+// The display's resolutions, largest first (as SDL lists them), each size once.
+void ReportModes(SDL_Window* window) {
+  const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+  std::vector<Display::Size> sizes;
+  for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
+    const Display::Size size{mode.w, mode.h};
+    if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+  }
+  Display::SetModes(std::move(sizes));
+}
+
+// The display's mode nearest the size, for full screen.
+void UseDisplayMode(SDL_Window* window, int width, int height) {
+  const SDL_DisplayMode wanted{0, width, height, 0, nullptr};
+  SDL_DisplayMode closest{};
+  if (SDL_GetClosestDisplayMode(std::max(SDL_GetWindowDisplayIndex(window), 0), &wanted,
+                                &closest) &&
+      SDL_SetWindowDisplayMode(window, &closest) == 0)
+    return;
+  Log::Warning(std::string("No full-screen mode near ") + std::to_string(width) + "x" +
+               std::to_string(height) + ": " + SDL_GetError());
+}
+
 }  // namespace
 
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   Uint64 lastFrame = 0;
+  Display::Mode mode = Display::Mode::Windowed;
+  bool vsync = false;
 
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
@@ -72,6 +101,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
   // Pacing is ours, so a compositor's vsync never stalls the simulation.
   SDL_GL_SetSwapInterval(0);
   impl->lastFrame = SDL_GetPerformanceCounter();
+  ReportModes(impl->window);
   std::unique_ptr<Window> window(new Window(std::move(impl)));
   window->RefreshSize();
   return window;
@@ -91,23 +121,42 @@ void Window::RefreshSize() {
 void Window::ApplyResolution() {
   const int width = Application::ScreenWidth(), height = Application::ScreenHeight();
   if (width == pixelWidth_ && height == pixelHeight_) return;
-  // The window is sized in screen units, which high-density screens make smaller than pixels.
-  int windowWidth = 0, windowHeight = 0;
-  SDL_GetWindowSize(impl_->window, &windowWidth, &windowHeight);
-  const double density = pixelWidth_ > 0 ? static_cast<double>(pixelWidth_) / windowWidth : 1.0;
-  SDL_SetWindowSize(impl_->window, static_cast<int>(width / density),
-                    static_cast<int>(height / density));
+  if (impl_->mode == Display::Mode::FullScreen) {
+    UseDisplayMode(impl_->window, width, height);
+  } else {
+    // The window is sized in screen units, which high-density screens make smaller than pixels.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(impl_->window, &windowWidth, &windowHeight);
+    const double density = pixelWidth_ > 0 ? static_cast<double>(pixelWidth_) / windowWidth : 1.0;
+    SDL_SetWindowSize(impl_->window, static_cast<int>(width / density),
+                      static_cast<int>(height / density));
+  }
   RefreshSize();
+}
+
+void Window::FollowDisplay() {
+  if (const bool vsync = Display::VSync(); vsync != impl_->vsync) {
+    impl_->vsync = vsync;
+    if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0)
+      Log::Warning(std::string("Vsync could not be switched: ") + SDL_GetError());
+  }
+  const Display::Mode mode = Display::WindowMode();
+  if (mode == impl_->mode) return;
+  // The size asked for before the switch, which a full screen takes as its display mode and
+  // a window comes back to.
+  const int width = Application::ScreenWidth(), height = Application::ScreenHeight();
+  if (mode == Display::Mode::FullScreen) UseDisplayMode(impl_->window, width, height);
+  const Uint32 flags = mode == Display::Mode::FullScreen   ? SDL_WINDOW_FULLSCREEN
+                       : mode == Display::Mode::Borderless ? SDL_WINDOW_FULLSCREEN_DESKTOP
+                                                           : 0;
+  if (SDL_SetWindowFullscreen(impl_->window, flags) != 0)
+    Log::Warning(std::string("The window mode could not be changed: ") + SDL_GetError());
+  impl_->mode = mode;
+  RefreshSize();
+  if (mode == Display::Mode::Windowed) Application::SetResolution(width, height, false);
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(impl_->window); }
-
-void Window::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  if (SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-    Log::Warning(std::string("Full screen could not be toggled: ") + SDL_GetError());
-  RefreshSize();
-}
 
 float Window::PaceFrame() {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

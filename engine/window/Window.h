@@ -31,12 +31,13 @@ class Window {
   int pixelHeight() const { return pixelHeight_; }
   // Re-reads the drawable size and tells engine::Application about it.
   void RefreshSize();
-  // Resizes the window when the game asked engine::Application for another resolution.
+  // Resizes the window (in full screen: changes the display mode) when the game asked
+  // engine::Application for another resolution.
   void ApplyResolution();
+  // Follows engine::Display's window mode and vsync when they change.
+  void FollowDisplay();
   void Swap();
   void SetTitle(const std::string& title);
-  // Between a window and the whole screen (at the desktop's resolution).
-  void ToggleFullscreen();
   // Sleeps out the rest of the frame at Application::TargetFrameRate() and returns the real
   // seconds since the previous call.
   float PaceFrame();

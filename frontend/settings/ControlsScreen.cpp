@@ -1,14 +1,14 @@
 #include "frontend/settings/ControlsScreen.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
 
-#include "audio/SoundManager.h"
 #include "engine/Translation.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/GameDebugExtensions.h"
 #include "frontend/settings/ControlBindings.h"
+#include "frontend/settings/ScreenButtons.h"
 #include "ui/UiLayout.h"
 
 namespace game {
@@ -23,11 +23,6 @@ constexpr const char* kPressPad =
 constexpr const char* kConflict = engine::TrMark("{1} is bound to {2}");
 constexpr const char* kWaiting = "...";
 constexpr const char* kNone = "-";
-
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance())
-    sound->PlayOneShotClip(sound->buttonClickClip);
-}
 
 const ControlBindings::Action* Bound(const std::string& action) {
   return ControlBindings::Find(action);
@@ -59,32 +54,17 @@ void AddRow(ControlsScreen& screen, engine::GameObject& original,
         {action.action, slot, button, cell->GetComponentInChildren<engine::Text>(true)});
     if (button)
       button->onClick.AddListener([ref = engine::Ref<ControlsScreen>(&screen), index] {
-        Click();
+        PlayButtonClick();
         if (ControlsScreen* target = ref.get()) target->Capture(index);
       });
   }
   row.SetActive(true);
 }
 
-void WireButtons(const UiLayout& layout, ControlsScreen& screen) {
-  using Operation = void (ControlsScreen::*)();
-  static const std::map<std::string, Operation> operations{
+const std::map<std::string, std::function<void(ControlsScreen&)>>& Operations() {
+  static const std::map<std::string, std::function<void(ControlsScreen&)>> operations{
       {"RestoreDefaults", &ControlsScreen::RestoreDefaults}, {"Close", &ControlsScreen::Close}};
-  for (const UiLayout::Request& request : layout.requests()) {
-    const auto operation = operations.find(request.value);
-    auto* button = request.object->GetComponent<engine::Button>();
-    if (request.kind != "onClick" || operation == operations.end() || !button) {
-      GameDebugExtensions::LogError(
-          "'" + request.object->name + "' cannot run " + request.kind + " '" + request.value + "'",
-          true);
-      continue;
-    }
-    button->onClick.AddListener(
-        [ref = engine::Ref<ControlsScreen>(&screen), run = operation->second] {
-          Click();
-          if (ControlsScreen* target = ref.get()) (target->*run)();
-        });
-  }
+  return operations;
 }
 
 }  // namespace
@@ -110,7 +90,7 @@ ControlsScreen& ControlsScreen::Build(engine::GameObject& panel) {
           screen, *original, actions[i],
           {i < perColumn ? columns.x : columns.y, top - step * static_cast<float>(i % perColumn)});
   }
-  WireButtons(layout, screen);
+  WireScreenButtons(layout, screen, Operations());
   panel.SetActive(shown);
   return screen;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Application.h"
 #include "foundation/GameDebugExtensions.h"
+#include "frontend/settings/DisplayOptions.h"
 #include "persistence/PlayerPrefsHandlerExtensions.h"
 
 namespace game {
@@ -97,16 +98,20 @@ void HardCoreSystemSettingsController::Awake() {
 
 void HardCoreSystemSettingsController::Start() {
   if (!doRunOnStart) return;
-  switch (GetCurrentRamType()) {
-    case RamType::_2GB:
-      SetResolutionToCustom(0.7f);
-      break;
-    case RamType::_3GB:
-    case RamType::_4GB:
-      SetResolutionWRT_Height(720.0f);
-      break;
-    default:
-      break;
+  // A resolution the player chose on the display screen stands; the class only picks the
+  // first one.
+  if (!DisplayOptions::Resolution()) {
+    switch (GetCurrentRamType()) {
+      case RamType::_2GB:
+        SetResolutionToCustom(0.7f);
+        break;
+      case RamType::_3GB:
+      case RamType::_4GB:
+        SetResolutionWRT_Height(720.0f);
+        break;
+      default:
+        break;
+    }
   }
   engine::QualitySettings::SetQualityLevel(PlayerPrefsHandlerExtensions::CurrentQualitySettings());
 }

@@ -4,14 +4,14 @@
 #include <map>
 #include <string>
 
-#include "audio/SoundManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
-#include "foundation/GameDebugExtensions.h"
 #include "frontend/settings/ControlsScreen.h"
+#include "frontend/settings/DisplayScreen.h"
+#include "frontend/settings/ScreenButtons.h"
 #include "frontend/settings/SettingManager.h"
 #include "ui/UiLayout.h"
 
@@ -22,6 +22,7 @@ using Operation = std::function<void(SettingManager&)>;
 
 // The screens the settings lead to, each on a panel of its own over the settings.
 constexpr const char* kControlsPanel = "controlsPanel";
+constexpr const char* kDisplayPanel = "displayPanel";
 
 void Open(const SettingManager& screen, const char* panel) {
   if (engine::GameObject* found = screen.gameObject().FindChild(panel)) found->SetActive(true);
@@ -45,32 +46,9 @@ const std::map<std::string, Operation>& Operations() {
       {"SetQuality2", [](SettingManager& screen) { screen.SetQuality(2); }},
       {"CloseSettingsPanel", [](SettingManager& screen) { screen.CloseSettingsPanel(); }},
       {"OpenControls", [](SettingManager& screen) { Open(screen, kControlsPanel); }},
+      {"OpenDisplay", [](SettingManager& screen) { Open(screen, kDisplayPanel); }},
   };
   return operations;
-}
-
-// Every button clicks first, as the menu's buttons do.
-void Run(const engine::Ref<SettingManager>& screen, const Operation& operation) {
-  SettingManager* target = screen.get();
-  if (!target) return;
-  if (SoundManager* sound = SoundManager::Instance())
-    sound->PlayOneShotClip(sound->buttonClickClip);
-  operation(*target);
-}
-
-void WireButtons(const UiLayout& layout, SettingManager& screen) {
-  for (const UiLayout::Request& request : layout.requests()) {
-    const auto operation = Operations().find(request.value);
-    auto* button = request.object->GetComponent<engine::Button>();
-    if (request.kind != "onClick" || operation == Operations().end() || !button) {
-      GameDebugExtensions::LogError(
-          "'" + request.object->name + "' cannot run " + request.kind + " '" + request.value + "'",
-          true);
-      continue;
-    }
-    button->onClick.AddListener(
-        [ref = engine::Ref<SettingManager>(screen), run = operation->second] { Run(ref, run); });
-  }
 }
 
 // The switches only show their state; the buttons beside them toggle it.
@@ -122,8 +100,9 @@ SettingManager& SettingsScreen::Build(engine::GameObject& settingsPanel,
   screen.highQualityButton = layout.Find("highQualityButton");
   screen.SelectedButtonSprite = layout.settings().Text("SelectedButtonSprite", "");
   screen.UnSelectedButtonSprite = layout.settings().Text("UnSelectedButtonSprite", "");
-  WireButtons(layout, screen);
+  WireScreenButtons(layout, screen, Operations());
   ControlsScreen::Build(AddPanel(settingsPanel, kControlsPanel));
+  DisplayScreen::Build(AddPanel(settingsPanel, kDisplayPanel));
   settingsPanel.SetActive(shown);
   return screen;
 }

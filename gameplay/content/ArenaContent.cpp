@@ -101,6 +101,19 @@ void BuildPiece(const ContentEntry& entry, const std::string& name, engine::Game
     AddObstacle(piece.transform(), size, walkable);
 }
 
+// Scenery beyond the walls: drawn at its size, with nothing to hit and out of the
+// navigation mesh, so the fight is the same without it.
+void BuildScenery(const ContentEntry& entry, const std::string& name, engine::GameObject& group) {
+  auto& piece = engine::GameObject::Create(entry.Text("name", name), &group);
+  piece.transform().localPosition = entry.Vector("position", glm::vec3(0.0f));
+  piece.transform().SetLocalEulerAngles(entry.Vector("rotation", glm::vec3(0.0f)));
+  piece.transform().localScale = glm::max(entry.Vector("size", glm::vec3(1.0f)), glm::vec3(0.01f));
+  auto& look = piece.AddComponent<engine::MeshRenderer>();
+  look.mesh = entry.Text("mesh", "Cube");
+  look.model = entry.Text("model", look.mesh);
+  look.color = entry.Colour("colour", engine::Color::White());
+}
+
 const glm::vec3 kPadSize{2.0f, 1.2f, 2.0f};
 
 // Where the pieces of a broken prop lie, as parts of its size.
@@ -167,6 +180,7 @@ void SetAir(const ContentEntry& air) {
   settings.sunColour = air.Vector("sunColour", settings.sunColour);
   settings.toSun = air.Vector("toSun", settings.toSun);
   settings.dustColour = air.Vector("dust", settings.dustColour);
+  settings.exposure = std::clamp(air.Number("exposure", settings.exposure), 0.2f, 4.0f);
   const glm::vec2 fog = air.Vector2("fog", {settings.fogStart, settings.fogEnd});
   settings.fogStart = fog.x;
   settings.fogEnd = fog.y;
@@ -197,6 +211,10 @@ bool ArenaContent::Build(int environment, engine::NavMeshGeometry& walkable) {
   const std::vector<ContentEntry> props = arena.List("breakables");
   for (std::size_t i = 0; i < props.size(); ++i)
     BuildBreakable(props[i], "breakable" + std::to_string(i), breakables);
+  auto& scenery = engine::GameObject::Create("scenery", &root);
+  const std::vector<ContentEntry> far = arena.List("scenery");
+  for (std::size_t i = 0; i < far.size(); ++i)
+    BuildScenery(far[i], "scenery" + std::to_string(i), scenery);
   auto& powerUps = engine::GameObject::Create("powerUps", &root);
   for (const ContentEntry& entry : arena.List("powerUps")) BuildPowerUp(entry, powerUps);
   return true;

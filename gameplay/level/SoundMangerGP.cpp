@@ -29,6 +29,7 @@ engine::AudioSource& AddSource(engine::GameObject& owner, const char* name) {
 
 void SoundMangerGP::Awake() {
   if (!bgAudioSource) bgAudioSource = &AddSource(gameObject(), "bgAudioSource");
+  bgAudioSource->music = true;
   if (!actionSoundAudioSource)
     actionSoundAudioSource = &AddSource(gameObject(), "actionSoundAudioSource");
 }

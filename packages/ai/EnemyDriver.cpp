@@ -32,9 +32,12 @@ using vehicle::VehicleController;
 
 constexpr const char* kPlayerTag = "Player";
 
-// Planning: a fresh path this often, or sooner once the target has moved this far.
+// Planning: a fresh path this often, or sooner once the target has moved this far, but not
+// sooner than the shortest gap after the last plan (a fast target would ask many times a
+// second).
 constexpr float kReplanSeconds = 0.5f;
 constexpr float kReplanDistance = 3.0f;
+constexpr float kShortestReplanSeconds = 0.25f;
 // A corner counts as passed this close, so the car turns in before reaching it.
 constexpr float kCornerReach = 3.0f;
 // Steering geometry when the wheels give none.
@@ -191,11 +194,13 @@ engine::Routine EnemyDriver::Navigate() {
     if (!target) target = FindPlayer();
     Plan();
     const float due = engine::Time::time() + interval;
+    const float earliest = engine::Time::time() + kShortestReplanSeconds;
     interval = kReplanSeconds;
     // After a plan that found no path, moving targets (a car in the air) ask again only on
     // the clock.
-    co_await engine::Wait::Until([this, due] {
-      return engine::Time::time() >= due || replanNow_ || (!lastPlanFailed_ && TargetMoved());
+    co_await engine::Wait::Until([this, due, earliest] {
+      const float now = engine::Time::time();
+      return now >= due || replanNow_ || (!lastPlanFailed_ && now >= earliest && TargetMoved());
     });
   }
 }
@@ -469,7 +474,10 @@ DrivingInput EnemyDriver::Chase(const VehicleController& car) {
   const bool attacking = manoeuvre_ == Manoeuvre::Close || manoeuvre_ == Manoeuvre::Charge;
   const glm::vec3 prey = target->transform().position();
   // A target off the mesh is waited for where the path ends, not pushed at through a wall.
-  const glm::vec3 goal = !attacking ? Goal() : reachable_ ? prey : corners_.back();
+  // (A target given since the last plan has no path yet.)
+  const glm::vec3 goal = !attacking                       ? Goal()
+                         : reachable_ || corners_.empty() ? prey
+                                                          : corners_.back();
   input.steering = SteerToward(goal, car);
   if (attacking && reachable_) {
     Attack(car, prey, input);

@@ -540,6 +540,42 @@ TEST_F(EnemyDriverTest, CountsItsPathRequestsAndTheOnesThatFoundNoPath) {
   EXPECT_EQ(enemy.driver->target.get(), &player);
 }
 
+struct FastTargetCase {
+  const char* name;
+  float height;          // of the target over the ground
+  bool pathsFound;       // too high for any jump: no path
+  int mostPlansASecond;  // the clock's 2, or the shortest gap's 4, and the first plan
+};
+
+class FastTargetTest : public EnemyDriverTest,
+                       public ::testing::WithParamInterface<FastTargetCase> {};
+
+// A target moving a metre a frame would be planned for every third frame: the driver asks no
+// more often than its shortest gap allows, and after a failed plan only on the clock.
+TEST_P(FastTargetTest, IsPlannedForAFewTimesASecondNotEveryFewFrames) {
+  const FastTargetCase& c = GetParam();
+  BuildNavMesh();
+  auto& mark = GameObject::Create("Mark");
+  mark.transform().localPosition = {-60.0f, c.height, 40.0f};
+  Enemy enemy = SpawnEnemy({0.0f, 0.0f, 0.0f}, {});
+  enemy.driver->target = &mark;
+  Frames(1);
+  const ai::PathQueries before = ai::EnemyDriver::PathQueryCounts();
+  for (int frame = 0; frame < 120; ++frame) {
+    mark.transform().localPosition = mark.transform().localPosition + glm::vec3(1.0f, 0.0f, 0.0f);
+    Frames(1);
+  }
+  const ai::PathQueries after = ai::EnemyDriver::PathQueryCounts();
+  EXPECT_LE(after.requests - before.requests, 2 * c.mostPlansASecond + 1);
+  EXPECT_GE(after.requests - before.requests, 3);
+  EXPECT_EQ(after.failures == before.failures, c.pathsFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FastTargetTest,
+                         ::testing::Values(FastTargetCase{"OnTheGround", 0.0f, true, 4},
+                                           FastTargetCase{"HighInTheAir", 30.0f, false, 2}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(EnemyDriverTest, AnEnemyTemplateCarriesItsDriverIntoEveryCopy) {
   const auto entry =
       nlohmann::json::parse(R"({"name": "Brute", "driver": {"aggression": 0.9, "accuracy": 0.2}})");

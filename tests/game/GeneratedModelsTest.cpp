@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -8,6 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/model/ModelLibrary.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/SurfaceLibrary.h"
 #include "engine/ui/MeshRenderer.h"
 #include "gameplay/content/PickUpContent.h"
 #include "support/EngineFixture.h"
@@ -110,7 +113,7 @@ TEST_F(GeneratedModelsTest, BossesAreBiggerThanTheCarsTheyLead) {
 
 TEST_F(GeneratedModelsTest, EveryArenaPieceHasAModel) {
   for (const json& arena : engine::Resources::Load("environments")->at("environments"))
-    for (const char* list : {"ground", "walls", "obstacles", "ramps", "props"})
+    for (const char* list : {"ground", "walls", "obstacles", "ramps", "props", "scenery"})
       for (const json& piece : arena.value(list, json::array())) {
         const std::string name = piece.value("model", piece.value("mesh", std::string("Cube")));
         EXPECT_FALSE(engine::ModelLibrary::Get(name)->standIn) << name;
@@ -122,6 +125,43 @@ TEST_F(GeneratedModelsTest, EveryArenaPieceHasAModel) {
   EXPECT_LT(distantWheel->TriangleCount() * 2, engine::ModelLibrary::Get("Wheel")->TriangleCount());
   EXPECT_FALSE(engine::ModelLibrary::Get("Missile")->standIn);
   EXPECT_TRUE(engine::ModelLibrary::Get("Ground_Snow")->parts.front().texture);
+}
+
+// How much a picture's first channel varies: a flat picture shows no detail.
+int Spread(const engine::RgbaImage& image, int channel) {
+  int low = 255, high = 0;
+  for (std::size_t i = static_cast<std::size_t>(channel); i < image.rgba.size(); i += 4) {
+    low = std::min<int>(low, image.rgba[i]);
+    high = std::max<int>(high, image.rgba[i]);
+  }
+  return high - low;
+}
+
+TEST_F(GeneratedModelsTest, EverySurfaceLoadsAndEveryArenaGroundWallAndRampHasOne) {
+  const auto folder = engine::ModelLibrary::Directory() / "surfaces";
+  std::ifstream in(folder / "index.json");
+  const json index = json::parse(in, nullptr, false);
+  ASSERT_TRUE(index.is_object());
+  std::set<std::string> surfaces;
+  for (const auto& [model, use] : index.items()) {
+    surfaces.insert(use.at("surface").get<std::string>());
+    EXPECT_GT(use.at("metres").get<float>(), 0.5f) << model;
+  }
+  for (const std::string& surface : surfaces) {
+    const auto albedo = engine::PngFile::Read(engine::SurfaceLibrary::AlbedoFile(folder, surface));
+    const auto normal = engine::PngFile::Read(engine::SurfaceLibrary::NormalFile(folder, surface));
+    ASSERT_TRUE(albedo && normal) << surface;
+    EXPECT_EQ(albedo->width, normal->width) << surface;
+    EXPECT_GE(Spread(*albedo, 0), 5) << surface << ": a base colour with detail";
+    EXPECT_GE(Spread(*albedo, 3), 60) << surface << ": the slow pattern that hides the repeat";
+    EXPECT_GE(Spread(*normal, 0), 30) << surface << ": relief in the normal map";
+  }
+  for (const json& arena : engine::Resources::Load("environments")->at("environments"))
+    for (const char* list : {"ground", "walls", "ramps"})
+      for (const json& piece : arena.value(list, json::array())) {
+        const std::string name = piece.value("model", piece.value("mesh", std::string("Cube")));
+        EXPECT_TRUE(index.contains(name)) << name << " has no surface";
+      }
 }
 
 TEST_F(GeneratedModelsTest, EveryPickUpHasAModelOfItsOwn) {

@@ -1,4 +1,5 @@
 #include "engine/ui/Image.h"
+#include "engine/window/UiPointer.h"
 #include "frontend/menu/LevelSelection.h"
 #include "frontend/menu/VehicleSelection.h"
 #include "persistence/Data_Container.h"
@@ -61,6 +62,14 @@ TEST_F(ShowroomTest, TooFewCoinsShowThePanelAndChangeNothing) {
   ASSERT_TRUE(Press("vehicleThumb1"));
   ASSERT_TRUE(Press("buyButton"));
   EXPECT_TRUE(Shown("notEnoughCashPanel"));
+  // The panel is modal: BACK waits behind it until OK.
+  const auto& back = *Find("notEnoughCashPanel")
+                          ->parent()
+                          ->FindChild("backButton")
+                          ->GetComponent<engine::Button>();
+  EXPECT_TRUE(engine::UiPointer::Covering(back));
+  ASSERT_TRUE(Press("notEnoughCashOk"));
+  EXPECT_FALSE(engine::UiPointer::Covering(back));
   EXPECT_EQ(keys::coins.Get(), 3499);
   EXPECT_FALSE(keys::vehicle.Get(1));
   EXPECT_TRUE(Shown("buyButton"));

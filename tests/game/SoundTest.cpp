@@ -188,11 +188,13 @@ TEST_F(SoundTest, MusicLoopsOnOneReusedObjectAndHonoursTheMusicSwitch) {
   EXPECT_TRUE(FindNamed("Music")->GetComponent<engine::AudioSource>()->isPlaying());
 }
 
-TEST_F(SoundTest, ThePlayerTakesTheStoredVolumesAndSurvivesSceneLoads) {
+// The player's stored volumes act on the whole channels (ListenerSettings), so this player
+// weighs its sounds by the settings asset's figures only and never applies them twice.
+TEST_F(SoundTest, ThePlayerTakesTheAssetsVolumesAndSurvivesSceneLoads) {
   engine::Prefs::SetFloat("SFXVolume", 0.25f);
   AudioPlayer& player = MakePlayer({});
-  EXPECT_FLOAT_EQ(player.sfxVolume, 0.25f);
-  EXPECT_FLOAT_EQ(player.musicVolume, 0.7f) << "the settings asset's default";
+  EXPECT_FLOAT_EQ(player.sfxVolume, 1.0f);
+  EXPECT_FLOAT_EQ(player.musicVolume, 0.7f) << "the settings asset's figure";
   engine::SceneManager::Register("Empty", [](engine::Scene&) {});
   engine::SceneManager::LoadScene("Empty");
   Frames(2);

@@ -74,6 +74,7 @@ bool AllModels(const std::filesystem::path& assetsDir, std::vector<engine::Model
         const VehicleShape shape = ShapeOf(entry, bases);
         out.push_back(VehicleModel(shape));
         out.push_back(DamagedVehicleModel(shape));
+        for (bool damaged : {false, true}) out.push_back(DistantVehicleModel(shape, damaged));
       }
   out.push_back(WheelModel());
   out.push_back(DistantWheelModel());

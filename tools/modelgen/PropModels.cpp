@@ -301,6 +301,140 @@ engine::ModelData Coin() {
   return b.Take();
 }
 
+// Scenery beyond the walls: large, seen over them, never driven into.
+
+// A flat-topped rock tower in bands, narrowing as it rises.
+engine::ModelData Mesa() {
+  ModelBuilder b("Mesa");
+  Variation pick("Mesa");
+  b.Material("Paint", kWhite);
+  for (int band = 0; band < 4; ++band) {
+    const float y = -0.5f + 0.25f * static_cast<float>(band);
+    const float w = 1.0f - 0.12f * static_cast<float>(band);
+    Lump(b, pick, {pick.Between(-0.03f, 0.03f), y + 0.125f, 0.0f}, {w, 0.26f, w * 0.9f});
+  }
+  return b.Take();
+}
+
+engine::ModelData DeadTree() {
+  ModelBuilder b("DeadTree");
+  b.Material("Paint", kWhite);
+  b.Prism({0, -0.5f, 0}, {0.04f, 0.15f, 0}, 0.07f, 0.05f, 6);
+  for (float side : {-1.0f, 1.0f}) {
+    b.Prism({0.03f, 0.0f, 0}, {side * 0.3f, 0.35f, side * 0.08f}, 0.035f, 0.015f, 5);
+    b.Prism({0.04f, 0.12f, 0}, {side * 0.12f, 0.5f, -side * 0.15f}, 0.03f, 0.01f, 5);
+  }
+  return b.Take();
+}
+
+engine::ModelData WaterTower() {
+  ModelBuilder b("WaterTower");
+  b.Material("Legs", kWood);
+  for (float x : {-0.3f, 0.3f})
+    for (float z : {-0.3f, 0.3f})
+      b.Prism({x, -0.5f, z}, {x * 0.8f, 0.1f, z * 0.8f}, 0.03f, 0.03f, 5);
+  b.Material("Paint", kWhite);
+  Lathe(b, {{0.42f, 0.1f}, {0.42f, 0.38f}, {0.3f, 0.46f}, {0.0f, 0.5f}}, 10);
+  return b.Take();
+}
+
+// A dockside crane: a lattice tower with a long jib.
+engine::ModelData Crane() {
+  ModelBuilder b("Crane");
+  b.Material("Paint", kWhite);
+  for (float x : {-0.08f, 0.08f})
+    for (float z : {-0.08f, 0.08f}) b.Box({x, -0.05f, z}, {0.025f, 0.9f, 0.025f});
+  for (int i = 0; i < 6; ++i)
+    b.Box({0, -0.45f + 0.16f * static_cast<float>(i), 0}, {0.19f, 0.02f, 0.19f});
+  b.Box({0, 0.42f, 0.15f}, {0.06f, 0.05f, 0.95f});
+  b.Material("Cab", kDark);
+  b.Box({0, 0.34f, 0.0f}, {0.14f, 0.1f, 0.14f});
+  b.Box({0, 0.3f, -0.28f}, {0.12f, 0.12f, 0.12f});  // counterweight
+  b.Material("Cable", kDark);
+  b.Box({0, 0.1f, 0.55f}, {0.01f, 0.6f, 0.01f});
+  return b.Take();
+}
+
+engine::ModelData Warehouse() {
+  ModelBuilder b("Warehouse");
+  b.Material("Paint", kWhite);
+  b.Box({0, -0.15f, 0}, {1.0f, 0.7f, 1.0f});
+  b.Tapered({0, 0.35f, 0}, {1.02f, 0.3f, 1.02f}, {0.1f, 1.02f});
+  b.Material("Door", kDark);
+  for (float x : {-0.25f, 0.25f}) b.Box({x, -0.3f, 0.505f}, {0.3f, 0.4f, 0.01f});
+  return b.Take();
+}
+
+engine::ModelData FuelTank() {
+  ModelBuilder b("FuelTank");
+  b.Material("Paint", kWhite);
+  Lathe(b, {{0.5f, -0.5f}, {0.5f, 0.36f}, {0.3f, 0.48f}, {0.0f, 0.5f}}, 14);
+  b.Material("Stripe", kStripe);
+  b.Prism({0, -0.1f, 0}, {0, 0.0f, 0}, 0.505f, 0.505f, 14);
+  return b.Take();
+}
+
+// A snow-capped peak.
+engine::ModelData Mountain() {
+  ModelBuilder b("Mountain");
+  b.Material("Paint", kWhite);
+  b.Prism({0, -0.5f, 0}, {0, 0.2f, 0}, 0.5f, 0.18f, 7);
+  b.Material("Snowcap", {0.95f, 0.96f, 1.0f, 1.0f});
+  b.Prism({0, 0.2f, 0}, {0, 0.5f, 0}, 0.18f, 0.0f, 7);
+  return b.Take();
+}
+
+engine::ModelData Cabin() {
+  ModelBuilder b("Cabin");
+  b.Material("Paint", kWhite);
+  b.Box({0, -0.2f, 0}, {1.0f, 0.6f, 0.8f});
+  b.Material("Roof", {0.95f, 0.96f, 1.0f, 1.0f});
+  b.Tapered({0, 0.25f, 0}, {1.1f, 0.3f, 0.9f}, {1.1f, 0.05f});
+  b.Material("Window", {1.0f, 0.8f, 0.45f, 1.0f}, {0.5f, 0.35f, 0.1f});
+  for (float x : {-0.25f, 0.25f}) b.Box({x, -0.15f, 0.405f}, {0.16f, 0.16f, 0.01f});
+  return b.Take();
+}
+
+engine::ModelData JungleTree() {
+  ModelBuilder b("JungleTree");
+  Variation pick("JungleTree");
+  b.Material("Bark", kWood);
+  b.Prism({0, -0.5f, 0}, {0, 0.1f, 0}, 0.08f, 0.06f, 7);
+  b.Material("Paint", kWhite);
+  for (int i = 0; i < 4; ++i)
+    Lump(b, pick,
+         {pick.Between(-0.2f, 0.2f), pick.Between(0.05f, 0.35f), pick.Between(-0.2f, 0.2f)},
+         {0.55f, 0.3f, 0.55f});
+  return b.Take();
+}
+
+engine::ModelData Palm() {
+  ModelBuilder b("Palm");
+  b.Material("Bark", kWood);
+  b.Prism({0, -0.5f, 0}, {0.08f, 0.35f, 0}, 0.05f, 0.035f, 6);
+  b.Material("Paint", kWhite);
+  for (int leaf = 0; leaf < 6; ++leaf) {
+    b.Place(glm::rotate(glm::translate(glm::mat4(1.0f), {0.08f, 0.36f, 0}),
+                        1.047f * static_cast<float>(leaf), vec3(0, 1, 0)));
+    b.Tapered({0, -0.04f, 0.18f}, {0.1f, 0.02f, 0.36f}, {0.02f, 0.3f}, 0.04f);
+  }
+  b.Place(glm::mat4(1.0f));
+  return b.Take();
+}
+
+// A stepped temple rising out of the trees.
+engine::ModelData Temple() {
+  ModelBuilder b("Temple");
+  b.Material("Paint", kWhite);
+  for (int step = 0; step < 4; ++step) {
+    const float w = 1.0f - 0.2f * static_cast<float>(step);
+    b.Box({0, -0.4f + 0.2f * static_cast<float>(step), 0}, {w, 0.2f, w});
+  }
+  b.Material("Door", kDark);
+  b.Box({0, 0.28f, 0.205f}, {0.1f, 0.1f, 0.01f});
+  return b.Take();
+}
+
 using Maker = std::function<engine::ModelData()>;
 
 const std::map<std::string, Maker>& Makers() {
@@ -339,6 +473,17 @@ const std::map<std::string, Maker>& Makers() {
       {"Pickup_Briefcase", [] { return Pickup("Pickup_Briefcase", Case); }},
       {"Pickup_VideoCase", [] { return Pickup("Pickup_VideoCase", Play); }},
       {"Coin", Coin},
+      {"Mesa", Mesa},
+      {"DeadTree", DeadTree},
+      {"WaterTower", WaterTower},
+      {"Crane", Crane},
+      {"Warehouse", Warehouse},
+      {"FuelTank", FuelTank},
+      {"Mountain", Mountain},
+      {"Cabin", Cabin},
+      {"JungleTree", JungleTree},
+      {"Palm", Palm},
+      {"Temple", Temple},
       {"Shield", ShieldBubble},
   };
   return makers;

@@ -181,20 +181,24 @@ void Dent(engine::ModelData& model, std::string_view seed) {
   }
 }
 
-engine::ModelData Build(const VehicleShape& shape, bool damaged) {
+// The whole car, or for far off (`distant`) its hull, cabin and lamps only: a boss's
+// details are most of its triangles and would be a pixel or two.
+engine::ModelData Build(const VehicleShape& shape, bool damaged, bool distant) {
   Variation pick(shape.model);
-  ModelBuilder b(damaged ? shape.model + "_Damaged" : shape.model);
+  ModelBuilder b(shape.model + (damaged ? "_Damaged" : "") + (distant ? "_Far" : ""));
   const vec3 s = shape.bodySize;
   const BodyFrame frame =
       BuildBody(b, shape.body.empty() ? DefaultBody(shape.base) : shape.body, s, pick);
-  AddBumpers(b, s, frame, shape, damaged);
   AddLamps(b, s, frame, damaged);
-  AddExhausts(b, s, frame, shape);
-  AddArmour(b, s, frame, shape.details.armour);
-  if (shape.details.roofGun) AddRoofGun(b, s, frame);
-  if (shape.details.lightBar) AddLightBar(b, s, frame);
-  if (shape.details.spoiler && !frame.open) AddSpoiler(b, s, frame);
-  if (damaged) AddScars(b, s, frame);
+  if (!distant) {
+    AddBumpers(b, s, frame, shape, damaged);
+    AddExhausts(b, s, frame, shape);
+    AddArmour(b, s, frame, shape.details.armour);
+    if (shape.details.roofGun) AddRoofGun(b, s, frame);
+    if (shape.details.lightBar) AddLightBar(b, s, frame);
+    if (shape.details.spoiler && !frame.open) AddSpoiler(b, s, frame);
+    if (damaged) AddScars(b, s, frame);
+  }
   engine::ModelData model = b.Take();
   if (damaged) Dent(model, shape.model);
   return model;
@@ -202,9 +206,15 @@ engine::ModelData Build(const VehicleShape& shape, bool damaged) {
 
 }  // namespace
 
-engine::ModelData VehicleModel(const VehicleShape& shape) { return Build(shape, false); }
+engine::ModelData VehicleModel(const VehicleShape& shape) { return Build(shape, false, false); }
 
-engine::ModelData DamagedVehicleModel(const VehicleShape& shape) { return Build(shape, true); }
+engine::ModelData DamagedVehicleModel(const VehicleShape& shape) {
+  return Build(shape, true, false);
+}
+
+engine::ModelData DistantVehicleModel(const VehicleShape& shape, bool damaged) {
+  return Build(shape, damaged, true);
+}
 
 engine::ModelData GunModel() {
   ModelBuilder b("Gun_Bullet");

@@ -33,6 +33,8 @@ engine::ModelData VehicleModel(const VehicleShape& shape);
 // The same car battered ("<model>_Damaged"): dented panels, the front bumper and a fender
 // gone, scorch marks and a broken lamp.
 engine::ModelData DamagedVehicleModel(const VehicleShape& shape);
+// Either for far off ("<model>_Far", "<model>_Damaged_Far"): hull, cabin and lamps.
+engine::ModelData DistantVehicleModel(const VehicleShape& shape, bool damaged);
 
 // A wheel of diameter and width 1 on the x axis: tyre, rims and spokes that show it turn.
 engine::ModelData WheelModel();

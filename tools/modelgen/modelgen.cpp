@@ -5,6 +5,7 @@
 
 #include "engine/model/ModelFile.h"
 #include "tools/modelgen/Catalogue.h"
+#include "tools/modelgen/SurfaceTextures.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (!modelgen::WriteSurfaces(out / "surfaces")) return 1;
   std::ofstream(out / ".stamp") << models.size() << " models\n";
   return 0;
 }
