@@ -21,6 +21,8 @@ struct WindowOptions {
   bool showFps = false;
   // Every run is recorded; each finished one goes to the last runs' folder and, when set, here.
   std::optional<std::filesystem::path> record;
+  // --lang, for a window shown before the save (and its choice of language) is open.
+  std::optional<std::string> language;
 };
 
 // Sets a windowed run up before its first frame, as the window does: the device tuning, the

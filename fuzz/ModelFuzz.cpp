@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/Log.h"
-#include "engine/render/ModelFile.h"
+#include "engine/model/ModelFile.h"
 #include "fuzz/Scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
