@@ -7,6 +7,7 @@
 #include "apps/PlayCommand.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/Translation.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Selectable.h"
@@ -271,8 +272,10 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Screens() {
          game::SaveWarning* warning = engine::FindObjectOfType<game::SaveWarning>();
          // As a full disk shows it; the next check would hide it again on a store that writes.
          warning->banner->SetActive(true);
-         warning->message->text =
-             "Progress not saved (disk full). It is kept and saved as soon as the disk allows.";
+         warning->message->text = engine::Fill(
+             engine::Tr(
+                 "Progress not saved ({1}). It is kept and saved as soon as the disk allows."),
+             {"disk full"});
        }},
       {"controls",
        [] {

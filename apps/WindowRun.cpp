@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/Translation.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopNotifications.h"
@@ -296,7 +297,7 @@ void BuildStartProblem(const std::string& problem) {
     return text;
   };
   engine::Text& title = label("startProblemTitle", {0.5f, 0.72f}, {1600, 100});
-  title.text = "CAR COMBAT CANNOT START";
+  title.text = engine::Tr("CAR COMBAT CANNOT START");
   title.fontSize = 64;
   engine::Text& body = label("startProblemText", {0.5f, 0.5f}, {1500, 260});
   body.text = problem;
@@ -309,7 +310,7 @@ void BuildStartProblem(const std::string& problem) {
   auto& caption = engine::GameObject::Create("startProblemQuitLabel", &quit);
   engine::RectTransform::AddTo(caption, {0, 0}, {1, 1}, {0, 0});
   auto& text = caption.AddComponent<engine::Text>();
-  text.text = "QUIT";
+  text.text = engine::Tr("QUIT");
   text.fontSize = 40;
   text.color = engine::Color::White();
 }
@@ -320,6 +321,7 @@ int ShowStartProblem(const std::string& problem, const WindowOptions& options) {
   const auto window = engine::Window::Open({}, nullptr);
   if (!window) return kNoDisplay;
   engine::Engine engine;  // a throwaway store: the save is what could not be had
+  engine::Translation::Use(options.language.value_or(engine::Translation::FromEnvironment()));
   window->RefreshSize();
   BuildStartProblem(problem);
   Renderers renderers;

@@ -19,6 +19,8 @@ struct WindowOptions {
   // Graphics memory (MB) to tune for instead of what the driver reports.
   std::optional<int> graphicsMemory;
   bool showFps = false;
+  // --lang, for a window shown before the save (and its choice of language) is open.
+  std::optional<std::string> language;
 };
 
 // Links and notifications go to the desktop's own helpers (xdg-open, notify-send), started

@@ -118,6 +118,7 @@ std::unique_ptr<engine::PersistentStore> OpenStore(const CommonOptions& options,
     WindowOptions window;
     if (!options.screenshot.empty()) window.screenshot = options.screenshot;
     window.frames = options.frames;
+    window.language = options.language;
     ShowStartProblem(error, window);
   }
   return store;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/GlobalAudioPlayer.h"
+#include "engine/Translation.h"
 #include "foundation/OtherExtentions.h"
 #include "persistence/Data_Container.h"
 #include "persistence/PlayerPrefsHandler.h"
@@ -12,7 +13,7 @@ namespace game {
 namespace {
 
 void Show(const engine::Ref<engine::Text>& label, int value) {
-  if (engine::Text* text = label.get()) text->text = std::to_string(value);
+  if (engine::Text* text = label.get()) text->text = engine::FormatNumber(value);
 }
 
 }  // namespace

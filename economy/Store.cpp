@@ -1,5 +1,6 @@
 #include "economy/Store.h"
 
+#include "engine/Translation.h"
 #include "foundation/OtherExtentions.h"
 #include "persistence/Data_Container.h"
 #include "persistence/PersistentKeys.h"
@@ -8,7 +9,7 @@ namespace game {
 namespace {
 
 std::string Progress(int count, int target) {
-  return std::to_string(count) + " / " + std::to_string(target);
+  return engine::FormatNumber(count) + " / " + engine::FormatNumber(target);
 }
 
 void Show(const engine::Ref<engine::Text>& label, const std::string& text) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Event.h"
+#include "engine/Translation.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -19,7 +20,7 @@ class UpdateCoinBar : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   // The label's text for this many coins.
-  virtual std::string Shown(int coins) const { return std::to_string(coins); }
+  virtual std::string Shown(int coins) const { return engine::FormatNumber(coins); }
   // Where a failure inside the counter is reported before it is raised again.
   virtual void Report(const std::string& message) const;
 
@@ -38,7 +39,7 @@ class CoinsUpdater : public UpdateCoinBar {
 
  protected:
   std::string Shown(int coins) const override {
-    return leftExtensionText + std::to_string(coins) + rightExtensionText;
+    return leftExtensionText + engine::FormatNumber(coins) + rightExtensionText;
   }
   void Report(const std::string& message) const override;
 };

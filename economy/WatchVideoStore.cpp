@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/ShowAdsController.h"
+#include "engine/Translation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameDebugExtensions.h"
@@ -30,7 +31,8 @@ void WatchVideoStore::Start() {
   UpdateTotalWatchedVideosCountText();
   for (std::size_t i = 0; i < watchVideoReward.size(); ++i)
     if (engine::Text* text = At(rewardTextWatchVideo, i))
-      text->text = std::to_string(watchVideoReward[i]) + " Coins";
+      text->text = engine::Fill(engine::TrN("{1} Coin", "{1} Coins", watchVideoReward[i]),
+                                {engine::FormatNumber(watchVideoReward[i])});
   if (auto* wallet = Data_Container::Instance())
     wallet->watchVideoStore = engine::Ref<engine::Component>(this);
 }
@@ -38,13 +40,13 @@ void WatchVideoStore::Start() {
 void WatchVideoStore::UpdateWatchedVideosCountText() {
   for (std::size_t i = 0; i < watchedVideosCountText.size(); ++i)
     if (engine::Text* text = watchedVideosCountText[i])
-      text->text = std::to_string(GetWatchedVideo(static_cast<int>(i)));
+      text->text = engine::FormatNumber(GetWatchedVideo(static_cast<int>(i)));
 }
 
 void WatchVideoStore::UpdateTotalWatchedVideosCountText() {
   for (std::size_t i = 0; i < numberOfvideo.size(); ++i)
     if (engine::Text* text = At(TotalWatchVideoText, i))
-      text->text = std::to_string(numberOfvideo[i]);
+      text->text = engine::FormatNumber(numberOfvideo[i]);
 }
 
 // A tap that shows no video says why.
@@ -53,8 +55,8 @@ void WatchVideoStore::WatchVideoBtnClicked(int value) {
   if (online && ShowRewardedAd(value)) return;
   if (!erroPanel) return;
   if (auto* text = erroPanel->GetComponentInChildren<engine::Text>(true))
-    text->text =
-        online ? "NO VIDEO TO WATCH RIGHT NOW: TRY AGAIN IN A MINUTE" : "NO INTERNET CONNECTION";
+    text->text = online ? engine::Tr("NO VIDEO TO WATCH RIGHT NOW: TRY AGAIN IN A MINUTE")
+                        : engine::Tr("NO INTERNET CONNECTION");
   erroPanel->SetActive(true);
 }
 
@@ -81,7 +83,7 @@ void WatchVideoStore::WatchVideoSuccess(int videoNo) {
     }
   });
   if (engine::Text* text = At(watchedVideosCountText, slot))
-    text->text = std::to_string(GetWatchedVideo(videoNo));
+    text->text = engine::FormatNumber(GetWatchedVideo(videoNo));
 }
 
 bool WatchVideoStore::IsInternetAvailable() { return ShowAdsController::IsInternetAvailable(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <boost/locale.hpp>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -74,6 +75,18 @@ std::string EnglishName(const std::string& name) {
       {"de", "German"}, {"fr", "French"}, {"es", "Spanish"}, {"pt_BR", "Brazilian Portuguese"}};
   const auto found = names.find(name);
   return found != names.end() ? found->second : name;
+}
+
+// Digits, signs, single letters (a key cap, a close cross) and key hints ("{Stunt1}") are no
+// words to translate; the template leaves them out alike (tools/strings).
+bool IsWords(std::string_view text) {
+  int letters = 0;
+  bool inHint = false;
+  for (const unsigned char c : text) {
+    inHint = c == '{' || (inHint && c != '}');
+    letters += !inHint && std::isalpha(c) != 0;
+  }
+  return letters >= 2;
 }
 
 const std::string& Remember(std::string_view english, std::string shown) {
@@ -152,7 +165,7 @@ void Translation::SetCatalogueDir(const fs::path& dir) { catalogueDirOverride = 
 const std::string& Tr(std::string_view english) {
   Language& current = language;
   if (auto found = current.shown.find(english); found != current.shown.end()) return found->second;
-  if (current.name == kEnglish || english.empty()) return Remember(english, std::string(english));
+  if (current.name == kEnglish || !IsWords(english)) return Remember(english, std::string(english));
   const auto& catalogue = std::use_facet<boost::locale::message_format<char>>(LocaleInUse());
   const std::string id(english);
   if (const char* translated = catalogue.get(catalogue.domain(kDomain), nullptr, id.c_str()))

@@ -33,7 +33,8 @@ class Translation {
 };
 
 // `english` in the language in use. A text the catalogue lacks shows in English, with one log
-// line per text. The reference stays valid until the language changes.
+// line per text; one with fewer than two letters ("0/20", "X") is shown as it is. The
+// reference stays valid until the language changes.
 const std::string& Tr(std::string_view english);
 // The plural form of the language for `n` ({1} and the like are left for Fill).
 std::string TrN(std::string_view singular, std::string_view plural, int n);

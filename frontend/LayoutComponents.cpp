@@ -6,6 +6,7 @@
 #include "economy/InventoryController.h"
 #include "economy/UpdateCoinBar.h"
 #include "engine/Resources.h"
+#include "engine/Translation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameDebugExtensions.h"
@@ -87,7 +88,8 @@ void LayoutComponents::AttachInventory(const UiLayout& layout, const UiLayout::R
     if (!button) continue;
     if (auto* label = button->GetComponentInChildren<engine::Text>(true))
       label->text =
-          "+" + std::to_string(bundle.size) + "   " + std::to_string(bundle.price) + " COINS";
+          engine::Fill(engine::Tr("+{1}   {2} COINS"),
+                       {engine::FormatNumber(bundle.size), engine::FormatNumber(bundle.price)});
     if (auto* image = button->GetComponent<engine::Image>()) {
       shop.buyButtons[at] = image;
       shop.buyColours[at] = image->color;

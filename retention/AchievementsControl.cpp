@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "engine/Translation.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/StoreTransaction.h"
 #include "engine/ui/Image.h"
@@ -193,7 +194,7 @@ void AchievementsControl::ShowPopup(const Achievement& achievement, engine::Game
     header = popup->GetComponentInChildren<engine::Text>(true);
     icon = popup->GetComponentInChildren<engine::Image>(true);
   }
-  if (header) header->text = achievement.header;
+  if (header) header->text = engine::Tr(achievement.header);
   if (icon) icon->sprite = achievement.icon_unlock;
   if (!popup) return;
   popup->SetActive(true);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/Engine.h"
+#include "engine/Translation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -18,16 +19,20 @@ namespace {
 
 // What the goal asks for, from what it counts and how many.
 std::string Requirement(const Achievement& record) {
-  static const std::map<std::string, std::pair<std::string, std::string>> kWhat{
-      {"kills", {"Destroy ", " enemy car"}},
-      {"wins", {"Win ", " level"}},
-      {"stunts", {"Land ", " stunt"}},
-      {"pickups", {"Pick up ", " item"}},
-      {"coins", {"Earn ", " coin"}}};
-  const auto what = kWhat.find(record.counts);
-  if (what == kWhat.end() || record.targetProgressValue <= 0) return record.header;
   const int n = record.targetProgressValue;
-  return what->second.first + std::to_string(n) + what->second.second + (n == 1 ? "" : "s");
+  std::string pattern;
+  if (record.counts == "kills")
+    pattern = engine::TrN("Destroy {1} enemy car", "Destroy {1} enemy cars", n);
+  else if (record.counts == "wins")
+    pattern = engine::TrN("Win {1} level", "Win {1} levels", n);
+  else if (record.counts == "stunts")
+    pattern = engine::TrN("Land {1} stunt", "Land {1} stunts", n);
+  else if (record.counts == "pickups")
+    pattern = engine::TrN("Pick up {1} item", "Pick up {1} items", n);
+  else if (record.counts == "coins")
+    pattern = engine::TrN("Earn {1} coin", "Earn {1} coins", n);
+  if (pattern.empty() || n <= 0) return engine::Tr(record.header);
+  return engine::Fill(pattern, {engine::FormatNumber(n)});
 }
 
 // "#RRGGBB"; anything else reads as white.
@@ -88,10 +93,10 @@ void AchievementsList::Fill(AchievementElement& element, const Achievement& reco
   const AchievementsControl* control = AchievementsControl::Instance();
   const bool claimed = control && control->IsClaimed(record.id);
   const std::string& word = claimed ? CLAIMED_STATE : record.isUnlocked ? UNLOCK_STATE : LOCK_STATE;
-  std::string line = Requirement(record) + "   " + word;
+  std::string line = Requirement(record) + "   " + engine::Tr(word);
   if (const auto* progress = dynamic_cast<const ProgressAchievement*>(&record)) {
-    line +=
-        " " + std::to_string(progress->progress) + "/" + std::to_string(record.targetProgressValue);
+    line += " " + engine::FormatNumber(progress->progress) + "/" +
+            engine::FormatNumber(record.targetProgressValue);
     if (element.progressBar)
       element.progressBar->SetValueWithoutNotify(
           record.targetProgressValue > 0 ? static_cast<float>(progress->progress) /
@@ -100,9 +105,10 @@ void AchievementsList::Fill(AchievementElement& element, const Achievement& reco
   } else if (element.progressBar) {
     element.progressBar->SetValueWithoutNotify(record.isUnlocked ? 1.0f : 0.0f);
   }
-  if (element.header) element.header->text = record.header;
+  if (element.header) element.header->text = engine::Tr(record.header);
   if (element.rewardText)
-    element.rewardText->text = "+" + std::to_string(record.rewardValue) + " COINS";
+    element.rewardText->text =
+        engine::Fill(engine::Tr("+{1} COINS"), {engine::FormatNumber(record.rewardValue)});
   if (element.state) {
     element.state->text = line;
     element.state->color = HtmlColor(record.isUnlocked ? unlockColor : lockColor);

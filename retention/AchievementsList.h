@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Translation.h"
 #include "retention/AchievementObserver.h"
 
 namespace game {
@@ -19,9 +20,9 @@ class AchievementsList : public engine::Component, public AchievementObserver {
   engine::Ref<engine::GameObject> prefabAchievementElement;
   engine::Ref<engine::GameObject> achievementsGrid;
   float rowHeight = 120.0f;
-  static inline const std::string LOCK_STATE = "locked";
-  static inline const std::string UNLOCK_STATE = "unlocked";
-  static inline const std::string CLAIMED_STATE = "claimed";
+  static inline const std::string LOCK_STATE = engine::TrMark("locked");
+  static inline const std::string UNLOCK_STATE = engine::TrMark("unlocked");
+  static inline const std::string CLAIMED_STATE = engine::TrMark("claimed");
   std::string lockColor = "#E83838";
   std::string unlockColor = "#1CC046";
   std::vector<engine::Ref<AchievementElement>> achievementInstances;

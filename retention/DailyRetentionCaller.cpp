@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Translation.h"
 #include "foundation/GameDebugExtensions.h"
 #include "retention/NotificationManager.h"
 
@@ -35,14 +36,13 @@ void DailyRetentionCaller::Update() {
 void DailyRetentionCaller::ScheduleNotifications() {
   if (instance.get().get() != this || !ServiceReady()) return;
   NotificationManager& notifications = *NotificationManager::Instance();
-  const std::string title = "We miss you!";
+  // In the player's language when scheduled: the desktop shows them while the game is closed.
+  const std::string& title = engine::Tr("We miss you!");
   try {
-    notifications.RetentionReminderTest(43200, title,
-                                        "You've been away for " + std::to_string(12) + " hours", 3);
-    notifications.RetentionReminderTest(82800, title,
-                                        "You've been away for " + std::to_string(1) + " day", 4);
-    notifications.RetentionReminderTest(600000, title,
-                                        "You've been away for " + std::to_string(7) + " day", 5);
+    notifications.RetentionReminderTest(43200, title, engine::Tr("You've been away for 12 hours"),
+                                        3);
+    notifications.RetentionReminderTest(82800, title, engine::Tr("You've been away for 1 day"), 4);
+    notifications.RetentionReminderTest(600000, title, engine::Tr("You've been away for 7 day"), 5);
   } catch (const std::exception& e) {
     GameDebugExtensions::Log(e.what());
   }

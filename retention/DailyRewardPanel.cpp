@@ -1,5 +1,6 @@
 #include "retention/DailyRewardPanel.h"
 
+#include "engine/Translation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "packages/rewards/DailyRewards.h"
@@ -14,12 +15,12 @@ rewards::DailyRewards* Calendar() {
   return features ? features->dailyRewards.get() : nullptr;
 }
 
-const char* StateWord(rewards::DailyRewards::DayState state) {
+std::string StateWord(rewards::DailyRewards::DayState state) {
   switch (state) {
     case rewards::DailyRewards::DayState::Claimed:
-      return "CLAIMED";
+      return engine::Tr("CLAIMED");
     case rewards::DailyRewards::DayState::Ready:
-      return "TODAY";
+      return engine::Tr("TODAY");
     case rewards::DailyRewards::DayState::Locked:
       break;
   }
@@ -42,7 +43,10 @@ void DailyRewardPanel::Refresh() {
   if (!calendar) return;
   for (const rewards::DailyPrize& prize : calendar->prizes) {
     const auto at = static_cast<std::size_t>(prize.day - 1);
-    if (at < prizeTexts.size() && prizeTexts[at]) prizeTexts[at]->text = prize.label;
+    // A label says where the prize's coins go: "{1} coins".
+    if (at < prizeTexts.size() && prizeTexts[at])
+      prizeTexts[at]->text =
+          engine::Fill(engine::Tr(prize.label), {engine::FormatNumber(prize.reward)});
     if (at < stateTexts.size() && stateTexts[at])
       stateTexts[at]->text = StateWord(calendar->StateOf(prize.day));
   }
@@ -50,8 +54,10 @@ void DailyRewardPanel::Refresh() {
   if (claimButton) claimButton->interactable = open;
   if (nextRewardText)
     nextRewardText->text =
-        open ? "Day " + std::to_string(calendar->NextDay()) + " is ready"
-             : "Next reward in " + rewards::CountdownText(calendar->TimeUntilNextClaim());
+        open ? engine::Fill(engine::Tr("Day {1} is ready"),
+                            {engine::FormatNumber(calendar->NextDay())})
+             : engine::Fill(engine::Tr("Next reward in {1}"),
+                            {rewards::CountdownText(calendar->TimeUntilNextClaim())});
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "retention/TimedRewardPanel.h"
 
+#include "engine/Translation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "packages/rewards/RewardsClockText.h"
@@ -32,10 +33,12 @@ void TimedRewardPanel::Refresh() {
     const int index = static_cast<int>(i);
     const bool ready = shelf->IsReady(index);
     if (i < nameTexts.size() && nameTexts[i])
-      nameTexts[i]->text =
-          shelf->rewards[i].name + "  " + std::to_string(shelf->rewards[i].coins) + " COINS";
+      nameTexts[i]->text = engine::Fill(
+          engine::Tr("{1}  {2} COINS"),
+          {engine::Tr(shelf->rewards[i].name), engine::FormatNumber(shelf->rewards[i].coins)});
     if (i < countdownTexts.size() && countdownTexts[i])
-      countdownTexts[i]->text = ready ? "READY" : rewards::CountdownText(shelf->Remaining(index));
+      countdownTexts[i]->text =
+          ready ? engine::Tr("READY") : rewards::CountdownText(shelf->Remaining(index));
     if (i < claimButtons.size() && claimButtons[i]) claimButtons[i]->interactable = ready;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/Translation.h"
 #include "persistence/ListenerSettings.h"
 
 namespace game {
@@ -33,11 +34,11 @@ void SceneLoader::LoadScene(const std::string& sceneName, engine::LoadSceneMode 
 }
 
 engine::Routine SceneLoader::LoadSceneCoroutine() {
-  return RunLoad(engine::LoadSceneMode::Single, false, "LOADING...     ");
+  return RunLoad(engine::LoadSceneMode::Single, false, engine::TrMark("LOADING...     {1}%"));
 }
 
 engine::Routine SceneLoader::LoadSceneCoroutine(engine::LoadSceneMode loadSceneMode) {
-  return RunLoad(loadSceneMode, true, "LOADING Assets...     ");
+  return RunLoad(loadSceneMode, true, engine::TrMark("LOADING Assets...     {1}%"));
 }
 
 // What changed the pace or the sound meanwhile (a cut-scene shot, a mute) must not carry
@@ -53,7 +54,7 @@ float SceneLoader::Fraction() const {
 }
 
 engine::Routine SceneLoader::RunLoad(engine::LoadSceneMode mode, bool hidePanelWhenDone,
-                                     std::string textPrefix) {
+                                     std::string textPattern) {
   co_await engine::Wait::Frame();
   auto operation = engine::SceneManager::LoadSceneAsync(sceneName_s, mode);
   operation->allowSceneActivation = false;
@@ -65,7 +66,8 @@ engine::Routine SceneLoader::RunLoad(engine::LoadSceneMode mode, bool hidePanelW
     if (waitTimeToLoad < sceneLoaderEnabledTime) {
       sceneLoaderEnabledTime = waitTimeToLoad;
     } else if (auto* text = loadingValue_T.get()) {
-      text->text = textPrefix + std::to_string(static_cast<int>(Fraction() * 100.0f)) + "%";
+      text->text = engine::Fill(engine::Tr(textPattern),
+                                {engine::FormatNumber(static_cast<int>(Fraction() * 100.0f))});
     }
     if (auto* bar = loadingBar_I.get()) bar->fillAmount = Fraction();
     if (operation->progress() >= 0.9f && autoLoadNextSceneOnComplete &&

@@ -38,7 +38,7 @@ class SceneLoader : public engine::Component {
 
  private:
   engine::Routine RunLoad(engine::LoadSceneMode mode, bool hidePanelWhenDone,
-                          std::string textPrefix);
+                          std::string textPattern);
   float Fraction() const;
   static void RestoreForANewScene();
 

@@ -6,6 +6,7 @@
 
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/Translation.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
 #include "gameplay/level/GameObjectsContainer.h"
@@ -25,7 +26,7 @@ void MoveTowardsTargetPosition::OnEnable() {
   coinsToAdd = kAmounts[static_cast<std::size_t>(engine::Random::Range(0, 4))];
   if (GameObjectsContainer* registry = GameObjectsContainer::Instance())
     if (engine::Text* text = registry->ui.coinsPickedUpObjectText.get())
-      text->text = "+" + std::to_string(coinsToAdd);
+      text->text = "+" + engine::FormatNumber(coinsToAdd);
 }
 
 void MoveTowardsTargetPosition::Update() {

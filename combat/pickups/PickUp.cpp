@@ -4,6 +4,7 @@
 
 #include "combat/pickups/PickUpsHandler.h"
 #include "engine/Engine.h"
+#include "engine/Translation.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/MeshRenderer.h"
@@ -25,7 +26,7 @@ void Banner(const UI::Object& banner, const UI::Label& label, const std::string&
   if (!banner || banner->activeSelf()) return;
   banner->SetActive(true);
   if (label) {
-    label->text = text;
+    label->text = engine::Tr(text);
     label->color = engine::Color::White();
   }
 }
@@ -77,7 +78,7 @@ void PickUp::Give(engine::GameObject& taker) {
       if (registry && registry->ui.HealthInfoObject &&
           !registry->ui.HealthInfoObject->activeSelf()) {
         Banner(registry->ui.HealthInfoObject, registry->ui.HealthInfoObjectText,
-               "HEALTH Picked UP");
+               engine::TrMark("HEALTH Picked UP"));
         // On the controller: this pick-up is gone before the text is due to go.
         if (controller) controller->StartCoroutine(DisableHealthObjectLater());
       }
@@ -86,19 +87,19 @@ void PickUp::Give(engine::GameObject& taker) {
       PlayerPrefsHandler::SetBulletCount(PlayerPrefsHandler::BulletCount() + amount);
       if (handler) handler->CompanionPickUpEffectTrigger();
       if (controller) controller->UpdateShootingButtonsUi();
-      text = "BULLETS Picked UP";
+      text = engine::TrMark("BULLETS Picked UP");
       break;
     case PickUpType::Missile:
       PlayerPrefsHandler::SetMissileCount(PlayerPrefsHandler::MissileCount() + amount);
       if (handler) handler->CompanionPickUpEffectTrigger();
       if (controller) controller->UpdateShootingButtonsUi();
-      text = "MISSILES Picked UP";
+      text = engine::TrMark("MISSILES Picked UP");
       break;
     case PickUpType::NOS:
       PlayerPrefsHandler::SetNosCount(PlayerPrefsHandler::NosCount() + 1);
       if (controller) controller->UpdateNOSButtonUi();
       if (handler) handler->OilPickUpEffectTrigger();
-      text = "NOS Picked UP";
+      text = engine::TrMark("NOS Picked UP");
       break;
   }
   if (registry) Banner(registry->ui.DamageInfoObject, registry->ui.DamageInfoObjectText, text);

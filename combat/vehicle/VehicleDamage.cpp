@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "audio/GlobalAudioPlayer.h"
+#include "combat/effects/HitFlash.h"
 #include "combat/pickups/RewardOnDeath.h"
 #include "combat/vehicle/CarController.h"
 #include "combat/vehicle/EnemyDeadAI.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "engine/Translation.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/OtherExtentions.h"
 #include "frontend/settings/SettingManager.h"
+#include "gameplay/hud/CombatHud.h"
 #include "gameplay/hud/LowHealthWarning.h"
 #include "gameplay/level/GameController.h"
 #include "gameplay/level/GameObjectsContainer.h"
@@ -145,6 +148,7 @@ void VehicleDamage::ApplyDamage(const weapons::DamageRecord& record) {
   HP -= record.Damage;
   LatestHit = record.Owner;
   latestSource_ = record.Source;
+  if (LandedByThePlayer(record)) CombatHud::ShotLanded(gameObject());
   if (tyre && tyre->activeInHierarchy() && HP < tyresDamages)
     tyre->transform().SetLocalEulerAngles({0.0f, kBentTyreYaw, 0.0f});
   OtherExtentions::SetActive(smokeEffect, HP < smokeDamage);
@@ -176,6 +180,14 @@ void VehicleDamage::ApplyDamage(int damage) {
     return;
   }
   if (HP <= 0.0f) Dead();
+}
+
+// A bullet or missile of the player's car on an enemy: the shooter is shown the hit.
+bool VehicleDamage::LandedByThePlayer(const weapons::DamageRecord& record) const {
+  const bool shot = record.Source == weapons::DamageSource::Bullet ||
+                    record.Source == weapons::DamageSource::Missile;
+  return shot && record.Owner && record.Owner->CompareTag(Constants::playerTag) &&
+         gameObject().CompareTag(Constants::enemyTag);
 }
 
 // A raised shield power-up takes every hit: shots, blasts and rams.
@@ -231,18 +243,20 @@ void VehicleDamage::ShowHitRating(float angle) const {
   const UI& ui = registry->ui;
   OtherExtentions::SetActive(ui.DamageInfoObject, true);
   if (angle < 60.0f) {
-    SetLabel(ui.DamageInfoObjectText, "MAX DAMAGE", kRed);
+    SetLabel(ui.DamageInfoObjectText, engine::Tr("MAX DAMAGE"), kRed);
     GlobalAudioPlayer::PlaySFXAtPosition("Perfect", transform().position());
   } else if (angle < 120.0f) {
-    SetLabel(ui.DamageInfoObjectText, "GOOD HIT", kYellow);
+    SetLabel(ui.DamageInfoObjectText, engine::Tr("GOOD HIT"), kYellow);
   } else {
-    SetLabel(ui.DamageInfoObjectText, "BAD HIT", engine::Color::White());
+    SetLabel(ui.DamageInfoObjectText, engine::Tr("BAD HIT"), engine::Color::White());
   }
 }
 
 void VehicleDamage::Dead() {
   // Hits that land in the same frame as the death must not count a second kill.
   if (gameObject().IsDestroying()) return;
+  // The wreck chars the paint, not a hit's flash.
+  if (auto* flash = GetComponent<HitFlash>()) flash->Restore();
   engine::GameObject& wreck = BuildWreck();
   // Played from the sound player's own object, so the blast outlives the car.
   GlobalAudioPlayer::PlaySFXAtPosition("Explosion", transform().position());

@@ -53,6 +53,7 @@ class VehicleDamage : public engine::Component, public weapons::DamageReceiver {
 
  private:
   bool Shielded() const;
+  bool LandedByThePlayer(const weapons::DamageRecord& record) const;
   void ShowDamageValue();
   void ShowLowHealthWarning() const;
   // A short shake of the chase camera, and a buzz when vibration is on.

@@ -533,6 +533,13 @@ Synth::Samples BulletHit() {
   return track.ToSamples();
 }
 
+// The shooter's tick when a shot lands: short and high, clear over the guns.
+Synth::Samples HitMarker() {
+  Track track(0.06f);
+  track.Add(0.0f, 0.05f, Tone{Wave::Square, 2600.0f, 2200.0f, 0.25f, 0.015f, 0.0005f, 0.01f});
+  return track.ToSamples();
+}
+
 // Tyres scrubbing: rough noise and a wavering squeal, whole cycles in one second for the loop.
 Synth::Samples Skid() {
   Track track(1.0f);
@@ -598,6 +605,7 @@ const std::map<std::string, std::function<Synth::Samples()>>& Recipes() {
       {"missile_launch", MissileLaunch},
       {"missile_flight", MissileFlight},
       {"bullet_hit", BulletHit},
+      {"hit_marker", HitMarker},
       {"skid", Skid},
       {"impact", Impact},
       {"thump", Thump},

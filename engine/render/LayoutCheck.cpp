@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/render/FontFinder.h"
 #include "engine/render/SpriteStyles.h"
+#include "engine/render/TextFit.h"
 #include "engine/render/WidgetPlacement.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -45,12 +46,9 @@ class TextMeasure {
     if (auto found = sizes_.find(key); found != sizes_.end()) return found->second;
     TTF_Font* font = Font(pixelSize);
     if (!font) return std::nullopt;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255},
-                                                          static_cast<Uint32>(wrap));
-    if (!surface) return std::nullopt;
-    const glm::vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-    SDL_FreeSurface(surface);
-    return sizes_[key] = size;
+    const std::optional<glm::vec2> size = MeasureText(font, text, wrap);
+    if (!size) return std::nullopt;
+    return sizes_[key] = *size;
   }
 
  private:
@@ -212,10 +210,16 @@ class Collector {
     const bool effect = HasMeshEffect(object);
     const Rect area = effect ? box : BesideIcon(object, box);
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * fit_.scale)));
-    std::optional<glm::vec2> size = Measure().Size(text.text, pixelSize, 0);
-    if (!size) return;
-    if (!effect && size->x > area.width + 1.0f && text.text.find(' ') != std::string::npos)
-      size = Measure().Size(text.text, pixelSize, std::max(1, static_cast<int>(area.width)));
+    const auto measure = [&text](int size, int wrap) {
+      return Measure().Size(text.text, size, wrap);
+    };
+    // A text with a mesh effect is drawn cell by cell, whole and on one line.
+    std::optional<glm::vec2> size;
+    if (effect)
+      size = measure(pixelSize, 0);
+    else if (const auto fitted = FitText(pixelSize, {area.width, area.height},
+                                         text.text.find(' ') != std::string::npos, measure))
+      size = fitted->size;
     if (!size) return;
     if (size->x > area.width + 1.0f || size->y > area.height + 1.0f)
       findings_.push_back({LayoutFinding::Kind::TextDoesNotFit,

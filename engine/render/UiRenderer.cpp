@@ -27,6 +27,7 @@
 #include "engine/render/IconGlyphs.h"
 #include "engine/render/SpriteStyles.h"
 #include "engine/render/SurfaceTexture.h"
+#include "engine/render/TextFit.h"
 #include "engine/render/WidgetPlacement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -45,6 +46,8 @@ namespace {
 
 // Strings not drawn for this many frames give their texture back (counters change often).
 constexpr std::int64_t kTextKeepFrames = 300;
+// How many texts' fits are kept before they are worked out again.
+constexpr std::size_t kKeptFits = 4096;
 
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
@@ -166,6 +169,7 @@ struct UiRenderer::Impl {
   std::optional<std::filesystem::path> fontFile;
   std::map<int, TTF_Font*> fonts;
   std::map<TextKey, TextTexture> texts;
+  std::map<std::tuple<std::string, int, int, int>, std::optional<FittedText>> fits;
   std::map<const Texture*, PictureTexture> pictures;
   std::int64_t frame = 0;
   IconGlyphs icons;
@@ -305,20 +309,28 @@ struct UiRenderer::Impl {
     return std::max(1, static_cast<int>(std::lround(fontSize * fit.scale)));
   }
 
+  // How the text sits in `area`: wrapped, shrunk (see FitText). Kept per text and box.
+  std::optional<FittedText> FittedLabel(const std::string& text, int pixelSize, const Rect& area) {
+    const auto key = std::make_tuple(text, pixelSize, static_cast<int>(area.width),
+                                     static_cast<int>(area.height));
+    if (auto found = fits.find(key); found != fits.end()) return found->second;
+    if (fits.size() > kKeptFits) fits.clear();  // texts that change every second, say
+    const bool breaks = text.find(' ') != std::string::npos;
+    return fits[key] =
+               FitText(pixelSize, {area.width, area.height}, breaks,
+                       [&](int size, int wrap) { return MeasureText(Font(size), text, wrap); });
+  }
+
   // Returns the drawn text's width in window pixels (0 when nothing was drawn).
   float Label(const std::string& text, int fontSize, const Color& colour, TextAnchor alignment,
               const Rect& canvasRect) {
     if (text.empty() || colour.a <= 0.0f) return 0.0f;
-    const int pixelSize = PixelSize(fontSize);
     const Rect area = ToPixels(canvasRect);
-    const TextTexture* line = RenderedText(text, pixelSize, colour);
-    if (!line) return 0.0f;
-    // Text too wide for its panel breaks onto more lines, when it has places to break.
-    const int wrap = line->width > area.width + 1.0f && text.find(' ') != std::string::npos
-                         ? std::max(1, static_cast<int>(area.width))
-                         : 0;
-    const TextTexture* rendered = wrap ? RenderedText(text, pixelSize, colour, wrap) : line;
-    const TextTexture* outline = RenderedText(text, pixelSize, kOutline, wrap);
+    const std::optional<FittedText> fitted = FittedLabel(text, PixelSize(fontSize), area);
+    if (!fitted) return 0.0f;
+    const int pixelSize = fitted->pixelSize;
+    const TextTexture* rendered = RenderedText(text, pixelSize, colour, fitted->wrap);
+    const TextTexture* outline = RenderedText(text, pixelSize, kOutline, fitted->wrap);
     if (!rendered) return 0.0f;
     const Rect shown = Aligned(*rendered, alignment, area);
     // A dark outline keeps light text readable over snow and sky alike.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Translation.h"
 #include "foundation/OtherExtentions.h"
 #include "persistence/PlayerPrefsHandler.h"
 
@@ -18,9 +19,9 @@ void EnvironmentSelectionUiController::OnEnable() {
       if (e - 1 < lockImages.size()) OtherExtentions::SetActive(lockImages[e - 1], !open);
     }
     if (engine::Text* text = levelsCount[e].get())
-      text->text =
-          std::to_string(PlayerPrefsHandler::SelectedUnlockedLevelWRTEnvFunc(environment) - 1) +
-          "/20";
+      text->text = engine::FormatNumber(
+                       PlayerPrefsHandler::SelectedUnlockedLevelWRTEnvFunc(environment) - 1) +
+                   "/20";
   }
 }
 

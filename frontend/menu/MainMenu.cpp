@@ -10,6 +10,7 @@
 #include "frontend/menu/LevelSelection.h"
 #include "frontend/menu/StoreLinks.h"
 #include "frontend/menu/VehicleSelection.h"
+#include "frontend/settings/LanguageButton.h"
 #include "persistence/Constants.h"
 #include "persistence/Data_Container.h"
 #include "persistence/ListenerSettings.h"
@@ -42,6 +43,7 @@ void MainMenu::Start() {
   ApplyModeGates();
   engine::Time::SetTimeScale(1.0f);
   OtherExtentions::SetActive(policyPanel, !keys::privacyPolicy.Has());
+  if (LanguageButton::TakeReopenSettings()) OtherExtentions::SetActive(settingsPanel, true);
   if (!engine::Prefs::HasKey(keys::sound.name)) keys::sound.Set(true);
   if (!keys::controls.Has()) keys::controls.Set(0);
   // The stored volume and mute, not full volume, whenever sound is on.

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Translation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -52,8 +53,9 @@ void SaveWarning::Show(bool failing) {
   if (!shown) return;
   if (failing)
     if (auto* text = message.get())
-      text->text = "Progress not saved (" + engine::Engine::Current().store().WriteProblem() +
-                   "). It is kept and saved as soon as the disk allows.";
+      text->text = engine::Fill(
+          engine::Tr("Progress not saved ({1}). It is kept and saved as soon as the disk allows."),
+          {engine::Engine::Current().store().WriteProblem()});
   if (shown->activeSelf() != failing) shown->SetActive(failing);
 }
 

@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 
 #include "audio/MenuSounds.h"
+#include "engine/Translation.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "frontend/menu/MainMenu.h"
@@ -126,7 +127,7 @@ void VehicleSelection::UpdateButtons() {
   OtherExtentions::SetActive(buyButton, !owned);
   if (owned) return;
   const int price = At(prices, currentVehicle, 0);
-  if (engine::Text* text = priceText.get()) text->text = std::to_string(price);
+  if (engine::Text* text = priceText.get()) text->text = engine::FormatNumber(price);
   ShowAffordable(price);
 }
 
@@ -218,7 +219,7 @@ void VehicleSelection::MarkOwned(int first, int last) {
 }
 
 void VehicleSelection::ShowCoins() {
-  if (engine::Text* text = coinsText.get()) text->text = std::to_string(coins);
+  if (engine::Text* text = coinsText.get()) text->text = engine::FormatNumber(coins);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
+#include "engine/Translation.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Image.h"
@@ -19,7 +20,7 @@ void SetSwitch(engine::Scrollbar* toggle, float value) {
   if (!toggle) return;
   toggle->SetValueWithoutNotify(value);
   if (auto* state = toggle->gameObject().GetComponentInChildren<engine::Text>(true))
-    state->text = value >= 0.5f ? "ON" : "OFF";
+    state->text = value >= 0.5f ? engine::Tr("ON") : engine::Tr("OFF");
 }
 
 void Show(engine::GameObject* panel, bool shown) {

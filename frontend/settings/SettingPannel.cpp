@@ -1,6 +1,7 @@
 #include "frontend/settings/SettingPannel.h"
 
 #include "engine/GameObject.h"
+#include "engine/Translation.h"
 #include "engine/platform/Application.h"
 #include "persistence/ListenerSettings.h"
 #include "persistence/PersistentKeys.h"
@@ -64,7 +65,7 @@ void SettingPannel::Back() { gameObject().SetActive(false); }
 void SettingPannel::ShowSound(bool on) const {
   if (engine::Image* image = soundImage.get())
     ShowChoice(*image, on, soundOnSprite, soundOffSprite);
-  if (engine::Text* text = soundText.get()) text->text = on ? "ON" : "OFF";
+  if (engine::Text* text = soundText.get()) text->text = on ? engine::Tr("ON") : engine::Tr("OFF");
 }
 
 }  // namespace game

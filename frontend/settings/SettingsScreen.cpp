@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "frontend/settings/ControlsScreen.h"
 #include "frontend/settings/DisplayScreen.h"
+#include "frontend/settings/LanguageButton.h"
 #include "frontend/settings/ScreenButtons.h"
 #include "frontend/settings/SettingManager.h"
 #include "ui/UiLayout.h"
@@ -101,6 +102,7 @@ SettingManager& SettingsScreen::Build(engine::GameObject& settingsPanel,
   screen.SelectedButtonSprite = layout.settings().Text("SelectedButtonSprite", "");
   screen.UnSelectedButtonSprite = layout.settings().Text("UnSelectedButtonSprite", "");
   WireScreenButtons(layout, screen, Operations());
+  LanguageButton::Attach(layout);
   ControlsScreen::Build(AddPanel(settingsPanel, kControlsPanel));
   DisplayScreen::Build(AddPanel(settingsPanel, kDisplayPanel));
   settingsPanel.SetActive(shown);

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/Translation.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Application.h"
 #include "foundation/GameDebugExtensions.h"
@@ -93,7 +94,7 @@ void GameManager::Awake() {
     vehicleObj = &car;
     if (chaseCamera) chaseCamera->target = vehicleObj;
   }
-  SetLabel(coinsTextGameplay, std::to_string(coins));
+  SetLabel(coinsTextGameplay, engine::FormatNumber(coins));
 
   const bool timed = currentMode != 1;
   OtherExtentions::SetActive(coinsObj, currentMode == 0 || currentMode == 1);
@@ -144,7 +145,7 @@ void GameManager::ShowTime() {
 engine::Routine GameManager::CoinsCounter() {
   for (int step = 0; step < kCoinSteps; ++step) {
     coins += kCoinStepValue;
-    SetLabel(coinsTextGameplay, std::to_string(coins));
+    SetLabel(coinsTextGameplay, engine::FormatNumber(coins));
     co_await engine::Wait::Seconds(waitTemp);
   }
   // A coin of the run is coins earned, as a level's coin pick-up is.
@@ -171,14 +172,15 @@ void GameManager::AddEarnings(int earned) {
 void GameManager::MissionFail(int reason) {
   if (isGameOver) return;
   CalculateGameTime();
-  SetLabel(coinsTextGameover, "Coins: " + std::to_string(coins));
+  SetLabel(coinsTextGameover,
+           engine::Fill(engine::Tr("Coins: {1}"), {engine::FormatNumber(coins)}));
   isGameOver = true;
   OtherExtentions::SetActive(gameplayPanel, false);
   StopCoroutine(countdown);
   if (reason == 1 && missionFailPanel && missionFailPanel->childCount() > 0 &&
       missionFailPanel->GetChild(0).childCount() > 0)
     if (auto* title = missionFailPanel->GetChild(0).GetChild(0).GetComponent<engine::Text>())
-      title->text = "Time's Up";
+      title->text = engine::Tr("Time's Up");
   // The run is lost: the music steps back for the fail stinger.
   ScaleMusic(0.5f);
   PlayClip(&SoundManager::levelFailClip);
@@ -242,26 +244,26 @@ engine::Routine GameManager::CompleteScreen() {
 
   coinsEarned = coins - startCoins;
   const int total = startCoins + coinsEarned + levelReward;
-  co_await Tally(coinsEarnedText, "Coins Earned: ", coinsEarned);
-  co_await Tally(levelCompleteRewardText, "Level Complete Reward: ", levelReward);
-  co_await Tally(coinsTextGameComplete, "Total Coins: ", total);
+  co_await Tally(coinsEarnedText, engine::Tr("Coins Earned: {1}"), coinsEarned);
+  co_await Tally(levelCompleteRewardText, engine::Tr("Level Complete Reward: {1}"), levelReward);
+  co_await Tally(coinsTextGameComplete, engine::Tr("Total Coins: {1}"), total);
   if (rewardBanked) keys::coins.Set(total);
   levelEarning = coinsEarned + levelReward;
   AddEarnings(levelEarning);
   resultStored = true;
 }
 
-engine::Routine GameManager::Tally(Label text, std::string prefix, int value) {
+engine::Routine GameManager::Tally(Label text, std::string pattern, int value) {
   PlayClip(&SoundManager::coinsCounting);
   const int steps = std::min(value, kCoinSteps);
   const int increment = value < kCoinSteps ? 1 : value / kCoinSteps;
   int shown = 0;
   for (int step = 0; step < steps; ++step) {
     shown += increment;
-    SetLabel(text, prefix + std::to_string(shown));
+    SetLabel(text, engine::Fill(pattern, {engine::FormatNumber(shown)}));
     co_await engine::Wait::Seconds(waitTemp);
   }
-  SetLabel(text, prefix + std::to_string(value));
+  SetLabel(text, engine::Fill(pattern, {engine::FormatNumber(value)}));
   StopClip();
 }
 

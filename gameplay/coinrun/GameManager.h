@@ -88,7 +88,7 @@ class GameManager : public engine::Component {
   engine::Routine Countdown();
   engine::Routine FailScreen();
   engine::Routine CompleteScreen();
-  engine::Routine Tally(Label text, std::string prefix, int value);
+  engine::Routine Tally(Label text, std::string pattern, int value);
   void ShowTime();
   void ShowVehicle(bool shown);
   void AddEarnings(int earned);

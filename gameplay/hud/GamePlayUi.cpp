@@ -19,6 +19,7 @@
 #include "foundation/WaitAndDisable.h"
 #include "frontend/LayoutComponents.h"
 #include "frontend/settings/SettingPannel.h"
+#include "gameplay/hud/CombatHud.h"
 #include "gameplay/hud/HealthRecoveryPannel.h"
 #include "gameplay/hud/LevelFailControllerSurvivalMode.h"
 #include "gameplay/hud/PausePannelSettings.h"
@@ -258,6 +259,13 @@ void AddAnimationEvent(const UiLayout&, const UiLayout::Request& request) {
   trigger.eventTime = request.settings.Number("eventTime", trigger.eventTime);
 }
 
+void AddCombatHud(const UiLayout& layout, const UiLayout::Request& request) {
+  auto& hud = request.object->AddComponent<CombatHud>();
+  hud.reticle = Widget<engine::Image>(layout, "aimReticle", request.object);
+  hud.lockMarker = Widget<engine::Image>(layout, "lockMarker", request.object);
+  hud.hitMarker = Widget<engine::Image>(layout, "hitMarker", request.object);
+}
+
 void AddIndicatorPanel(const UiLayout& layout, const UiLayout::Request& request) {
   auto& panel = request.object->AddComponent<IndicatorPanel>();
   panel.OnScreen = layout.Find("OnScreen", request.object);
@@ -286,6 +294,7 @@ const std::map<std::string, UiLayout::Attach>& Components() {
       {"PopUpQueue", AddPopUpQueue},
       {"TouchDrivingButtons", AddTouchDrivingButtons},
       {"IndicatorPanel", AddIndicatorPanel},
+      {"CombatHud", AddCombatHud},
   };
   return components;
 }

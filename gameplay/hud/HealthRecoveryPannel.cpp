@@ -5,6 +5,7 @@
 #include "ads/ShowAdsController.h"
 #include "combat/vehicle/VehicleDamage.h"
 #include "engine/Time.h"
+#include "engine/Translation.h"
 #include "foundation/OtherExtentions.h"
 #include "gameplay/level/GameController.h"
 #include "gameplay/level/GameObjectsContainer.h"
@@ -62,7 +63,7 @@ engine::Routine HealthRecoveryPannel::Countdown() {
 }
 
 void HealthRecoveryPannel::ShowTime() {
-  if (timerText) timerText->text = std::to_string(_time);
+  if (timerText) timerText->text = engine::FormatNumber(_time);
 }
 
 void HealthRecoveryPannel::ConfirmToWatchVideo() {

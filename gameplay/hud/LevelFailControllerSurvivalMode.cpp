@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Time.h"
+#include "engine/Translation.h"
 #include "gameplay/level/GameStateHandler.h"
 
 namespace game {
@@ -17,7 +18,7 @@ int EnemiesKilled() {
 }
 
 void Write(const engine::Ref<engine::Text>& label, int value) {
-  if (engine::Text* shown = label.get()) shown->text = std::to_string(value);
+  if (engine::Text* shown = label.get()) shown->text = engine::FormatNumber(value);
 }
 
 engine::WaitRequest TwoFrames() { return engine::Wait::Seconds(2.0 * engine::Time::deltaTime()); }
@@ -40,8 +41,9 @@ engine::Routine LevelFailControllerSurvivalMode::RunCounters() {
   reward_ = RewardFor(kills_);
   co_await CountUpTo(totalRewardText, reward_);
   if (engine::Text* sum = sumText.get())
-    sum->text = std::to_string(kRewardPerKill) + " x " + std::to_string(kills_) +
-                " kills = " + std::to_string(reward_);
+    sum->text = engine::Fill(engine::TrN("{1} x {2} kill = {3}", "{1} x {2} kills = {3}", kills_),
+                             {engine::FormatNumber(kRewardPerKill), engine::FormatNumber(kills_),
+                              engine::FormatNumber(reward_)});
   co_await TwoFrames();
   ShowObjects(true);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Translation.h"
 #include "engine/ui/Animator.h"
 #include "foundation/OtherExtentions.h"
 #include "gameplay/hud/UI.h"
@@ -10,7 +11,7 @@ namespace game {
 namespace {
 
 constexpr engine::Color kWarningRed{1.0f, 0.0f, 0.0f, 1.0f};
-const std::string kLowHealthText = "LOW HEALTH, REFILL QUICKLY";
+constexpr const char* kLowHealthText = engine::TrMark("LOW HEALTH, REFILL QUICKLY");
 const std::string kLowFlag = "low";
 
 void SetLowFlag(const UI& ui, bool low) {
@@ -32,7 +33,7 @@ bool ApplyLowHealthWarning(const UI& ui, float hp, int maxXp, bool flagWhileShow
   if (!shown) {
     OtherExtentions::SetActive(ui.HealthInfoObject, true);
     if (ui.HealthInfoObjectText) {
-      ui.HealthInfoObjectText->text = kLowHealthText;
+      ui.HealthInfoObjectText->text = engine::Tr(kLowHealthText);
       ui.HealthInfoObjectText->color = kWarningRed;
     }
   }

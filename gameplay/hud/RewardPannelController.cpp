@@ -5,6 +5,7 @@
 
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/Translation.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "gameplay/level/GameController.h"
@@ -70,9 +71,11 @@ void RewardPannelController::OnEnable() {
   ShowHud(false);
   if (engine::Text* text = contentsText.get()) {
     const Gift gift = WelcomeGift();
-    text->text = std::to_string(gift.healthKits) + " HEALTH KITS   " +
-                 std::to_string(gift.missiles) + " MISSILES   " + std::to_string(gift.bullets) +
-                 " BULLETS   " + std::to_string(gift.nosRefills) + " NITROUS REFILLS";
+    text->text =
+        engine::Fill(engine::Tr("{1} HEALTH KITS   {2} MISSILES   {3} BULLETS   {4} NITROUS "
+                                "REFILLS"),
+                     {engine::FormatNumber(gift.healthKits), engine::FormatNumber(gift.missiles),
+                      engine::FormatNumber(gift.bullets), engine::FormatNumber(gift.nosRefills)});
   }
 }
 

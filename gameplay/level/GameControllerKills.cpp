@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Random.h"
+#include "engine/Translation.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Text.h"
@@ -44,7 +45,7 @@ void GameController::EnemyKilled() {
   }
   state->enemiesKilled += 1;
   CountForAchievements(PlayCount::Kills);
-  const std::string kills = std::to_string(state->enemiesKilled);
+  const std::string kills = engine::FormatNumber(state->enemiesKilled);
   SetLabel(registry->ui.totalKillText, kills);
   SetLabel(registry->ui.killPopUpText, kills);
   if (registry->ui.killPopUp) registry->ui.killPopUp->SetActive(true);

@@ -9,6 +9,7 @@
 #include "combat/vehicle/VehicleReset.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/Translation.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "frontend/menu/StoreLinks.h"
@@ -86,16 +87,19 @@ void ShowLauncherDisplays(const GameController& controller, bool visible) {
 }
 
 void FillResult(GameController& controller, const UI& ui, int enemiesKilled) {
-  Write(ui.rewardKillTextLW, std::to_string(kWinBaseReward));
-  Write(ui.totalKillTextLW, std::to_string(enemiesKilled));
+  using engine::FormatNumber;
+  Write(ui.rewardKillTextLW, FormatNumber(kWinBaseReward));
+  Write(ui.totalKillTextLW, FormatNumber(enemiesKilled));
   controller.totalReward = enemiesKilled * kRewardPerKill + kWinBaseReward;
-  Write(ui.totalRewardGainTextLW, std::to_string(controller.totalReward));
+  Write(ui.totalRewardGainTextLW, FormatNumber(controller.totalReward));
   Write(ui.rewardSumTextLW,
-        std::to_string(kWinBaseReward) + " + " + std::to_string(kRewardPerKill) + " x " +
-            std::to_string(enemiesKilled) + " kills = " + std::to_string(controller.totalReward));
+        engine::Fill(
+            engine::TrN("{1} + {2} x {3} kill = {4}", "{1} + {2} x {3} kills = {4}", enemiesKilled),
+            {FormatNumber(kWinBaseReward), FormatNumber(kRewardPerKill),
+             FormatNumber(enemiesKilled), FormatNumber(controller.totalReward)}));
   Write(ui.get3XCoinsBaseTextLW,
-        std::to_string(controller.totalReward) + " X " + std::to_string(kRewardMultiplier));
-  Write(ui.get3XCoinsFinalTextLW, std::to_string(controller.totalReward * kRewardMultiplier));
+        FormatNumber(controller.totalReward) + " X " + FormatNumber(kRewardMultiplier));
+  Write(ui.get3XCoinsFinalTextLW, FormatNumber(controller.totalReward * kRewardMultiplier));
 }
 
 // A lost level pays nothing: the panel says what the run got to and what the wallet holds.
@@ -103,10 +107,11 @@ void ShowLossStats(const UI& ui) {
   const GameStateHandler* state = GameStateHandler::Instance();
   const Data_Container* wallet = Data_Container::Instance();
   if (!state) return;
-  Write(ui.gameOverStatsText, "KILLS " + std::to_string(state->enemiesKilled) + " / " +
-                                  std::to_string(state->totalEnimiesToKill) +
-                                  "   NO LEVEL REWARD   YOUR COINS " +
-                                  std::to_string(wallet ? wallet->Coins() : 0));
+  Write(ui.gameOverStatsText,
+        engine::Fill(engine::Tr("KILLS {1} / {2}   NO LEVEL REWARD   YOUR COINS {3}"),
+                     {engine::FormatNumber(state->enemiesKilled),
+                      engine::FormatNumber(state->totalEnimiesToKill),
+                      engine::FormatNumber(wallet ? wallet->Coins() : 0)}));
 }
 
 // Only winning the last unlocked level opens the next one; replays unlock nothing.
@@ -404,7 +409,7 @@ void GameController::RewardedAdCallBack() {
   adWatched = true;
   totalReward *= kRewardMultiplier;
   if (const GameObjectsContainer* registry = GameObjectsContainer::Instance()) {
-    Write(registry->ui.totalRewardGainTextLW, std::to_string(totalReward));
+    Write(registry->ui.totalRewardGainTextLW, engine::FormatNumber(totalReward));
     OtherExtentions::SetActive(registry->ui.watchVideo3xButton, false);
   }
 }

@@ -5,6 +5,7 @@
 #include "combat/pickups/PickUpsHandler.h"
 #include "combat/vehicle/VehicleDamage.h"
 #include "engine/Time.h"
+#include "engine/Translation.h"
 #include "engine/ui/Animator.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr float kPanelTimeScale = 0.01f;
 
 void SetLabel(const UI::Label& label, int value) {
-  if (label) label->text = std::to_string(value);
+  if (label) label->text = engine::FormatNumber(value);
 }
 
 // The warning of the recovery paths; above the limit the kit button is refreshed too.

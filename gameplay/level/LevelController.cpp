@@ -4,6 +4,7 @@
 
 #include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
+#include "engine/Translation.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameDebugExtensions.h"
 #include "gameplay/level/GameObjectsContainer.h"
@@ -51,7 +52,7 @@ void LevelController::Awake() {
 
   if (GameStateHandler* state = GameStateHandler::Instance()) state->totalEnimiesToKill = tagetkill;
   if (engine::Text* target = registry ? registry->ui.targetKillText.get() : nullptr)
-    target->text = std::to_string(tagetkill);
+    target->text = engine::FormatNumber(tagetkill);
 }
 
 bool LevelController::CheckLevelWinCondition() const {

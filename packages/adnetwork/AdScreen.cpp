@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Translation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -27,7 +28,7 @@ engine::GameObject& Widget(const std::string& name, engine::GameObject& parent, 
 engine::Text& Label(const std::string& name, engine::GameObject& parent, glm::vec2 min,
                     glm::vec2 max, const std::string& text, int size) {
   auto& label = Widget(name, parent, min, max).AddComponent<engine::Text>();
-  label.text = text;
+  label.text = engine::Tr(text);
   label.color = engine::Color::White();
   label.fontSize = size;
   return label;
@@ -57,9 +58,6 @@ void Place(engine::GameObject& banner, BannerPosition position) {
 }
 
 // A card says when the player declined personalised ads.
-std::string Personalisation(const SimulatedAdNetwork& network) {
-  return network.PersonalisedAds() ? "" : " (non-personalised)";
-}
 
 SimulatedAdNetwork& Network(int index) {
   return index == 0 ? SimulatedAdNetwork::First() : SimulatedAdNetwork::Mediation();
@@ -100,12 +98,13 @@ void AdScreen::Build() {
   fullScreen_->AddComponent<engine::Image>().color = {0.08f, 0.08f, 0.12f, 1.0f};
   auto& creative = Widget("adCreative", *fullScreen_, {0.2f, 0.3f}, {0.8f, 0.82f});
   creative.AddComponent<engine::Image>().color = {0.93f, 0.45f, 0.1f, 1.0f};
-  Label("adHeadline", creative, {0.05f, 0.55f}, {0.95f, 0.85f}, "MONSTER TRUCKS", 72);
-  Label("adTagline", creative, {0.05f, 0.35f}, {0.95f, 0.55f}, "Crush the arena. Free to play.",
-        36);
+  Label("adHeadline", creative, {0.05f, 0.55f}, {0.95f, 0.85f}, engine::TrMark("MONSTER TRUCKS"),
+        72);
+  Label("adTagline", creative, {0.05f, 0.35f}, {0.95f, 0.55f},
+        engine::TrMark("Crush the arena. Free to play."), 36);
   auto& install = Widget("adInstall", creative, {0.35f, 0.08f}, {0.65f, 0.26f});
   install.AddComponent<engine::Image>().color = {0.1f, 0.55f, 0.2f, 1.0f};
-  Label("adInstallLabel", install, {0, 0}, {1, 1}, "INSTALL", 36);
+  Label("adInstallLabel", install, {0, 0}, {1, 1}, engine::TrMark("INSTALL"), 36);
   label_ = &Label("adLabel", *fullScreen_, {0.02f, 0.9f}, {0.5f, 0.98f}, "", 28);
   label_->alignment = engine::TextAnchor::MiddleLeft;
   countdown_ = &Label("adCountdown", *fullScreen_, {0.3f, 0.14f}, {0.7f, 0.24f}, "", 36);
@@ -132,7 +131,9 @@ void AdScreen::Update() {
     if (personalised_[network] != ads.PersonalisedAds()) {
       personalised_[network] = ads.PersonalisedAds();
       for (engine::Text* label : bannerLabels_[network])
-        label->text = "Ad" + Personalisation(ads) + ": play Monster Trucks";
+        label->text = ads.PersonalisedAds()
+                          ? engine::Tr("Ad: play Monster Trucks")
+                          : engine::Tr("Ad (non-personalised): play Monster Trucks");
     }
     for (int slot = 0; slot < 2; ++slot) {
       engine::GameObject& banner = *banners_[network][slot];
@@ -143,10 +144,16 @@ void AdScreen::Update() {
   fullScreen_->SetActive(shown != nullptr);
   if (!shown) return;
   const int left = static_cast<int>(std::ceil(shown->SecondsLeft()));
-  label_->text = "Ad from the " + shown->name() + " network" + Personalisation(*shown);
+  label_->text = engine::Fill(shown->PersonalisedAds()
+                                  ? engine::Tr("Ad from the {1} network")
+                                  : engine::Tr("Ad from the {1} network (non-personalised)"),
+                              {shown->name()});
   const bool rewarded = shown->ShowingFormat() == AdFormat::RewardedInterstitial;
-  countdown_->text = left > 0 ? (rewarded ? "Reward in " : "Closes in ") + std::to_string(left)
-                              : (rewarded ? "Tap X to collect your reward" : "Tap X to close");
+  countdown_->text =
+      left > 0
+          ? engine::Fill(rewarded ? engine::Tr("Reward in {1}") : engine::Tr("Closes in {1}"),
+                         {engine::FormatNumber(left)})
+          : (rewarded ? engine::Tr("Tap X to collect your reward") : engine::Tr("Tap X to close"));
   close_->gameObject().SetActive(left == 0);
 }
 

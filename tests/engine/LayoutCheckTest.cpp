@@ -121,4 +121,13 @@ TEST_F(LayoutCheckTest, TextIsMeasuredAsTheWindowWrapsIt) {
   EXPECT_TRUE(Has(found, "text does not fit: canvas/oneWord")) << ::testing::PrintToString(found);
 }
 
+TEST_F(LayoutCheckTest, AWordALittleTooLongShrinksToFit) {
+  // "GESCHWINDIGKEIT" at 40 px is about 330 px wide: at 60 % of that it fits 260, never 150.
+  Label("shrinks", nullptr, {0, 200}, {260, 60}, "GESCHWINDIGKEIT", 40);
+  Label("tooLong", nullptr, {0, -200}, {150, 60}, "GESCHWINDIGKEIT", 40);
+  const std::vector<std::string> found = Found();
+  EXPECT_FALSE(Has(found, "shrinks")) << ::testing::PrintToString(found);
+  EXPECT_TRUE(Has(found, "text does not fit: canvas/tooLong")) << ::testing::PrintToString(found);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -115,8 +116,16 @@ TEST_F(WindowedGameTest, ScreenshotOfTheMenuShowsTheTitlePanel) {
     for (int x = 340; x < 940; x += 2)
       if (image.At(x, y)[0] > 200 && image.At(x, y)[1] > 200) ++bright;
   EXPECT_GT(bright, 300) << "no title";
-  const std::uint8_t* corner = image.At(5, 700);
-  EXPECT_LT(corner[0], 60) << "the title panel is not up";
+  // Behind the see-through title panel stands the lit showroom, not a flat colour: its lower
+  // edge holds many shades.
+  std::set<std::uint32_t> shades;
+  for (int y = 650; y < 715; y += 3)
+    for (int x = 0; x < 1280; x += 4) {
+      const std::uint8_t* p = image.At(x, y);
+      shades.insert(static_cast<std::uint32_t>(p[0] / 4) << 12 |
+                    static_cast<std::uint32_t>(p[1] / 4) << 6 | p[2] / 4);
+    }
+  EXPECT_GT(shades.size(), 60u) << "no scene behind the title";
 }
 
 // A second windowed copy says why it stops in its window, not only on the terminal.

@@ -134,11 +134,11 @@ TEST_F(CoinRunTest, EveryCoinCountsUpAHundredIntoTheWallet) {
   GameManager& run = Load(3, 1000);
   Collect(run, 1);
   Frames(1);
-  EXPECT_EQ(Text(run.coinsTextGameplay), "1002") << "two at a time";
+  EXPECT_EQ(Text(run.coinsTextGameplay), "1,002") << "two at a time";
   Seconds(0.5);
   EXPECT_EQ(keys::coins.Get(), 1000) << "stored once counted";
   Seconds(2.0);
-  EXPECT_EQ(Text(run.coinsTextGameplay), "1100");
+  EXPECT_EQ(Text(run.coinsTextGameplay), "1,100");
   EXPECT_EQ(keys::coins.Get(), 1100);
 }
 
@@ -176,7 +176,7 @@ TEST_F(CoinRunTest, CompletingTalliesTheRunTheRewardAndTheTotal) {
   }
   EXPECT_EQ(Text(run.coinsEarnedText), "Coins Earned: 300");
   EXPECT_EQ(Text(run.levelCompleteRewardText), "Level Complete Reward: 500");
-  EXPECT_EQ(Text(run.coinsTextGameComplete), "Total Coins: 1800");
+  EXPECT_EQ(Text(run.coinsTextGameComplete), "Total Coins: 1,800");
   EXPECT_EQ(keys::coins.Get(), 1800);
   EXPECT_EQ(keys::gameEarnings.Get(), 800) << "the run's coins and the reward";
 }

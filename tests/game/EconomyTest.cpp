@@ -2,6 +2,7 @@
 #include "economy/Store.h"
 #include "economy/UpdateCoinBar.h"
 #include "engine/GameObject.h"
+#include "engine/Translation.h"
 #include "persistence/Data_Container.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
@@ -74,7 +75,7 @@ TEST_P(ShopPurchaseTest, SellsOnlyWhenTheCoinsAreMoreThanThePrice) {
   EXPECT_EQ(Shown("errorPannel"), !GetParam().sold);
   EXPECT_EQ(bundle.key.Get(), GetParam().sold ? before + bundle.size : before);
   EXPECT_EQ(keys::coins.Get(), GetParam().sold ? GetParam().coinsOverPrice : coins);
-  EXPECT_EQ(TextOf("coinBarText"), std::to_string(keys::coins.Get()));
+  EXPECT_EQ(TextOf("coinBarText"), engine::FormatNumber(keys::coins.Get()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,8 +126,8 @@ TEST_F(CoinCounterTest, TwoCountersFollowOneWalletWrite) {
   first.gameObject().SetActive(true);
   second.gameObject().SetActive(true);
   Write(1234);
-  EXPECT_EQ(Shown(first), "1234");
-  EXPECT_EQ(Shown(second), "1234");
+  EXPECT_EQ(Shown(first), "1,234");
+  EXPECT_EQ(Shown(second), "1,234");
 }
 
 TEST_F(CoinCounterTest, AHiddenCounterCatchesUpWhenShown) {

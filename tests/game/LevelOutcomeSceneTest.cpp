@@ -4,6 +4,7 @@
 #include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "engine/Translation.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/AudioListener.h"
 #include "engine/ui/Button.h"
@@ -57,7 +58,7 @@ TEST_F(LevelOutcomeSceneTest, KillingTheTargetWinsAndNextPlaysTheNextLevel) {
   ASSERT_TRUE(StepUntil([] { return Shown(ui().nextButton_LC); }, 15.0));
 
   EXPECT_TRUE(Shown(ui().gameWinPanel));
-  EXPECT_EQ(ui().totalRewardGainTextLW->text, std::to_string(1000 + 500 * kills));
+  EXPECT_EQ(ui().totalRewardGainTextLW->text, engine::FormatNumber(1000 + 500 * kills));
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.3f);
   EXPECT_EQ(game::keys::unlockLevelWRTEnv.Get(1), 6);
   EXPECT_EQ(PlayerPrefsHandler::LevelsCompleted(), 2);

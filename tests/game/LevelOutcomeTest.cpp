@@ -9,6 +9,7 @@
 #include "OutcomeFixture.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/Translation.h"
 #include "engine/platform/Application.h"
 #include "engine/store/Prefs.h"
 #include "packages/analytics/GameAnalytics.h"
@@ -41,17 +42,17 @@ TEST_P(WinRewardTest, ResultShowsTheRewardAndItsTripledOffer) {
   StartWin(c.kills);
   ReachWinResult();
   EXPECT_EQ(controller->totalReward, c.totalReward);
-  EXPECT_EQ(TextOf(ui().rewardKillTextLW), "1000");
+  EXPECT_EQ(TextOf(ui().rewardKillTextLW), "1,000");
   EXPECT_EQ(TextOf(ui().totalKillTextLW), std::to_string(c.kills));
-  EXPECT_EQ(TextOf(ui().totalRewardGainTextLW), std::to_string(c.totalReward));
+  EXPECT_EQ(TextOf(ui().totalRewardGainTextLW), engine::FormatNumber(c.totalReward));
   EXPECT_EQ(TextOf(ui().get3XCoinsBaseTextLW), c.baseText);
   EXPECT_EQ(TextOf(ui().get3XCoinsFinalTextLW), c.finalText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kills, WinRewardTest,
-                         ::testing::Values(RewardCase{1, 1500, "1500 X 3", "4500"},
-                                           RewardCase{7, 4500, "4500 X 3", "13500"},
-                                           RewardCase{0, 1000, "1000 X 3", "3000"}),
+                         ::testing::Values(RewardCase{1, 1500, "1,500 X 3", "4,500"},
+                                           RewardCase{7, 4500, "4,500 X 3", "13,500"},
+                                           RewardCase{0, 1000, "1,000 X 3", "3,000"}),
                          [](const auto& test) { return TestName("Kills", test.param.kills); });
 
 TEST_F(OutcomeTest, WinRunsItsStepsInGameTime) {
@@ -274,7 +275,7 @@ TEST_F(OutcomeTest, TheVideoTriplesTheRewardAtOnceAndLeavingPaysNothingMore) {
   EXPECT_TRUE(controller->adWatched);
   EXPECT_EQ(controller->totalReward, 4500);
   EXPECT_EQ(wallet->Coins(), 4500);
-  EXPECT_EQ(TextOf(ui().totalRewardGainTextLW), "4500");
+  EXPECT_EQ(TextOf(ui().totalRewardGainTextLW), "4,500");
   EXPECT_FALSE(Shown(ui().watchVideo3xButton));
 
   controller->MainMenuPressedOnLevelWin();

@@ -7,6 +7,7 @@
 #include "apps/PlayCommand.h"
 #include "economy/WatchVideoStore.h"
 #include "engine/Log.h"
+#include "engine/Translation.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/StoreTransaction.h"
 #include "frontend/menu/VehicleSelection.h"
@@ -86,7 +87,7 @@ TEST_P(RefusedChangeTest, KeepsNeitherTheGoodsNorTheCharge) {
   EXPECT_EQ(keys::coins.Get(), kStartCoins);
   EXPECT_EQ(engine::StoreTransaction::Dropped(), 1);
   EXPECT_TRUE(engine::Log::CapturedContains("he save refused"));
-  EXPECT_EQ(TextOf("coinBarText"), std::to_string(kStartCoins));
+  EXPECT_EQ(TextOf("coinBarText"), engine::FormatNumber(kStartCoins));
 
   engine.reset();  // a relaunch finds the same
   auto reopened = save_.Open();

@@ -21,8 +21,8 @@ TEST_F(ResultTextsTest, TheWinShowsHowTheTotalIsMade) {
   controller()->StartCoroutine(controller()->LevelWin());
   Seconds(4.0);
   ASSERT_TRUE(ui().gameWinPanel->activeInHierarchy());
-  EXPECT_EQ(TextOf(ui().rewardSumTextLW), "1000 + 500 x 3 kills = 2500");
-  EXPECT_EQ(TextOf(ui().totalRewardGainTextLW), "2500");
+  EXPECT_EQ(TextOf(ui().rewardSumTextLW), "1,000 + 500 x 3 kills = 2,500");
+  EXPECT_EQ(TextOf(ui().totalRewardGainTextLW), "2,500");
 }
 
 TEST_F(ResultTextsTest, GameOverSaysWhyAndWhatTheRunGotTo) {

@@ -65,7 +65,7 @@ TEST_F(RetentionPanelsTest, TheCalendarShowsEachDayAndLocksItsButtonOnceClaimed)
   panel.claimButton = &Add<engine::Button>("claimDailyButton", nullptr);
   panel.nextRewardText = &Add<engine::Text>("nextRewardText", nullptr);
   Frames(1);
-  EXPECT_EQ(panel.prizeTexts[0]->text, "5000 coins");
+  EXPECT_EQ(panel.prizeTexts[0]->text, "5,000 coins");
   EXPECT_EQ(panel.stateTexts[0]->text, "TODAY");
   EXPECT_EQ(panel.nextRewardText->text, "Day 1 is ready");
   ASSERT_TRUE(panel.claimButton->interactable);

@@ -1,3 +1,4 @@
+#include "engine/Translation.h"
 #include "engine/ui/Image.h"
 #include "engine/window/UiPointer.h"
 #include "frontend/menu/LevelSelection.h"
@@ -38,7 +39,7 @@ TEST_F(ShowroomTest, AFreshSaveOwnsOnlyTheFirstCar) {
   ASSERT_TRUE(Press("vehicleThumb1"));
   EXPECT_TRUE(Shown("buyButton"));
   EXPECT_FALSE(Shown("selectButton"));
-  EXPECT_EQ(TextOf("priceText"), std::to_string(showroom().prices[1]));
+  EXPECT_EQ(TextOf("priceText"), engine::FormatNumber(showroom().prices[1]));
   EXPECT_FALSE(Shown("showroom_Rustbucket"));
 }
 
@@ -98,7 +99,7 @@ TEST_F(ShowroomTest, ACarPurchaseReachesTheTitlesCoinBar) {
   keys::coins.Set(kVehicle4Price);
   OpenShowroom();
   ASSERT_EQ(showroom().prices[4], kVehicle4Price);
-  ASSERT_EQ(TextOf("coinBarText"), std::to_string(kVehicle4Price));
+  ASSERT_EQ(TextOf("coinBarText"), engine::FormatNumber(kVehicle4Price));
   ASSERT_TRUE(Press("vehicleThumb4"));
   ASSERT_TRUE(Press("buyButton"));
   EXPECT_EQ(keys::coins.Get(), 0);

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/AdsDouble.h"
-
 #include "VitalsFixture.h"
 #include "engine/Log.h"
 #include "persistence/PlayerPrefsHandler.h"
+#include "support/AdsDouble.h"
 #include "support/TestNames.h"
 
 using engine::Time;

@@ -30,6 +30,7 @@ const std::vector<Source> kSources{
 
 // Digits, signs and single letters (a key cap, a close cross) are not words to translate, nor
 // is a key hint ("{Stunt1}", which shows the key bound to that action).
+// Tr shows such texts as they are.
 bool IsWords(const std::string& text) {
   int letters = 0;
   bool inHint = false;

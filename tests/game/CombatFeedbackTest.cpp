@@ -8,17 +8,27 @@
 #include <string>
 
 #include "combat/ai/AIGroup.h"
+#include "combat/effects/HitFlash.h"
 #include "combat/vehicle/VehicleDamage.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Application.h"
+#include "engine/scenario/ObjectPath.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/MeshRenderer.h"
+#include "engine/window/UiPointer.h"
 #include "gameplay/bot/PlayerBot.h"
 #include "gameplay/content/PrefabsContainer.h"
+#include "gameplay/hud/CombatHud.h"
 #include "gameplay/level/PlayerAim.h"
 #include "gameplay/level/PlayerConsumables.h"
 #include "packages/ai/EnemyDriver.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/PlayerPrefsHandler.h"
 #include "support/GameplayFixture.h"
+#include "support/RecordingAudioBackend.h"
 #include "support/TestNames.h"
 
 namespace {
@@ -28,6 +38,7 @@ class ArmedPlayerTest : public GameplayTest {
  protected:
   void SetUp() override {
     GameplayTest::SetUp();
+    engine::AudioBackend::SetCurrent(sound);
     Selection selection;
     selection.mode = 2;
     ASSERT_TRUE(LoadGamePlay(selection));
@@ -59,6 +70,26 @@ class ArmedPlayerTest : public GameplayTest {
   const game::MissileLock& lock() {
     return player()->GetComponent<game::PlayerConsumables>()->missileLock();
   }
+
+  int Played(const std::string& clip) const {
+    return static_cast<int>(sound->Calls("play", clip).size() +
+                            sound->Calls("oneShot", clip).size());
+  }
+
+  static engine::Image& Mark(const char* name) {
+    return *engine::FindObject(name)->GetComponent<engine::Image>();
+  }
+  static bool Shown(const char* name) { return engine::FindObject(name)->activeInHierarchy(); }
+
+  // Where the mark sits in the window, in pixels from the lower left.
+  static glm::vec2 OnScreen(const char* name) {
+    const engine::Rect area = engine::UiPointer::InWindow(
+        *engine::FindObject(name), {static_cast<float>(engine::Application::ScreenWidth()),
+                                    static_cast<float>(engine::Application::ScreenHeight())});
+    return {area.x + area.width * 0.5f, area.y + area.height * 0.5f};
+  }
+
+  std::shared_ptr<RecordingAudioBackend> sound = std::make_shared<RecordingAudioBackend>();
 };
 
 struct LockCase {
@@ -141,6 +172,98 @@ TEST_F(ArmedPlayerTest, TheBotLeadsACrossingEnemy) {
   Frames(1);
   // The car is still within half a degree of the nose; its lead point is 2.7 m right of it.
   EXPECT_GT(car->input.steering, 0.05f) << "the bot steered at the car, not ahead of it";
+}
+
+// ---- the marks over the fight ----
+
+TEST_F(ArmedPlayerTest, WithNoEnemyInSightTheReticleShowsWhereTheGunsPointAhead) {
+  game::PlayerPrefsHandler::SetBulletCount(100);
+  controller()->UpdateShootingButtonsUi();
+  Frames(2);
+  ASSERT_TRUE(Shown("aimReticle"));
+  EXPECT_EQ(Mark("aimReticle").color, game::CombatHud::kFreeAim);
+  const engine::Transform& car = player()->transform();
+  const glm::vec3 ahead = engine::Camera::main()->WorldToScreenPoint(
+      car.position() + car.forward() * game::CombatHud::kFreeAimMetres);
+  EXPECT_NEAR(OnScreen("aimReticle").x, ahead.x, 8.0f);
+  EXPECT_NEAR(OnScreen("aimReticle").y, ahead.y, 80.0f) << "the guns sit on the roof";
+  EXPECT_FALSE(Shown("lockMarker"));
+  EXPECT_FALSE(Shown("hitMarker"));
+}
+
+TEST_F(ArmedPlayerTest, TheReticleSitsOnTheEnemyTheAimAssistHoldsAndTheLockClosesOnIt) {
+  game::PlayerPrefsHandler::SetBulletCount(100);
+  game::PlayerPrefsHandler::SetMissileCount(5);
+  controller()->UpdateShootingButtonsUi();
+  // 3 m aside at 30 m: inside the guns' sight, off the nose.
+  engine::GameObject& enemy = ParkEnemy(30.0f, 3.0f);
+  Seconds(0.25);
+  const glm::vec3 seen = engine::Camera::main()->WorldToScreenPoint(game::AimPoint(enemy));
+  ASSERT_TRUE(Shown("aimReticle"));
+  EXPECT_EQ(Mark("aimReticle").color, game::CombatHud::kOnTarget);
+  EXPECT_NEAR(glm::distance(OnScreen("aimReticle"), glm::vec2(seen)), 0.0f, 6.0f);
+  ASSERT_TRUE(Shown("lockMarker"));
+  EXPECT_EQ(Mark("lockMarker").color, game::CombatHud::kLocking);
+  EXPECT_NEAR(glm::distance(OnScreen("lockMarker"), glm::vec2(seen)), 0.0f, 6.0f);
+  const float opening = Mark("lockMarker").transform().localScale.x;
+  EXPECT_GT(opening, 1.2f);
+  Seconds(0.5);
+  EXPECT_EQ(Mark("lockMarker").color, game::CombatHud::kLocked);
+  EXPECT_FLOAT_EQ(Mark("lockMarker").transform().localScale.x, 1.0f);
+}
+
+// A landed bullet: the hit marker over the reticle and its tick, the enemy lit up; all of it
+// gone a moment later, the paint as it was.
+TEST_F(ArmedPlayerTest, AShotThatLandsShowsTheHitMarkerTicksAndFlashesTheEnemy) {
+  game::PlayerPrefsHandler::SetBulletCount(100);
+  controller()->UpdateShootingButtonsUi();
+  engine::GameObject& enemy = ParkEnemy(25.0f, 0.0f);
+  auto* paint = enemy.GetComponentInChildren<engine::MeshRenderer>();
+  const engine::Color before = paint->color;
+  Seconds(0.5);
+  EXPECT_FALSE(Shown("hitMarker"));
+  const auto* damage = enemy.GetComponent<game::VehicleDamage>();
+  const float hp = damage->HP;
+  controller()->GetButtonDownShootBullet();
+  ASSERT_TRUE(StepUntil([&] { return damage->HP < hp; }, 1.0)) << "no shot landed";
+  controller()->GetButtonUpShootBullet();
+  Frames(1);
+  EXPECT_TRUE(Shown("hitMarker"));
+  EXPECT_EQ(OnScreen("hitMarker"), OnScreen("aimReticle"));
+  EXPECT_GE(Played("hit_marker"), 1);
+  EXPECT_EQ(paint->color, game::HitFlash::kFlash);
+  Seconds(0.5);
+  EXPECT_FALSE(Shown("hitMarker"));
+  EXPECT_EQ(paint->color, before);
+}
+
+// Only the player's shots are marked: an enemy hurt by a ram, or by another enemy's shot.
+TEST_F(ArmedPlayerTest, NoHitMarkerForRamsOrTheEnemiesOwnShots) {
+  engine::GameObject& enemy = ParkEnemy(25.0f, 0.0f);
+  engine::GameObject& other = ParkEnemy(35.0f, 0.0f);
+  Seconds(0.2);
+  auto* damage = enemy.GetComponent<game::VehicleDamage>();
+  damage->ApplyDamage(weapons::DamageRecord{10.0f, {}, weapons::DamageSource::Ram});
+  damage->ApplyDamage(weapons::DamageRecord{10.0f, &other, weapons::DamageSource::Bullet});
+  Frames(1);
+  EXPECT_FALSE(Shown("hitMarker"));
+  EXPECT_EQ(Played("hit_marker"), 0);
+  EXPECT_FALSE(enemy.GetComponent<game::HitFlash>());
+}
+
+// A car wrecked in the middle of its flash chars its own paint, as its unflashed twin does.
+TEST_F(ArmedPlayerTest, AWreckKeepsItsPaintNotTheFlash) {
+  engine::GameObject& flashed = ParkEnemy(25.0f, 0.0f);
+  engine::GameObject& twin = ParkEnemy(25.0f, 8.0f);
+  auto* paint = flashed.GetComponentInChildren<engine::MeshRenderer>();
+  auto* twinPaint = twin.GetComponentInChildren<engine::MeshRenderer>();
+  Seconds(0.2);
+  flashed.GetComponent<game::VehicleDamage>()->ApplyDamage(
+      weapons::DamageRecord{1.0f, player(), weapons::DamageSource::Bullet});
+  ASSERT_EQ(paint->color, game::HitFlash::kFlash);
+  flashed.GetComponent<game::VehicleDamage>()->Dead();
+  twin.GetComponent<game::VehicleDamage>()->Dead();
+  EXPECT_EQ(paint->color, twinPaint->color);
 }
 
 struct LeadCase {
