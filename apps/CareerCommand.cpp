@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "apps/PlayCommand.h"
+#include "apps/ReplayCommand.h"
 #include "economy/InventoryController.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/replay/ReplayRecorder.h"
+#include "engine/replay/StateHash.h"
 #include "engine/scenario/ObjectPath.h"
 #include "engine/ui/Button.h"
 #include "engine/window/UiPointer.h"
@@ -18,6 +22,7 @@
 #include "gameplay/bot/PlayerBot.h"
 #include "gameplay/level/GameController.h"
 #include "gameplay/level/GameObjectsContainer.h"
+#include "gameplay/replay/PlayerControlScope.h"
 #include "persistence/Constants.h"
 #include "persistence/PersistentKeys.h"
 #include "persistence/PlayerPrefsHandler.h"
@@ -262,14 +267,25 @@ int VehiclesOwned() {
 
 }  // namespace
 
+void SetUpCareer(const std::function<void(engine::GameObject&)>& controls) {
+  auto& bot = engine::GameObject::Create("careerBot");
+  engine::DontDestroyOnLoad(bot);
+  controls(bot);
+  engine::SceneManager::LoadScene(game::Constants::mainMenuName);
+}
+
 int RunCareer(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
               const CareerOptions& career, std::ostream& out, std::ostream& err) {
   engine::Engine engine(std::move(store));
   StartServices(run);
-  auto& bot = engine::GameObject::Create("careerBot");
-  engine::DontDestroyOnLoad(bot);
-  bot.AddComponent<game::PlayerBot>();
-  engine::SceneManager::LoadScene(game::Constants::mainMenuName);
+  std::optional<engine::ReplayRecorder> recorder;
+  if (!career.record.empty())
+    recorder.emplace(ReplayInfo(
+        "career", {{"levels", career.levels}, {"max_seconds", career.maxSecondsPerLevel}}));
+  SetUpCareer([](engine::GameObject& bot) {
+    game::AddPlayerControls(
+        bot, [](engine::GameObject& controls) { controls.AddComponent<game::PlayerBot>(); });
+  });
   engine.Tick(kFrameSeconds);
 
   Pilot pilot(engine, career.progress);
@@ -284,13 +300,16 @@ int RunCareer(std::unique_ptr<engine::PersistentStore> store, const RunOptions& 
     return 3;
   }
   pilot.Screen("mainPanel", "screen: title");
-  const nlohmann::ordered_json line{{"totals",
-                                     {{"levels_played", totals.played},
-                                      {"levels_won", totals.won},
-                                      {"coins_earned", totals.earned},
-                                      {"coins_spent", totals.spent},
-                                      {"vehicles_owned", VehiclesOwned()},
-                                      {"seed", run.seed}}}};
+  if (recorder && !SaveRecording(*recorder, career.record, err)) return 1;
+  const nlohmann::ordered_json line{
+      {"totals",
+       {{"levels_played", totals.played},
+        {"levels_won", totals.won},
+        {"coins_earned", totals.earned},
+        {"coins_spent", totals.spent},
+        {"vehicles_owned", VehiclesOwned()},
+        {"seed", run.seed},
+        {"state_hash", engine::StateHash::Hex(engine::StateHash::Now())}}}};
   out << line.dump() << "\n";
   return 0;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "apps/GameRun.h"
+#include "engine/GameObject.h"
 #include "engine/store/PersistentStore.h"
 
 struct CareerOptions {
@@ -13,7 +16,11 @@ struct CareerOptions {
   double maxSecondsPerLevel = 300.0;
   // Where a line per screen reached goes (the demo); null for none.
   std::ostream* progress = nullptr;
+  std::string record{};  // a replay file of the whole career, when set
 };
+
+// Sets up a career before its first frame: the player's controls, the menu.
+void SetUpCareer(const std::function<void(engine::GameObject&)>& controls);
 
 // Plays a career headless through the real menu buttons: accepts the policy, buys
 // ammunition when it runs low and a better vehicle when the coins allow, walks title, mode,

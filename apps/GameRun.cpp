@@ -21,6 +21,7 @@
 #include "frontend/menu/SaveWarning.h"
 #include "frontend/settings/LanguageChoice.h"
 #include "gameplay/bot/PlayerBot.h"
+#include "gameplay/replay/ReplayActions.h"
 #include "packages/adnetwork/ScenarioSwitches.h"
 #include "packages/analytics/GameAnalytics.h"
 
@@ -35,6 +36,8 @@ void StartServices(const RunOptions& options) {
   game::SaveWarning::Create();
   adnetwork::AddScenarioSwitches();
   analytics::GameAnalytics::AddScenarioCheck();
+  game::RegisterReplayActions();
+  game::AddReplayStateSources();
   if (options.analyticsFile) analytics::GameAnalytics::SetEventsFile(*options.analyticsFile);
 }
 

@@ -5,16 +5,20 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "apps/ReplayCommand.h"
 #include "combat/vehicle/VehicleDamage.h"
 #include "combat/vehicle/VehicleReset.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/replay/ReplayRecorder.h"
+#include "engine/replay/StateHash.h"
 #include "frontend/menu/MainMenu.h"
 #include "gameplay/bot/PlayerBot.h"
 #include "gameplay/coinrun/GameManager.h"
 #include "gameplay/level/GameController.h"
 #include "gameplay/level/GameObjectsContainer.h"
 #include "gameplay/level/GameStateHandler.h"
+#include "gameplay/replay/PlayerControlScope.h"
 #include "packages/vehicle/VehicleController.h"
 #include "persistence/Constants.h"
 #include "persistence/Data_Container.h"
@@ -209,6 +213,30 @@ Payout Leave(engine::Engine& engine, Outcome outcome, int coinsBefore) {
 
 }  // namespace
 
+void SetUpPlay(const PlayOptions& play, const AddControls& controls) {
+  RegisterLaunchScene();
+  StoreSelections(play);
+  auto& bot = engine::GameObject::Create("autoplayBot");
+  engine::DontDestroyOnLoad(bot);
+  controls(bot);
+  engine::SceneManager::LoadScene("AutoplayLaunch");
+}
+
+nlohmann::ordered_json Describe(const PlayOptions& play) {
+  return {{"mode", play.mode},       {"env", play.env}, {"level", play.level},
+          {"vehicle", play.vehicle}, {"bot", play.bot}, {"max_seconds", play.maxSeconds}};
+}
+
+PlayOptions ReadPlayOptions(const nlohmann::ordered_json& described) {
+  PlayOptions play;
+  play.mode = described.value("mode", 0);
+  play.env = described.value("env", 0);
+  play.level = described.value("level", 0);
+  play.vehicle = described.value("vehicle", 0);
+  play.bot = described.value("bot", false);
+  return play;
+}
+
 int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& run,
             const PlayOptions& play, std::ostream& out, std::ostream& err) {
   std::string problem = CheckPlayOptions(play);
@@ -219,16 +247,16 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
   }
   engine::Engine engine(std::move(store));
   StartServices(run);
-  RegisterLaunchScene();
-
-  StoreSelections(play);
+  std::optional<engine::ReplayRecorder> recorder;
+  if (!play.record.empty()) recorder.emplace(ReplayInfo("play", Describe(play)));
   const int coinsBefore = game::PlayerPrefsSubHandler::Coins();
   const int unlockBefore = game::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnvFunc(play.env);
-
-  auto& bot = engine::GameObject::Create("autoplayBot");
-  engine::DontDestroyOnLoad(bot);
-  engine::Ref<game::PlayerBot> driver(bot.AddComponent<game::PlayerBot>());
-  engine::SceneManager::LoadScene("AutoplayLaunch");
+  engine::Ref<game::PlayerBot> driver;
+  SetUpPlay(play, [&driver](engine::GameObject& bot) {
+    game::AddPlayerControls(bot, [&driver](engine::GameObject& controls) {
+      driver = &controls.AddComponent<game::PlayerBot>();
+    });
+  });
 
   Outcome outcome = Outcome::Running;
   KillTally tally;
@@ -244,6 +272,10 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
     cars.Follow(kFrameSeconds);
     outcome = FinalPanel();
   }
+  // The run as a replay ends at its outcome, and is checked by the state it reached there.
+  const std::uint64_t stateHash = engine::StateHash::Now();
+  if (recorder && !SaveRecording(*recorder, play.record, err)) return 1;
+  recorder.reset();
   const Payout payout = Leave(engine, outcome, coinsBefore);
 
   nlohmann::ordered_json line{
@@ -272,6 +304,7 @@ int RunPlay(std::unique_ptr<engine::PersistentStore> store, const RunOptions& ru
       {"sim_seconds", engine.time().realtime},
       {"frames", engine.time().frameCount}};
   AddFightFigures(line, tally, {});
+  line["state_hash"] = engine::StateHash::Hex(stateHash);
   out << line.dump() << "\n";
   return outcome == Outcome::Timeout ? 3 : SaveRefusals(err, "play");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "apps/GameRun.h"
+#include "engine/GameObject.h"
 #include "engine/store/PersistentStore.h"
 #include "gameplay/level/KillsByWeapon.h"
 #include "packages/ai/EnemyDriver.h"
@@ -19,6 +21,7 @@ struct PlayOptions {
   int vehicle = 0;
   bool bot = false;
   double maxSeconds = 900.0;
+  std::string record{};  // a replay file of the run, when set
 };
 
 enum class Outcome { Running, Win, Fail, Timeout };
@@ -66,6 +69,14 @@ void AddFightFigures(nlohmann::ordered_json& line, const KillTally& tally, ai::P
 std::string CheckPlayOptions(const PlayOptions& play);
 // Writes the selections as the menu does.
 void StoreSelections(const PlayOptions& play);
+
+// The player's controls go on their object where the run's set-up makes it.
+using AddControls = std::function<void(engine::GameObject&)>;
+// Sets up a headless level run before its first frame: the selections, the player's
+// controls, the launch scene toward the selected mode.
+void SetUpPlay(const PlayOptions& play, const AddControls& controls);
+nlohmann::ordered_json Describe(const PlayOptions& play);
+PlayOptions ReadPlayOptions(const nlohmann::ordered_json& described);
 
 // Plays one level headless with the bot at the wheel and prints one JSON line with the
 // outcome. Exit 0 when the run finished, 2 on bad options, 3 when it did not finish within

@@ -27,9 +27,12 @@ std::string Quoted(std::string word) {
 
 void KeepCommandLine(int argc, const char* const* argv) { CommandLine().assign(argv, argv + argc); }
 
+std::string BuildName() {
+  return std::string("carcombat ") + CARCOMBAT_VERSION + " (" + CARCOMBAT_BUILD + ")";
+}
+
 std::string StartLine() {
-  std::string line =
-      std::string("carcombat ") + CARCOMBAT_VERSION + " (" + CARCOMBAT_BUILD + ") started as:";
+  std::string line = BuildName() + " started as:";
   for (const std::string& word : CommandLine()) line += " " + Quoted(word);
   return line;
 }

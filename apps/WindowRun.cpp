@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "apps/ReplayCommand.h"
+#include "apps/RunKeeper.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/Translation.h"
@@ -37,6 +39,7 @@
 #include "gameplay/level/GameController.h"
 #include "gameplay/level/GameObjectsContainer.h"
 #include "gameplay/level/GameStateHandler.h"
+#include "gameplay/replay/PlayerControlScope.h"
 #include "packages/adnetwork/SimulatedAdNetwork.h"
 #include "persistence/Constants.h"
 #include "persistence/GameSettings.h"
@@ -183,8 +186,8 @@ constexpr int kUnknownGraphicsMemory = 4096;
 
 // The device tuning and the stored sound settings, before the first scene.
 void TuneToDevice(const WindowOptions& options) {
-  const int reported = options.graphicsMemory.value_or(engine::QueryGraphicsMemoryMegabytes());
-  engine::Application::SetGraphicsMemorySize(reported > 0 ? reported : kUnknownGraphicsMemory);
+  engine::Application::SetGraphicsMemorySize(
+      options.graphicsMemory.value_or(kUnknownGraphicsMemory));
   engine::GameObject::Create("HardCoreSystemSettingsController")
       .AddComponent<game::HardCoreSystemSettingsController>()
       .dontDestroyOnLoad = true;
@@ -213,6 +216,40 @@ void DrawFrame(engine::Window& window, Renderers& renderers) {
 
 }  // namespace
 
+void SetUpWindowGame(const std::optional<PlayOptions>& play, const WindowOptions& options,
+                     const AddControls& controls) {
+  RegisterLaunchScene();
+  if (play) StoreSelections(*play);
+  TuneToDevice(options);
+  auto& keyboard = engine::GameObject::Create("keyboardDriving");
+  engine::DontDestroyOnLoad(keyboard);
+  controls(keyboard);
+  // In the window the player closes full-screen ads; a screenshot run lets them close alone.
+  adnetwork::SimulatedAdNetwork::SetAutoClose(options.screenshot.has_value());
+  engine::SceneManager::LoadScene(play                     ? "WindowLaunch"
+                                  : options.startAtConsent ? "ConsentScene"
+                                                           : game::Constants::mainMenuName);
+}
+
+nlohmann::ordered_json Describe(const std::optional<PlayOptions>& play,
+                                const WindowOptions& options) {
+  return {{"play", play ? Describe(*play) : nlohmann::ordered_json()},
+          {"start_at_consent", options.startAtConsent},
+          {"screenshot", options.screenshot.has_value()},
+          {"graphics_memory", options.graphicsMemory.value_or(kUnknownGraphicsMemory)},
+          {"show_fps", options.showFps}};
+}
+
+void ReadWindowRun(const nlohmann::ordered_json& described, std::optional<PlayOptions>& play,
+                   WindowOptions& options) {
+  if (const auto found = described.find("play"); found != described.end() && found->is_object())
+    play = ReadPlayOptions(*found);
+  options.startAtConsent = described.value("start_at_consent", false);
+  if (described.value("screenshot", false)) options.screenshot = "";
+  options.graphicsMemory = described.value("graphics_memory", kUnknownGraphicsMemory);
+  options.showFps = described.value("show_fps", false);
+}
+
 void UseDesktopHelpers() {
   engine::Application::SetLinkOpener(std::make_shared<engine::XdgLinkOpener>());
   engine::DesktopNotifications::SetNotifier(std::make_shared<engine::NotifySendNotifier>());
@@ -237,20 +274,23 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
   game::ControlBindings::Load(game::ControlBindings::UserFile());
   // A screenshot run stays off the desktop.
   if (!options.screenshot) UseDesktopHelpers();
-  RegisterLaunchScene();
-  if (play) StoreSelections(*play);
-  TuneToDevice(options);
+  WindowOptions tuned = options;
+  if (!tuned.graphicsMemory) {
+    const int reported = engine::QueryGraphicsMemoryMegabytes();
+    if (reported > 0) tuned.graphicsMemory = reported;
+  }
+  // A screenshot run is recorded only when asked; every other run keeps its replay.
+  std::optional<RunKeeper> keeper;
+  if (!options.screenshot || options.record)
+    keeper.emplace(ReplayInfo("window", Describe(play, tuned)), options.record);
+  SetUpWindowGame(play, tuned, [&play](engine::GameObject& keyboard) {
+    game::AddPlayerControls(keyboard, [&play](engine::GameObject& controls) {
+      controls.AddComponent<game::KeyboardDriving>();
+      controls.AddComponent<game::UiKeyboard>();
+      if (play && play->bot) controls.AddComponent<game::PlayerBot>();
+    });
+  });
   const Speakers speakers(!options.screenshot);
-  auto& keyboard = engine::GameObject::Create("keyboardDriving");
-  engine::DontDestroyOnLoad(keyboard);
-  keyboard.AddComponent<game::KeyboardDriving>();
-  keyboard.AddComponent<game::UiKeyboard>();
-  if (play && play->bot) keyboard.AddComponent<game::PlayerBot>();
-  // In the window the player closes full-screen ads; a screenshot run lets them close alone.
-  adnetwork::SimulatedAdNetwork::SetAutoClose(options.screenshot.has_value());
-  engine::SceneManager::LoadScene(play                     ? "WindowLaunch"
-                                  : options.startAtConsent ? "ConsentScene"
-                                                           : game::Constants::mainMenuName);
   const auto shotCounts = play ? LevelIsIn : MenuIsUp;
 
   Renderers renderers;
@@ -263,6 +303,7 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
     if (!PumpEvents(*window, renderers, foreground)) break;
     renderers.input.BeginFrame();
     engine.Tick(options.screenshot ? kScreenshotStep : window->PaceFrame());
+    if (keeper) keeper->Follow(err);
     engine::AudioBackend::Current().Update();
     window->FollowDisplay();
     window->ApplyResolution();
@@ -274,10 +315,11 @@ int RunWindowed(std::unique_ptr<engine::PersistentStore>& store, const RunOption
         err << "carcombat: cannot write " << options.screenshot->string() << "\n";
         return 1;
       }
-      return 0;
+      break;
     }
     window->Swap();
   }
+  if (keeper) keeper->Close(err);
   return 0;
 }
 

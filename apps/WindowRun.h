@@ -19,9 +19,21 @@ struct WindowOptions {
   // Graphics memory (MB) to tune for instead of what the driver reports.
   std::optional<int> graphicsMemory;
   bool showFps = false;
+  // Every run is recorded; each finished one goes to the last runs' folder and, when set, here.
+  std::optional<std::filesystem::path> record;
   // --lang, for a window shown before the save (and its choice of language) is open.
   std::optional<std::string> language;
 };
+
+// Sets a windowed run up before its first frame, as the window does: the device tuning, the
+// player's controls, the first scene. Replays set a recorded run up through it too.
+void SetUpWindowGame(const std::optional<PlayOptions>& play, const WindowOptions& options,
+                     const AddControls& controls);
+nlohmann::ordered_json Describe(const std::optional<PlayOptions>& play,
+                                const WindowOptions& options);
+// Reads back what Describe wrote.
+void ReadWindowRun(const nlohmann::ordered_json& described, std::optional<PlayOptions>& play,
+                   WindowOptions& options);
 
 // Links and notifications go to the desktop's own helpers (xdg-open, notify-send), started
 // without a shell; until then they are only logged, as headless runs and tests keep them.

@@ -15,6 +15,8 @@
 #include "apps/NotificationsCommand.h"
 #include "apps/PlayCommand.h"
 #include "apps/PrefsCommand.h"
+#include "apps/ReplayCommand.h"
+#include "apps/ReplayViewer.h"
 #include "apps/ShotsCommand.h"
 #include "apps/StartLine.h"
 #include "apps/UiCheckCommand.h"
@@ -170,6 +172,8 @@ int main(int argc, char** argv) {
   play->add_option("--max-seconds", playOptions.maxSeconds,
                    "Simulated seconds before the run counts as unfinished")
       ->check(kPositive);
+  play->add_option("--record", playOptions.record, "Write a replay of the run to this file")
+      ->check(kNotEmpty);
 
   auto* career =
       app.add_subcommand("career", "Play a career headless through the menu with the bot");
@@ -182,6 +186,19 @@ int main(int argc, char** argv) {
       ->add_option("--max-seconds", careerOptions.maxSecondsPerLevel,
                    "Simulated seconds a level may take before the career counts as stuck")
       ->check(kPositive);
+
+  career->add_option("--record", careerOptions.record, "Write a replay of the career to this file")
+      ->check(kNotEmpty);
+
+  auto* replayCommand = app.add_subcommand(
+      "replay", "Verify a recorded run headless (--verify), or watch it in the window");
+  ReplayOptions replayOptions;
+  replayCommand->add_option("file", replayOptions.file, "The replay")
+      ->required()
+      ->check(CLI::ExistingFile);
+  replayCommand->add_flag("--verify", replayOptions.verify,
+                          "Run it again headless and check every state hash");
+  replayCommand->add_flag("--force", replayOptions.force, "Replay a file made by another build");
 
   auto* balance = app.add_subcommand(
       "balance", "Play the bot grid in parallel and write a balance report (JSON and pictures)");
@@ -243,6 +260,11 @@ int main(int argc, char** argv) {
   shots->add_option("--size", shotsSize, "Window size WxH (default 1280x720)");
 
   auto* run = app.add_subcommand("run", "Start the game (the default)");
+  std::string windowRecord;
+  app.add_option("--record", windowRecord,
+                 "Also write the windowed game's replay to this file (each run's end, and when "
+                 "the window closes)")
+      ->check(kNotEmpty);
   app.require_subcommand(0, 1);
 
   try {
@@ -267,6 +289,18 @@ int main(int argc, char** argv) {
     }
     return RunContentServer(serveOptions, std::cout, std::cerr);
   }
+  // A replay brings its own save and never touches the player's.
+  if (replayCommand->parsed()) {
+    if (replayOptions.verify) return RunReplay(replayOptions, std::cout, std::cerr);
+    const std::optional<engine::Replay> replay = ReadReplay(replayOptions, std::cerr);
+    if (!replay) return 2;
+    ViewerOptions viewer;
+    if (!options.screenshot.empty()) viewer.screenshot = options.screenshot;
+    viewer.frames = options.frames;
+    const int code = WatchReplay(*replay, viewer, std::cerr);
+    return code == kNoDisplay ? 1 : code;
+  }
+
   if (balance->parsed()) {
     std::error_code unknown;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", unknown);
@@ -360,6 +394,8 @@ int main(int argc, char** argv) {
   windowOptions.frames = options.frames;
   windowOptions.graphicsMemory = options.graphicsMemory;
   windowOptions.showFps = options.showFps;
+  const std::string& record = play->parsed() ? playOptions.record : windowRecord;
+  if (!record.empty()) windowOptions.record = record;
   if (windowOptions.screenshot && options.headless) {
     std::cerr << "carcombat: --screenshot needs a window; drop --headless\n";
     return 2;

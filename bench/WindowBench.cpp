@@ -18,12 +18,15 @@ namespace {
 using bench::kFrameSeconds;
 using bench::StartHardestLevel;
 
-// Drawing one frame (world and HUD, finished on the GPU) of a full level, in a hidden window.
-void BM_RenderFrameHardestLevel(benchmark::State& state) {
+// Drawing one frame (world and HUD, finished on the GPU) of a full level, in a hidden window
+// of that size, at the default quality.
+void RenderHardestLevel(benchmark::State& state, int width, int height) {
   engine::Log::SetConsole(false);
   std::string error;
   engine::Window::Options options;
   options.hidden = true;
+  options.width = width;
+  options.height = height;
   const auto window = engine::Window::Open(options, &error);
   if (!window) {
     state.SkipWithError(error.c_str());
@@ -39,11 +42,18 @@ void BM_RenderFrameHardestLevel(benchmark::State& state) {
     ui.Draw(window->pixelWidth(), window->pixelHeight());
     glFinish();
   };
-  // The first frames compile shaders and upload every model: loading, not drawing.
-  for (int i = 0; i < 5; ++i) drawFrame();
+  // The first frames compile shaders and upload every model and texture: loading, not drawing.
+  for (int i = 0; i < 20; ++i) drawFrame();
   for (auto _ : state) drawFrame();
   state.counters["fps"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_RenderFrameHardestLevel(benchmark::State& state) { RenderHardestLevel(state, 1280, 720); }
 BENCHMARK(BM_RenderFrameHardestLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderFrameHardestLevel1080(benchmark::State& state) {
+  RenderHardestLevel(state, 1920, 1080);
+}
+BENCHMARK(BM_RenderFrameHardestLevel1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

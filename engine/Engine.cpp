@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Remap.h"
 #include "engine/Static.h"
+#include "engine/replay/PlayerActions.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/store/StoreAccess.h"
 
@@ -111,6 +112,8 @@ void Engine::DispatchApplicationPause(bool paused) {
 // ---- the frame ----
 
 void Engine::Tick(float realDeltaSeconds) {
+  if (frameObserver_) frameObserver_->BeforeFrame(realDeltaSeconds);
+  PlayerActions::EnterFrame();
   const float real = std::max(0.0f, realDeltaSeconds);
   const float capped = std::min(real, time_.maximumDeltaTime);
   ++time_.frameCount;
@@ -131,6 +134,8 @@ void Engine::Tick(float realDeltaSeconds) {
   RetryRefusedWrites(real);
   routines_.Sweep();
   if (slotsGone_) CompactSlots();
+  PlayerActions::LeaveFrame();
+  if (frameObserver_) frameObserver_->AfterFrame();
 }
 
 // Changes the save file refused (a full disk, say) are kept by the store; once a second of

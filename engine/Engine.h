@@ -32,6 +32,14 @@ struct TimeState {
   bool inFixedStep = false;
 };
 
+// Told of every frame just before and just after it runs (what records a replay).
+class FrameObserver {
+ public:
+  virtual ~FrameObserver() = default;
+  virtual void BeforeFrame(float realDeltaSeconds) = 0;
+  virtual void AfterFrame() = 0;
+};
+
 // One running game: scenes, clocks, routines and the frame loop. Making an engine resets
 // every registered static, so each test starts clean. One engine exists at a time.
 //
@@ -61,6 +69,9 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   PersistentStore& store() { return *store_; }
   void SetStore(std::unique_ptr<PersistentStore> store);
+
+  // One at a time; null for none. The observer outlives its frames or is taken off first.
+  void SetFrameObserver(FrameObserver* observer) { frameObserver_ = observer; }
 
   // Called on every fixed step after the fixed updates (the physics step hooks in here).
   void AddFixedStepHook(std::function<void(float)> hook);
@@ -145,6 +156,7 @@ class Engine {
   RoutineScheduler routines_;
   std::unique_ptr<PersistentStore> store_;
   std::vector<std::function<void(float)>> fixedStepHooks_;
+  FrameObserver* frameObserver_ = nullptr;
 
   std::map<std::string, SceneEntry> sceneRegistry_;
   std::vector<std::unique_ptr<Scene>> scenes_;

@@ -124,6 +124,10 @@ bool Input::GetMouseButton(int button) {
 void Input::SetMouseButton(int button, bool down) {
   if (button >= 0 && button < 3) state->mouseButtons[static_cast<std::size_t>(button)] = down;
 }
+InputSnapshot Input::Snapshot() {
+  return {state->buttons, state->keys,  state->padButtons,
+          state->axes,    state->mouse, state->mouseButtons};
+}
 const std::vector<Touch>& Input::touches() { return state->touches; }
 void Input::SetTouches(std::vector<Touch> touches) { state->touches = std::move(touches); }
 

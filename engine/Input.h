@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +15,16 @@ namespace engine {
 struct Touch {
   int fingerId = 0;
   glm::vec2 position{0.0f};
+};
+
+// All of what the player is pressing at one moment, to tell what changed.
+struct InputSnapshot {
+  std::set<std::string> buttons;
+  std::set<std::string> keys;
+  std::set<std::string> padButtons;
+  std::map<std::string, float> axes;
+  glm::vec2 mouse{0.0f};
+  std::array<bool, 3> mouseButtons{};
 };
 
 // What the player is pressing. The window feeds it every frame; tests set it directly.
@@ -65,6 +78,7 @@ class Input {
   static const std::vector<Touch>& touches();
   static void SetTouches(std::vector<Touch> touches);
   static int touchCount() { return static_cast<int>(touches().size()); }
+  static InputSnapshot Snapshot();
 };
 
 }  // namespace engine

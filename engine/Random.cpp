@@ -8,10 +8,32 @@ namespace engine {
 namespace {
 // The generator's own output is fully specified by the standard, so runs replay across
 // library versions; the mapping to ranges is ours for the same reason.
-Static<std::mt19937_64> generator{std::mt19937_64{0}};
+struct Generator {
+  std::mt19937_64 engine{0};
+  std::uint64_t seed = 0;
+  std::uint64_t draws = 0;
+
+  std::uint64_t operator()() {
+    ++draws;
+    return engine();
+  }
+};
+Static<Generator> generator;
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) { generator.get().seed(seed); }
+void Random::InitState(std::uint64_t seed) {
+  generator->engine.seed(seed);
+  generator->seed = seed;
+  generator->draws = 0;
+}
+
+std::uint64_t Random::Draws() { return generator->draws; }
+std::uint64_t Random::Seed() { return generator->seed; }
+
+void Random::Skip(std::uint64_t count) {
+  generator->engine.discard(count);
+  generator->draws += count;
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;

@@ -14,6 +14,12 @@ class Random {
   static float Range(float min, float max);
   // Uniform over [0, 1].
   static float value();
+
+  // Numbers drawn from the generator since the seed was set, and drawing past some unused:
+  // with the seed, the whole state, for replays and their checks.
+  static std::uint64_t Draws();
+  static std::uint64_t Seed();
+  static void Skip(std::uint64_t count);
 };
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #include "ui/HoldButton.h"
 
+#include "engine/replay/PlayerActions.h"
+
 namespace game {
 
 bool HoldButton::Press() {
   if (held_ || !IsInteractable()) return false;
+  const engine::PlayerAct act("HoldButton.Press", *this);
   held_ = true;
   onDown.Invoke();
   return true;
@@ -11,6 +14,7 @@ bool HoldButton::Press() {
 
 bool HoldButton::Release() {
   if (!held_) return false;
+  const engine::PlayerAct act("HoldButton.Release", *this);
   held_ = false;
   onUp.Invoke();
   return true;

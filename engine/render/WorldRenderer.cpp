@@ -125,6 +125,11 @@ struct WorldRenderer::Impl {
   const RenderQuality* quality = &RenderQuality::Current();
   glm::mat4 sunViewProjection{1.0f};
   bool shadowsOn = false;
+  std::optional<Transform::Pose> watcherEye;
+
+  Transform::Pose EyeOf(const Camera& camera, bool main) const {
+    return main && watcherEye ? *watcherEye : camera.transform().WorldPose();
+  }
 
   Impl() {
     depthProgram = BuildGlProgram(shaders::kDepthVertex, shaders::kDepthFragment, "Shadows");
@@ -192,7 +197,7 @@ struct WorldRenderer::Impl {
     if (!shadowMap || shadowMap->size() != wanted) shadowMap = std::make_unique<ShadowMap>(wanted);
     shadowsOn = shadowMap->ok() && depthProgram;
     if (!shadowsOn) return;
-    const Transform::Pose eye = camera.transform().WorldPose();
+    const Transform::Pose eye = EyeOf(camera, true);
     glm::vec3 focus = eye.position + eye.rotation * glm::vec3(0.0f, 0.0f, kFocusAhead);
     focus.y = 0.0f;
     glDisable(GL_SCISSOR_TEST);
@@ -327,7 +332,7 @@ struct WorldRenderer::Impl {
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glClear(GL_DEPTH_BUFFER_BIT);
-    const Transform::Pose eye = camera.transform().WorldPose();
+    const Transform::Pose eye = EyeOf(camera, withShadows);
     // The camera looks along +z with +x to the right; GL views along -z.
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) *
                            glm::inverse(PoseMatrix(eye.position, eye.rotation));
@@ -355,6 +360,8 @@ struct WorldRenderer::Impl {
 WorldRenderer::WorldRenderer() : impl_(std::make_unique<Impl>()) {}
 
 WorldRenderer::~WorldRenderer() = default;
+
+void WorldRenderer::SetEye(std::optional<Transform::Pose> eye) { impl_->watcherEye = eye; }
 
 void WorldRenderer::Draw(int pixelWidth, int pixelHeight) {
   glViewport(0, 0, pixelWidth, pixelHeight);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+
+#include "engine/Transform.h"
 
 namespace engine {
 
@@ -15,6 +18,9 @@ class WorldRenderer {
   WorldRenderer& operator=(const WorldRenderer&) = delete;
 
   void Draw(int pixelWidth, int pixelHeight);
+  // The main view seen from here instead of from its camera (a replay's free camera), which
+  // leaves the camera and everything that follows it alone; none goes back to the camera.
+  void SetEye(std::optional<Transform::Pose> eye);
 
  private:
   struct Impl;

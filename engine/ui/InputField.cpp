@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/replay/PlayerActions.h"
 
 namespace engine {
 namespace {
@@ -32,14 +33,21 @@ void InputField::SetCharacterLimit(int limit) {
   Set(text_, true);
 }
 
+void InputField::SetText(const std::string& text) {
+  const PlayerAct act("InputField.SetText", *this, text);
+  Set(text, true);
+}
+
 bool InputField::Type(const std::string& typed) {
   if (!IsInteractable()) return false;
+  const PlayerAct act("InputField.Type", *this, typed);
   SetText(text_ + typed);
   return true;
 }
 
 bool InputField::EndEdit() {
   if (!IsInteractable()) return false;
+  const PlayerAct act("InputField.EndEdit", *this);
   onEndEdit.Invoke(text_);
   return true;
 }

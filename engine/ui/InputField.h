@@ -15,7 +15,7 @@ class InputField : public Selectable {
   Event<std::string> onEndEdit;
 
   const std::string& text() const { return text_; }
-  void SetText(const std::string& text) { Set(text, true); }
+  void SetText(const std::string& text);
   void SetTextWithoutNotify(const std::string& text) { Set(text, false); }
   int characterLimit() const { return characterLimit_; }
   // Negative limits are refused with a warning. Cuts the text already there.

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/replay/PlayerActions.h"
 
 namespace engine {
 
@@ -17,6 +18,11 @@ void Scrollbar::SetNumberOfSteps(int steps) {
   }
   numberOfSteps_ = steps;
   Set(value_, true);
+}
+
+void Scrollbar::SetValue(float value) {
+  const PlayerAct act("Scrollbar.SetValue", *this, PlayerActions::Number(value));
+  Set(value, true);
 }
 
 void Scrollbar::Set(float value, bool notify) {

@@ -16,7 +16,7 @@ class Scrollbar : public Selectable {
   void SetNumberOfSteps(int steps);
 
   float value() const { return value_; }
-  void SetValue(float value) { Set(value, true); }
+  void SetValue(float value);
   void SetValueWithoutNotify(float value) { Set(value, false); }
 
  private:

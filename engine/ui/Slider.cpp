@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/replay/PlayerActions.h"
 
 namespace engine {
 
@@ -23,6 +24,11 @@ void Slider::SetRange(float minValue, float maxValue) {
 void Slider::SetWholeNumbers(bool wholeNumbers) {
   wholeNumbers_ = wholeNumbers;
   Set(value_, true);
+}
+
+void Slider::SetValue(float value) {
+  const PlayerAct act("Slider.SetValue", *this, PlayerActions::Number(value));
+  Set(value, true);
 }
 
 void Slider::Set(float value, bool notify) {

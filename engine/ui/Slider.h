@@ -19,7 +19,7 @@ class Slider : public Selectable {
   void SetWholeNumbers(bool wholeNumbers);
 
   float value() const { return value_; }
-  void SetValue(float value) { Set(value, true); }
+  void SetValue(float value);
   void SetValueWithoutNotify(float value) { Set(value, false); }
 
  private:

@@ -1,5 +1,7 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/replay/PlayerActions.h"
+
 namespace engine {
 
 void Toggle::SetIsOn(bool on) {
@@ -10,6 +12,7 @@ void Toggle::SetIsOn(bool on) {
 
 bool Toggle::Press() {
   if (!IsInteractable()) return false;
+  const PlayerAct act("Toggle.Press", *this);
   SetIsOn(!isOn_);
   return true;
 }

@@ -187,4 +187,8 @@ std::vector<std::uint8_t> Window::ReadPixels() const {
   return topDown;
 }
 
+void Window::SetTitle(const std::string& title) {
+  SDL_SetWindowTitle(impl_->window, title.c_str());
+}
+
 }  // namespace engine

@@ -37,6 +37,7 @@ class Window {
   // Follows engine::Display's window mode and vsync when they change.
   void FollowDisplay();
   void Swap();
+  void SetTitle(const std::string& title);
   // Sleeps out the rest of the frame at Application::TargetFrameRate() and returns the real
   // seconds since the previous call.
   float PaceFrame();

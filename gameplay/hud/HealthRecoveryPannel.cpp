@@ -6,6 +6,7 @@
 #include "combat/vehicle/VehicleDamage.h"
 #include "engine/Time.h"
 #include "engine/Translation.h"
+#include "engine/replay/PlayerActions.h"
 #include "foundation/OtherExtentions.h"
 #include "gameplay/level/GameController.h"
 #include "gameplay/level/GameObjectsContainer.h"
@@ -82,6 +83,7 @@ void HealthRecoveryPannel::HealthRecoveryCallBack() {
 }
 
 void HealthRecoveryPannel::CancelHealthFill() {
+  const engine::PlayerAct act("HealthRecoveryPannel.CancelHealthFill", *this);
   GameObjectsContainer* registry = GameObjectsContainer::Instance();
   if (!registry) return;
   GameStateHandler* state = GameStateHandler::Instance();

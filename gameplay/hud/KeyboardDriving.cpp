@@ -12,8 +12,8 @@
 #include "gameplay/level/GameController.h"
 #include "gameplay/level/GameObjectsContainer.h"
 #include "gameplay/level/GameStateHandler.h"
+#include "gameplay/replay/PlayerControlScope.h"
 #include "packages/vehicle/VehicleController.h"
-#include "persistence/Constants.h"
 #include "ui/HoldButton.h"
 #include "ui/SteeringWheelControl.h"
 
@@ -37,15 +37,6 @@ bool Changed(const char* action, bool& held) {
   if (now == held) return false;
   held = now;
   return true;
-}
-
-// The coin run keeps no registry: its car is the one tagged "Player".
-vehicle::VehicleController* PlayerCar() {
-  if (GameObjectsContainer* registry = GameObjectsContainer::Instance())
-    return registry->Player_Vehicle_Component();
-  for (engine::GameObject* object : engine::FindGameObjectsWithTag(Constants::playerTag))
-    if (auto* car = object->GetComponent<vehicle::VehicleController>()) return car;
-  return nullptr;
 }
 
 }  // namespace

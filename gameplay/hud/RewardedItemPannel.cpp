@@ -2,6 +2,7 @@
 
 #include "ads/ShowAdsController.h"
 #include "engine/Time.h"
+#include "engine/replay/PlayerActions.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "gameplay/level/GameObjectsContainer.h"
@@ -30,7 +31,10 @@ void RewardedItemPannel::WatchVideo() {
   waiting_ = StartCoroutine(ResumeOncePaid(coinsBefore));
 }
 
-void RewardedItemPannel::Skip() { Resume(); }
+void RewardedItemPannel::Skip() {
+  const engine::PlayerAct act("RewardedItemPannel.Skip", *this);
+  Resume();
+}
 
 void RewardedItemPannel::OnDisable() { waiting_.Stop(); }
 

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Translation.h"
+#include "engine/replay/PlayerActions.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
 #include "frontend/menu/StoreLinks.h"
@@ -415,6 +416,7 @@ void GameController::RewardedAdCallBack() {
 }
 
 void GameController::BtnClick(const std::string& name) {
+  const engine::PlayerAct act("GameController.BtnClick", *this, name);
   const auto& actions = ButtonActions();
   const auto action = actions.find(name);
   if (action == actions.end()) {

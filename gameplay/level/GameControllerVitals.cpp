@@ -6,6 +6,7 @@
 #include "combat/vehicle/VehicleDamage.h"
 #include "engine/Time.h"
 #include "engine/Translation.h"
+#include "engine/replay/PlayerActions.h"
 #include "engine/ui/Animator.h"
 #include "foundation/GameDebugExtensions.h"
 #include "foundation/OtherExtentions.h"
@@ -116,6 +117,7 @@ void GameController::UpdateShootingButtonsUi() {
 }
 
 void GameController::RecoverHealth() {
+  const engine::PlayerAct act("GameController.RecoverHealth", *this);
   std::optional<Player> player = FindPlayer();
   if (!player) return;
   VehicleDamage& damage = player->damage;
@@ -156,23 +158,33 @@ void GameController::IsNearToDieDangerHealthZone() {
   engine::Time::SetTimeScale(kPanelTimeScale);
 }
 
-void GameController::GetButtonDownNOSGas() { SetHeld(&GameStateHandler::NOSInputFlag, true); }
+void GameController::GetButtonDownNOSGas() {
+  const engine::PlayerAct act("GameController.GetButtonDownNOSGas", *this);
+  SetHeld(&GameStateHandler::NOSInputFlag, true);
+}
 
-void GameController::GetButtonUpNOSGas() { SetHeld(&GameStateHandler::NOSInputFlag, false); }
+void GameController::GetButtonUpNOSGas() {
+  const engine::PlayerAct act("GameController.GetButtonUpNOSGas", *this);
+  SetHeld(&GameStateHandler::NOSInputFlag, false);
+}
 
 void GameController::GetButtonDownShootBullet() {
+  const engine::PlayerAct act("GameController.GetButtonDownShootBullet", *this);
   SetHeld(&GameStateHandler::ShootBulletInputFlag, true);
 }
 
 void GameController::GetButtonUpShootBullet() {
+  const engine::PlayerAct act("GameController.GetButtonUpShootBullet", *this);
   SetHeld(&GameStateHandler::ShootBulletInputFlag, false);
 }
 
 void GameController::GetButtonDownShootMissile() {
+  const engine::PlayerAct act("GameController.GetButtonDownShootMissile", *this);
   SetHeld(&GameStateHandler::ShootMissileInputFlag, true);
 }
 
 void GameController::GetButtonUpShootMissile() {
+  const engine::PlayerAct act("GameController.GetButtonUpShootMissile", *this);
   SetHeld(&GameStateHandler::ShootMissileInputFlag, false);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "engine/Input.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/window/UiPointer.h"
+#include "frontend/UiKeyboard.h"
 #include "frontend/settings/DisplayOptions.h"
 #include "frontend/settings/DisplayScreen.h"
 #include "frontend/settings/HardCoreSystemSettingsController.h"
@@ -236,6 +238,27 @@ TEST_F(DisplayScreenTest, EveryButtonChangesItsOptionAtOnce) {
   ASSERT_TRUE(Press("closeDisplayButton"));
   EXPECT_FALSE(Shown("displayPanel"));
   EXPECT_TRUE(Shown("settingsPanel"));
+}
+
+// Every control of the screen is a button the menus' keys and a pad reach: the d-pad moves
+// to the vsync button (after the three window modes and the resolution's two) and A presses it.
+TEST_F(DisplayScreenTest, APadReachesTheControls) {
+  engine::GameObject::Create("keys").AddComponent<game::UiKeyboard>();
+  Frames(2);
+  for (int i = 0; i < 6; ++i) {
+    engine::Input::SetPadButton("dpdown", true);
+    Frames(1);
+    engine::Input::SetPadButton("dpdown", false);
+    Frames(1);
+  }
+  engine::Input::SetPadButton("a", true);
+  Frames(1);
+  engine::Input::SetPadButton("a", false);
+  Frames(1);
+  EXPECT_TRUE(Display::VSync());
+  engine::Input::SetKey("Escape", true);
+  Frames(1);
+  EXPECT_FALSE(Shown("displayPanel")) << "Escape takes the screen's BACK";
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(PlayCommandTest, ALostSurvivalRunPaysTheKillsItShows) {
             line["totalReward"].get<int>() + line["coins_picked_up"].get<int>());
 }
 
-// The fight's figures close the line: every kill of the bot's run is put down to a weapon, and
+// The fight's figures, then the run's final state hash, close the line: every kill of the bot's run is put down to a weapon, and
 // the enemies asked for paths.
 TEST(PlayCommandTest, TheLineEndsWithKillsByWeaponAndPathQueries) {
   const PlayRun run = Play({0, 0, 0, 0, true, 900.0});
@@ -64,9 +64,10 @@ TEST(PlayCommandTest, TheLineEndsWithKillsByWeaponAndPathQueries) {
   const auto line = nlohmann::ordered_json::parse(run.out);
   std::vector<std::string> last;
   for (auto it = line.begin(); it != line.end(); ++it) last.push_back(it.key());
-  ASSERT_GE(last.size(), 3u);
-  last.erase(last.begin(), last.end() - 3);
-  EXPECT_EQ(last, (std::vector<std::string>{"kills_by_weapon", "path_requests", "path_failures"}));
+  ASSERT_GE(last.size(), 4u);
+  last.erase(last.begin(), last.end() - 4);
+  EXPECT_EQ(last, (std::vector<std::string>{"kills_by_weapon", "path_requests", "path_failures",
+                                            "state_hash"}));
   const auto& byWeapon = line["kills_by_weapon"];
   EXPECT_EQ(
       byWeapon["bullet"].get<int>() + byWeapon["missile"].get<int>() + byWeapon["ram"].get<int>(),
