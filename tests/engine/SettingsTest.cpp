@@ -11,32 +11,12 @@
 #include "engine/Settings.h"
 #include "engine/Static.h"
 #include "engine/platform/Application.h"
+#include "support/ScopedEnv.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 constexpr const char* kDefaults = R"({
   "privacyPolicyURL": {"value": "https://example.com/privacy", "help": "Privacy page.",

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Translation.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 #include "support/TestNames.h"
 
 namespace {
@@ -131,30 +132,6 @@ TEST_F(TranslationTest, ANewEngineStartsInEnglish) {
   engine = std::make_unique<engine::Engine>(nullptr);
   EXPECT_EQ(engine::Translation::Current(), "en");
 }
-
-// Sets or clears an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST_F(TranslationTest, TheEnvironmentListsLanguageFirstThenTheLocale) {
   ScopedEnv language("LANGUAGE", "fr:de");
