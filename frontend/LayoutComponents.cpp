@@ -5,11 +5,11 @@
 
 #include "economy/InventoryController.h"
 #include "economy/UpdateCoinBar.h"
-#include "engine/Resources.h"
 #include "engine/Translation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameDebugExtensions.h"
+#include "ui/ContentEntry.h"
 #include "ui/SceneLoader.h"
 
 namespace game {
@@ -23,9 +23,7 @@ struct Bundle {
 // A bundle of assets/shop.json; a missing or bad entry is logged and sells nothing (its
 // price reads as the largest there is).
 Bundle ShopBundle(const char* name, int size) {
-  static const nlohmann::json kNone = nlohmann::json::object();
-  const nlohmann::json* shop = engine::Resources::Load("shop");
-  const ContentEntry bundles = ContentEntry(shop ? *shop : kNone, "shop").Child("bundles");
+  const ContentEntry bundles = ContentEntry::Resource("shop").Child("bundles");
   const ContentEntry bundle = bundles.Child(name);
   const int price = bundle.Integer("price", -1);
   const int bundleSize = bundle.Integer("size", size);

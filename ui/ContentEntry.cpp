@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/Resources.h"
 #include "foundation/GameDebugExtensions.h"
 
 namespace game {
@@ -21,6 +22,11 @@ bool IsFinite(const nlohmann::json& value) {
 
 ContentEntry::ContentEntry(const nlohmann::json& data, std::string where)
     : data_(data.is_object() ? &data : &EmptyObject()), where_(std::move(where)) {}
+
+ContentEntry ContentEntry::Resource(std::string_view name) {
+  const nlohmann::json* data = engine::Resources::Load(name);
+  return ContentEntry(data ? *data : EmptyObject(), std::string(name));
+}
 
 const nlohmann::json* ContentEntry::Find(std::string_view key) const {
   const auto it = data_->find(key);

@@ -17,6 +17,9 @@ namespace game {
 class ContentEntry {
  public:
   ContentEntry(const nlohmann::json& data, std::string where);
+  // The content file of that resource name; empty when it is missing or broken (the resource
+  // loader has logged why).
+  static ContentEntry Resource(std::string_view name);
 
   const std::string& where() const { return where_; }
   const nlohmann::json& data() const { return *data_; }

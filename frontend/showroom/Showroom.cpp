@@ -6,7 +6,6 @@
 #include "combat/vehicle/ResetPositionOnEnable.h"
 #include "combat/vehicle/VehicleDamage.h"
 #include "engine/GameObject.h"
-#include "engine/Resources.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/MeshRenderer.h"
@@ -70,10 +69,7 @@ void CopyLook(const engine::GameObject& from, engine::GameObject& to) {
 
 std::vector<int> Prices(std::size_t count) {
   std::vector<int> prices(count, 0);
-  static const nlohmann::json kNone = nlohmann::json::object();
-  const nlohmann::json* vehicles = engine::Resources::Load("vehicles");
-  const auto entries =
-      ContentEntry(vehicles ? *vehicles : kNone, "vehicles").List("playerVehicles");
+  const auto entries = ContentEntry::Resource("vehicles").List("playerVehicles");
   for (std::size_t v = 0; v < count && v < entries.size(); ++v)
     prices[v] = std::max(0, entries[v].Integer("price", 0));
   return prices;

@@ -11,7 +11,6 @@
 #include "combat/effects/Rotator.h"
 #include "combat/effects/rotate.h"
 #include "engine/Engine.h"
-#include "engine/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/AudioListener.h"
@@ -290,9 +289,7 @@ int LevelReward(const ContentEntry& data) {
 }  // namespace
 
 void BuildCoinRunScene(engine::Scene&) {
-  static const nlohmann::json kNone = nlohmann::json::object();
-  const nlohmann::json* resource = engine::Resources::Load("coinrun");
-  const ContentEntry data(resource ? *resource : kNone, "coinrun");
+  const ContentEntry data = ContentEntry::Resource("coinrun");
 
   SoundManager::Create(nullptr, "coinRunMusic");
   AddGround(data);

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/PlaySFXOnStart.h"
-#include "engine/Resources.h"
 #include "engine/ui/ParticleSystem.h"
 #include "gameplay/content/LevelContent.h"
 #include "gameplay/content/PickUpContent.h"
@@ -68,9 +67,7 @@ std::shared_ptr<const PrefabsContainer> ContentLibrary::Build() {
     if (enemy) enemies[enemy->name] = enemy;
   LevelContent::Build(enemies, *prefabs);
 
-  static const nlohmann::json kNone = nlohmann::json::object();
-  const nlohmann::json* levels = engine::Resources::Load("levels");
-  AddExtras(ContentEntry(levels ? *levels : kNone, "levels").Child("extras"), *prefabs);
+  AddExtras(ContentEntry::Resource("levels").Child("extras"), *prefabs);
   return prefabs;
 }
 

@@ -9,7 +9,6 @@
 #include "combat/pickups/Items.h"
 #include "combat/pickups/PickUp.h"
 #include "engine/GameObject.h"
-#include "engine/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/MeshRenderer.h"
 #include "engine/ui/ParticleSystem.h"
@@ -52,9 +51,7 @@ std::shared_ptr<const engine::AudioClip> Clip(const char* name) {
 // Rounds in a bullet or missile pick-up, from the "pickUps" of assets/shop.json; a missing or
 // bad amount is logged and leaves the pick-up's own.
 void SetRounds(PickUp& pickUp, const char* key) {
-  static const nlohmann::json kNone = nlohmann::json::object();
-  const nlohmann::json* shop = engine::Resources::Load("shop");
-  const ContentEntry data = ContentEntry(shop ? *shop : kNone, "shop").Child("pickUps");
+  const ContentEntry data = ContentEntry::Resource("shop").Child("pickUps");
   const int rounds = data.Integer(key, -1);
   if (rounds < 0) {
     GameDebugExtensions::LogError(data.where() + ": no usable " + key + " amount", true);

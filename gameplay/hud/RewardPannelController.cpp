@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/Translation.h"
 #include "foundation/GameDebugExtensions.h"
@@ -28,9 +27,7 @@ struct Gift {
 // The "gift" of assets/shop.json; a missing or negative amount is logged and reads as the
 // amount above.
 Gift WelcomeGift() {
-  static const nlohmann::json kNone = nlohmann::json::object();
-  const nlohmann::json* shop = engine::Resources::Load("shop");
-  const ContentEntry data = ContentEntry(shop ? *shop : kNone, "shop").Child("gift");
+  const ContentEntry data = ContentEntry::Resource("shop").Child("gift");
   const auto amount = [&data](const char* key, int fallback) {
     const int value = data.Integer(key, fallback);
     if (value >= 0) return value;
