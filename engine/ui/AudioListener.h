@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/LiveList.h"
 #include "engine/Static.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ class AudioListener : public Component {
   void OnDisable() override;
 
  private:
-  inline static Static<std::vector<Ref<AudioListener>>> listening{};
+  inline static LiveList<AudioListener> listening;
 };
 
 }  // namespace engine

@@ -1,14 +1,9 @@
 #include "packages/indicator/Target.h"
 
-#include <algorithm>
-
 namespace indicator {
 
-void Target::OnEnable() { all->emplace_back(this); }
+void Target::OnEnable() { live.Add(this); }
 
-void Target::OnDisable() {
-  std::erase_if(all.get(),
-                [this](const engine::Ref<Target>& entry) { return !entry || entry.get() == this; });
-}
+void Target::OnDisable() { live.Remove(this); }
 
 }  // namespace indicator

@@ -175,12 +175,10 @@ VehicleController::~VehicleController() = default;
 
 void VehicleController::Awake() { creationTag_ = gameObject().tag; }
 
-void VehicleController::OnEnable() { all->emplace_back(this); }
+void VehicleController::OnEnable() { live.Add(this); }
 
 void VehicleController::OnDisable() {
-  std::erase_if(all.get(), [this](const engine::Ref<VehicleController>& entry) {
-    return !entry || entry.get() == this;
-  });
+  live.Remove(this);
   rig_.reset();
   parts_.known = false;  // switched on again under another parent, the tree may differ
   boosting_ = false;

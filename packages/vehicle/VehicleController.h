@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/LiveList.h"
 #include "engine/Object.h"
 #include "engine/Static.h"
 
@@ -75,7 +76,7 @@ class VehicleController final : public engine::Component {
 
   // The enabled vehicles, in the order they were enabled: watching every car needs no walk of
   // the scene.
-  static const std::vector<engine::Ref<VehicleController>>& All() { return all.get(); }
+  static const std::vector<engine::Ref<VehicleController>>& All() { return live.All(); }
 
   // The weapon controller among the children (the weapon package's type), found on the
   // first ask and looked up again once it is gone.
@@ -127,7 +128,7 @@ class VehicleController final : public engine::Component {
   bool warnedNoBody_ = false;
   bool warnedBadInput_ = false;
 
-  inline static engine::Static<std::vector<engine::Ref<VehicleController>>> all{};
+  inline static engine::LiveList<VehicleController> live;
 };
 
 }  // namespace vehicle
